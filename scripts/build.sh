@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Configures and builds Vellumary in build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARY_WERROR=ON >/dev/null
+cmake --build build --parallel "$(nproc)"

@@ -1,0 +1,77 @@
+#include "app/DesktopPlatform.h"
+
+#include "app/FileManager.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+QString DesktopPlatform::chooseFolder(QWidget* parent, const FolderRequest& request)
+{
+    QFileDialog dialog(parent, request.title, request.startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
+    dialog.setAccessibleName(request.title);
+    if (!request.prompt.isEmpty())
+        dialog.setWindowTitle(request.prompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+bool DesktopPlatform::confirm(QWidget* parent, const Confirmation& confirmation)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), confirmation.message, QMessageBox::NoButton,
+                    parent);
+    box.setInformativeText(confirmation.explanation);
+    QPushButton* action = box.addButton(confirmation.actionCaption, QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(action);
+    box.exec();
+    return box.clickedButton() == action;
+}
+
+void DesktopPlatform::showMessage(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QColor DesktopPlatform::chooseColor(QWidget* parent, const QString& prompt, const QColor& initial)
+{
+    return QColorDialog::getColor(initial, parent, prompt);
+}
+
+void DesktopPlatform::beep()
+{
+    QApplication::beep();
+}
+
+void DesktopPlatform::revealInFinder2(const QString& path)
+{
+    FileManager::showItem(path);
+}
+
+bool DesktopPlatform::trashItem(const QString& path)
+{
+    return FileManager::moveToTrash(path);
+}
+
+bool DesktopPlatform::openFileWith(const QString& documentPath, const QString& applicationPath)
+{
+    return FileManager::openWith(documentPath, applicationPath);
+}
+
+bool DesktopPlatform::openDocument(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool DesktopPlatform::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}

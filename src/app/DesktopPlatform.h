@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/Platform.h"
+
+// The platform as the Linux desktop provides it.
+class DesktopPlatform : public Platform {
+public:
+    QString chooseFolder(QWidget* parent, const FolderRequest& request) override;
+    bool confirm(QWidget* parent, const Confirmation& confirmation) override;
+    void showMessage(QWidget* parent, const QString& text) override;
+    QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
+    void beep() override;
+
+    void revealInFinder2(const QString& path) override;
+    bool trashItem(const QString& path) override;
+    bool openFileWith(const QString& documentPath, const QString& applicationPath) override;
+    bool openDocument(const QString& path) override;
+    bool openUrl(const QUrl& url) override;
+};

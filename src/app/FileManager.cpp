@@ -1,0 +1,75 @@
+#include "app/FileManager.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+#undef signals
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+namespace FileManager {
+
+bool moveToTrash(const QString& path)
+{
+    return QFile::moveToTrash(path);
+}
+
+namespace {
+constexpr auto kFileManagerService = "org.freedesktop.FileManager1";
+
+bool fileManagerAvailable(const QDBusConnection& bus)
+{
+    if (!bus.isConnected())
+        return false;
+    const QString service = QString::fromLatin1(kFileManagerService);
+    if (bus.interface()->isServiceRegistered(service))
+        return true;
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 2000);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().first().toStringList().contains(service);
+}
+} // namespace
+
+void showItem(const QString& path)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (fileManagerAvailable(bus)) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QString::fromLatin1(kFileManagerService), QStringLiteral("/org/freedesktop/FileManager1"),
+            QString::fromLatin1(kFileManagerService), QStringLiteral("ShowItems"));
+        call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+        const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+bool openWith(const QString& documentPath, const QString& applicationPath)
+{
+    if (applicationPath.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)) {
+        GDesktopAppInfo* app =
+            g_desktop_app_info_new_from_filename(QFile::encodeName(applicationPath).constData());
+        if (!app)
+            return false;
+        GFile* document = g_file_new_for_path(QFile::encodeName(documentPath).constData());
+        GList* files = g_list_append(nullptr, document);
+        const gboolean launched = g_app_info_launch(G_APP_INFO(app), files, nullptr, nullptr);
+        g_list_free(files);
+        g_object_unref(document);
+        g_object_unref(app);
+        return launched;
+    }
+    return QProcess::startDetached(applicationPath, {documentPath});
+}
+
+} // namespace FileManager

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QWidget;
+
+// Everything modal or outside the process goes through this one interface: the desktop
+// implementation talks to Qt, GIO and D-Bus, and tests install a scripted one that answers
+// the dialogs and records what was shown.
+class Platform {
+public:
+    // A message dialog with an action button and a Cancel button.
+    struct Confirmation {
+        QString message;
+        QString explanation;
+        QString actionCaption;
+    };
+
+    struct FolderRequest {
+        QString title;
+        QString actionCaption;
+        QString prompt;
+        QString startFolder; // empty: wherever the platform puts it
+    };
+
+    virtual ~Platform() = default;
+
+    // Returns the chosen folder's absolute path, or an empty string when cancelled.
+    virtual QString chooseFolder(QWidget* parent, const FolderRequest& request) = 0;
+    // True when the user chose the action button.
+    virtual bool confirm(QWidget* parent, const Confirmation& confirmation) = 0;
+    virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    // Returns the chosen colour, or an invalid colour when cancelled.
+    virtual QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) = 0;
+    virtual void beep() = 0;
+
+    virtual void revealInFinder2(const QString& path) = 0;
+    // Moves the item to the Trash; false when it could not be moved.
+    virtual bool trashItem(const QString& path) = 0;
+    // Opens the document with an application: a desktop entry or an executable.
+    virtual bool openFileWith(const QString& documentPath, const QString& applicationPath) = 0;
+    // Opens the document in its default application.
+    virtual bool openDocument(const QString& path) = 0;
+    virtual bool openUrl(const QUrl& url) = 0;
+
+    static Platform& instance();
+    // Replaces the platform in use (tests install their scripted one before any window).
+    static void install(std::unique_ptr<Platform> platform);
+};

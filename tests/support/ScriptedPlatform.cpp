@@ -1,0 +1,71 @@
+#include "ScriptedPlatform.h"
+
+#include "app/FileManager.h"
+
+QString ScriptedPlatform::chooseFolder(QWidget*, const FolderRequest& request)
+{
+    folderRequests.append(request);
+    return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
+}
+
+bool ScriptedPlatform::confirm(QWidget*, const Confirmation& confirmation)
+{
+    confirmations.append(confirmation);
+    return !confirmAnswers.isEmpty() && confirmAnswers.dequeue();
+}
+
+void ScriptedPlatform::showMessage(QWidget*, const QString& text)
+{
+    messages.append(text);
+}
+
+QColor ScriptedPlatform::chooseColor(QWidget*, const QString& prompt, const QColor& initial)
+{
+    colorPrompts.append(prompt);
+    colorRequests.append(initial);
+    return colorAnswers.isEmpty() ? QColor() : colorAnswers.dequeue();
+}
+
+void ScriptedPlatform::beep()
+{
+    ++beeps;
+}
+
+void ScriptedPlatform::revealInFinder2(const QString& path)
+{
+    revealed.append(path);
+}
+
+bool ScriptedPlatform::trashItem(const QString& path)
+{
+    const bool moved = FileManager::moveToTrash(path);
+    if (moved)
+        trashed.append(path);
+    return moved;
+}
+
+bool ScriptedPlatform::openFileWith(const QString& documentPath, const QString& applicationPath)
+{
+    openedWith.append({documentPath, applicationPath});
+    return true;
+}
+
+bool ScriptedPlatform::openDocument(const QString& path)
+{
+    openedDocuments.append(path);
+    return true;
+}
+
+bool ScriptedPlatform::openUrl(const QUrl& url)
+{
+    openedUrls.append(url);
+    return true;
+}
+
+ScriptedPlatform& ScriptedPlatform::install()
+{
+    auto platform = std::make_unique<ScriptedPlatform>();
+    ScriptedPlatform& scripted = *platform;
+    Platform::install(std::move(platform));
+    return scripted;
+}

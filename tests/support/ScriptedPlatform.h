@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/Platform.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+// The platform for tests: dialogs take their answers from queues filled by the test, and
+// every dialog, message, beep and file-manager request is recorded. Moving to the Trash is
+// the real one (tests point XDG_DATA_HOME at a temporary folder).
+class ScriptedPlatform : public Platform {
+public:
+    // Answers, used in order; an empty queue answers "cancel".
+    QQueue<QString> folderAnswers;
+    QQueue<bool> confirmAnswers;
+    QQueue<QColor> colorAnswers;
+
+    // What was shown or asked, in order.
+    QList<FolderRequest> folderRequests;
+    QList<Confirmation> confirmations;
+    QStringList messages;
+    QList<QColor> colorRequests; // the starting colour of each picker
+    QStringList colorPrompts;
+    int beeps = 0;
+    QStringList revealed;
+    QStringList trashed; // paths the real Trash accepted
+    QList<QStringList> openedWith; // {document, application}
+    QStringList openedDocuments;
+    QList<QUrl> openedUrls;
+
+    QString chooseFolder(QWidget* parent, const FolderRequest& request) override;
+    bool confirm(QWidget* parent, const Confirmation& confirmation) override;
+    void showMessage(QWidget* parent, const QString& text) override;
+    QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
+    void beep() override;
+
+    void revealInFinder2(const QString& path) override;
+    bool trashItem(const QString& path) override;
+    bool openFileWith(const QString& documentPath, const QString& applicationPath) override;
+    bool openDocument(const QString& path) override;
+    bool openUrl(const QUrl& url) override;
+
+    // Installs a fresh scripted platform and returns it.
+    static ScriptedPlatform& install();
+};

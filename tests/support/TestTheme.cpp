@@ -1,0 +1,40 @@
+#include "TestTheme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+TestTheme::TestTheme() : m_dir(QDir::tempPath() + QStringLiteral("/theme-XXXXXX")) {}
+
+QString TestTheme::pathOf(const QString& relative) const
+{
+    return QDir(m_dir.path()).filePath(relative);
+}
+
+QString TestTheme::addFolder(const QString& relative)
+{
+    const QString full = pathOf(relative);
+    QDir().mkpath(full);
+    return full;
+}
+
+QString TestTheme::addFile(const QString& relative, const QByteArray& bytes)
+{
+    const QString full = pathOf(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile file(full);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return full;
+}
+
+QString TestTheme::addPicture(const QString& relative, QSize size, const char* format)
+{
+    const QString full = pathOf(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    image.save(full, format);
+    return full;
+}

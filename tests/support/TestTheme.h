@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+
+// A theme folder built by a test inside a temporary folder that is removed afterwards.
+class TestTheme {
+public:
+    TestTheme();
+
+    QString path() const { return m_dir.path(); }
+    QString pathOf(const QString& relative) const;
+
+    // Each creates the parent folders it needs and returns the item's absolute path.
+    QString addFolder(const QString& relative);
+    QString addFile(const QString& relative, const QByteArray& bytes = {});
+    QString addPicture(const QString& relative, QSize size, const char* format = "PNG");
+
+private:
+    QTemporaryDir m_dir;
+};
