@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QTreeWidget>
+
+// The theme tree: one visible column with the item's name and a hidden column 1 with the
+// item's absolute path, the only link from a row to its item. Folders are listed one level at
+// a time, afresh each time their row is expanded.
+class FileLister : public QTreeWidget {
+    Q_OBJECT
+public:
+    static constexpr int NameColumn = 0;
+    static constexpr int PathColumn = 1;
+
+    explicit FileLister(QWidget* parent = nullptr);
+
+    // Lists the folder's visible entries as rows under parent (the top level when null).
+    void listfiles(const QString& folder, QTreeWidgetItem* parent);
+
+    // The selected row's item path, or an empty string when no row is selected.
+    QString selectedPath() const;
+    QTreeWidgetItem* selectedRow() const;
+
+    // Index of the row selected at the last selection change (-1 for none).
+    int oldlistindex = 0;
+
+Q_SIGNALS:
+    // Raised after every selection change.
+    void Change();
+
+private:
+    void Event_ExpandRow(QTreeWidgetItem* row);
+    void Event_CollapseRow(QTreeWidgetItem* row);
+    void Event_Change();
+};
