@@ -3,7 +3,8 @@
 #include "app/Platform.h"
 
 // The platform as the Linux desktop provides it.
-class DesktopPlatform : public Platform {
+class DesktopPlatform : public Platform
+{
 public:
     QString chooseFolder(QWidget* parent, const FolderRequest& request) override;
     bool confirm(QWidget* parent, const Confirmation& confirmation) override;

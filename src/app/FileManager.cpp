@@ -13,14 +13,16 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
-namespace FileManager {
+namespace FileManager
+{
 
 bool moveToTrash(const QString& path)
 {
     return QFile::moveToTrash(path);
 }
 
-namespace {
+namespace
+{
 constexpr auto kFileManagerService = "org.freedesktop.FileManager1";
 
 bool fileManagerAvailable(const QDBusConnection& bus)
@@ -44,7 +46,8 @@ void showItem(const QString& path)
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (fileManagerAvailable(bus)) {
         QDBusMessage call = QDBusMessage::createMethodCall(
-            QString::fromLatin1(kFileManagerService), QStringLiteral("/org/freedesktop/FileManager1"),
+            QString::fromLatin1(kFileManagerService),
+            QStringLiteral("/org/freedesktop/FileManager1"),
             QString::fromLatin1(kFileManagerService), QStringLiteral("ShowItems"));
         call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
         const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);

@@ -4,7 +4,8 @@
 
 // File-manager operations shared by every platform implementation: they act on the real
 // file system and desktop, so tests use them as they are.
-namespace FileManager {
+namespace FileManager
+{
 
 // Moves the item to the freedesktop Trash of the current user.
 bool moveToTrash(const QString& path);

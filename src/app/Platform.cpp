@@ -2,7 +2,8 @@
 
 #include "app/DesktopPlatform.h"
 
-namespace {
+namespace
+{
 std::unique_ptr<Platform>& current()
 {
     static std::unique_ptr<Platform> platform;

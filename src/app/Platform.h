@@ -11,7 +11,8 @@ class QWidget;
 // Everything modal or outside the process goes through this one interface: the desktop
 // implementation talks to Qt, GIO and D-Bus, and tests install a scripted one that answers
 // the dialogs and records what was shown.
-class Platform {
+class Platform
+{
 public:
     // A message dialog with an action button and a Cancel button.
     struct Confirmation {

@@ -6,7 +6,8 @@
 class FileLister;
 
 // State that several windows share. Only references live here: the main window owns the tree.
-namespace ProgramGlobals {
+namespace ProgramGlobals
+{
 
 // The main window's theme tree; its selected row is "the selected item" of every command.
 inline FileLister* thebox = nullptr;

@@ -1,7 +1,17 @@
+#include "app/App.h"
+
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Vellumary"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    App app;
+    // The open event is the first event the running loop handles.
+    QTimer::singleShot(0, &app, &App::Event_Open);
+    return QApplication::exec();
 }

@@ -5,7 +5,8 @@
 // The theme tree: one visible column with the item's name and a hidden column 1 with the
 // item's absolute path, the only link from a row to its item. Folders are listed one level at
 // a time, afresh each time their row is expanded.
-class FileLister : public QTreeWidget {
+class FileLister : public QTreeWidget
+{
     Q_OBJECT
 public:
     static constexpr int NameColumn = 0;
@@ -27,7 +28,19 @@ Q_SIGNALS:
     // Raised after every selection change.
     void Change();
 
+public:
+    // The row's position counted over all rows shown, top to bottom (-1 when not shown).
+    int rowIndex(const QTreeWidgetItem* row) const;
+
+    static constexpr QColor kRowColour{214, 221, 229};
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+
 private:
+    static void removeChildRows(QTreeWidgetItem* row);
+    static bool isDescendant(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor);
     void Event_ExpandRow(QTreeWidgetItem* row);
     void Event_CollapseRow(QTreeWidgetItem* row);
     void Event_Change();

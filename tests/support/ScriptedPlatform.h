@@ -9,7 +9,8 @@
 // The platform for tests: dialogs take their answers from queues filled by the test, and
 // every dialog, message, beep and file-manager request is recorded. Moving to the Trash is
 // the real one (tests point XDG_DATA_HOME at a temporary folder).
-class ScriptedPlatform : public Platform {
+class ScriptedPlatform : public Platform
+{
 public:
     // Answers, used in order; an empty queue answers "cancel".
     QQueue<QString> folderAnswers;
@@ -24,7 +25,7 @@ public:
     QStringList colorPrompts;
     int beeps = 0;
     QStringList revealed;
-    QStringList trashed; // paths the real Trash accepted
+    QStringList trashed;           // paths the real Trash accepted
     QList<QStringList> openedWith; // {document, application}
     QStringList openedDocuments;
     QList<QUrl> openedUrls;

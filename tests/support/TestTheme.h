@@ -6,7 +6,8 @@
 #include <QTemporaryDir>
 
 // A theme folder built by a test inside a temporary folder that is removed afterwards.
-class TestTheme {
+class TestTheme
+{
 public:
     TestTheme();
 

@@ -1,0 +1,55 @@
+#include "app/App.h"
+
+#include "app/Platform.h"
+#include "app/ProgramGlobals.h"
+#include "browser/MenuBar1.h"
+#include "browser/Window1.h"
+#include "prefs/EditorDiscovery.h"
+#include "prefs/prefsDictionary.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QUrl>
+
+App::App()
+{
+    m_menuBar = new MenuBar1;
+    connect(m_menuBar->FilePreferences, &QAction::triggered, this, &App::_FilePreferences_Action);
+    connect(m_menuBar->HelpUsersGuide, &QAction::triggered, this, &App::_HelpUsersGuide_Action);
+    connect(m_menuBar->FileAboutVellumary, &QAction::triggered, this,
+            &App::_FileAboutVellumary_Action);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+}
+
+App::~App()
+{
+    if (m_window)
+        delete m_window; // and the menu bar it owns
+    else if (!m_menuBar->parent())
+        delete m_menuBar;
+}
+
+void App::Event_Open()
+{
+    ProgramGlobals::aFolder = QStringLiteral("/usr/share/applications");
+    prefsDictionary::getPreferences();
+    ProgramGlobals::getApps();
+    m_window = new Window1(m_menuBar);
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window->show();
+}
+
+void App::Event_Close()
+{
+    prefsDictionary::savePreferences();
+}
+
+void App::_FilePreferences_Action() {}
+
+void App::_HelpUsersGuide_Action()
+{
+    Platform::instance().openUrl(
+        QUrl(QStringLiteral(VELLUMARY_MAKER_SITE) + QStringLiteral("/VellumaryGuide")));
+}
+
+void App::_FileAboutVellumary_Action() {}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "browser/Window1.h"
+
+class MenuBar1;
+
+// The application object: runs start-up in its fixed order, owns the commands that belong to
+// the application rather than to a window, and saves the preferences when the run ends.
+class App : public QObject
+{
+    Q_OBJECT
+public:
+    App();
+    ~App() override;
+
+    // The application's open event: Applications folder, preferences, editors, main window.
+    void Event_Open();
+    // The application's close event: writes the preferences file.
+    void Event_Close();
+
+    Window1* mainWindow() const { return m_window; }
+    MenuBar1* menuBar() const { return m_menuBar; }
+
+private:
+    void _FilePreferences_Action();
+    void _HelpUsersGuide_Action();
+    void _FileAboutVellumary_Action();
+
+    MenuBar1* m_menuBar = nullptr; // owned by the main window once it opens
+    QPointer<Window1> m_window;
+};

@@ -1,0 +1,156 @@
+#include "browser/FileLister.h"
+
+#include "app/Platform.h"
+#include "browser/PreviewGeometry.h"
+#include "browser/RowIcons.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QPainter>
+
+FileLister::FileLister(QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(2);
+    setColumnHidden(PathColumn, true);
+    setHeaderLabels({QStringLiteral("User designs (browse/edit)"), QString()});
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setIconSize(QSize(32, 32));
+    setUniformRowHeights(true);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setExpandsOnDoubleClick(false);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    header()->setSectionResizeMode(QHeaderView::Stretch);
+    header()->setSectionsMovable(false);
+    setAccessibleName(QStringLiteral("Theme Files"));
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, kRowColour);
+    colours.setColor(QPalette::Text, Qt::black);
+    colours.setColor(QPalette::HighlightedText, Qt::black);
+    colours.setColor(QPalette::Highlight, Qt::transparent);
+    setPalette(colours);
+
+    connect(this, &QTreeWidget::itemExpanded, this, &FileLister::Event_ExpandRow);
+    connect(this, &QTreeWidget::itemCollapsed, this, &FileLister::Event_CollapseRow);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &FileLister::Event_Change);
+}
+
+void FileLister::listfiles(const QString& folder, QTreeWidgetItem* parent)
+{
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir())
+        return;
+    // Entries come sorted by name ignoring case, the order every walk of a folder uses.
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name | QDir::IgnoreCase);
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(entries.size());
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
+        auto* row = new QTreeWidgetItem({name, entry.absoluteFilePath()});
+        row->setIcon(NameColumn, RowIcons::getIcon(entry));
+        // A link to a folder is listed as the folder row it leads to; since folders are
+        // read one level at a time, a link to a folder above it cannot loop.
+        if (entry.isDir())
+            row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        rows.append(row);
+    }
+    if (parent)
+        parent->addChildren(rows);
+    else
+        addTopLevelItems(rows);
+}
+
+QTreeWidgetItem* FileLister::selectedRow() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+QString FileLister::selectedPath() const
+{
+    const QTreeWidgetItem* row = selectedRow();
+    return row ? row->text(PathColumn) : QString();
+}
+
+int FileLister::rowIndex(const QTreeWidgetItem* row) const
+{
+    int index = 0;
+    for (QTreeWidgetItem* at = topLevelItemCount() ? topLevelItem(0) : nullptr; at;
+         at = itemBelow(at), ++index) {
+        if (at == row)
+            return index;
+    }
+    return -1;
+}
+
+void FileLister::removeChildRows(QTreeWidgetItem* row)
+{
+    const QList<QTreeWidgetItem*> children = row->takeChildren();
+    qDeleteAll(children);
+}
+
+void FileLister::Event_ExpandRow(QTreeWidgetItem* row)
+{
+    // The folder is read afresh at every expand, so it shows what is on disk now.
+    removeChildRows(row);
+    const QString path = row->text(PathColumn);
+    const QFileInfo item(path);
+    if (path.isEmpty() || !item.isAbsolute() || !item.isDir()) {
+        Platform::instance().beep();
+        return;
+    }
+    listfiles(path, row);
+}
+
+void FileLister::Event_CollapseRow(QTreeWidgetItem* row)
+{
+    const bool hadSelectedChild =
+        selectedRow() && selectedRow() != row && isDescendant(selectedRow(), row);
+    removeChildRows(row);
+    row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (hadSelectedChild)
+        Event_Change();
+}
+
+bool FileLister::isDescendant(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor)
+{
+    for (const QTreeWidgetItem* at = item ? item->parent() : nullptr; at; at = at->parent()) {
+        if (at == ancestor)
+            return true;
+    }
+    return false;
+}
+
+void FileLister::Event_Change()
+{
+    oldlistindex = rowIndex(selectedRow());
+    Q_EMIT Change();
+}
+
+void FileLister::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const
+{
+    const QRect cell(0, option.rect.top(), viewport()->width(), option.rect.height());
+    const bool selected = selectionModel()->isSelected(index);
+    if (!selected) {
+        painter->fillRect(cell, kRowColour);
+    } else {
+        const int h = cell.height();
+        for (int y = 0; y <= h; ++y) {
+            painter->setPen(rowGradientColor(y, h));
+            painter->drawLine(cell.left(), cell.top() + y, cell.right(), cell.top() + y);
+        }
+        painter->setPen(QColor(153, 163, 176));
+        painter->drawLine(cell.left(), cell.top(), cell.right(), cell.top());
+    }
+    // The list adds no highlight of its own over the painted background.
+    QStyleOptionViewItem plain = option;
+    plain.state &= ~QStyle::State_Selected;
+    plain.state &= ~QStyle::State_HasFocus;
+    QTreeWidget::drawRow(painter, plain, index);
+}

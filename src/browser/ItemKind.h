@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// What kind of item a theme item is: "folder", "image", "css", "html", "plist", "java" or
+// empty text (anything else, or an item that does not exist).
+QString itemKind(const QString& path);
+
+// The toolbar items enabled for a selected text file, picture or folder, or for nothing usable.
+enum class AvailabilitySet { Text, Image, Other };
+
+// True when the toolbar item of that name is enabled in the set.
+bool isEnabledIn(AvailabilitySet set, const QString& itemName);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "browser/ItemKind.h"
+
+#include <QToolBar>
+
+class QAction;
+
+// The main window's toolbar: eleven buttons in four groups split by flexible spaces. Each
+// button is a QAction whose object name is the item's name.
+class Toolbar1 : public QToolBar
+{
+    Q_OBJECT
+public:
+    explicit Toolbar1(QWidget* parent = nullptr);
+
+    QAction* Openbtn;
+    QAction* SearchTheme;
+    QAction* Saveas;
+    QAction* Reveal;
+    QAction* Rename;
+    QAction* Delete;
+    QAction* EditText;
+    QAction* Find;
+    QAction* EditImage;
+    QAction* Replace;
+    QAction* Colors;
+
+    QAction* item(const QString& name) const;
+    // Sets all eleven buttons to the availability set.
+    void apply(AvailabilitySet set);
+
+Q_SIGNALS:
+    // A button was clicked; the window dispatches on its name.
+    void Action(QAction* item);
+
+private:
+    QAction* addButton(const QString& name, const QString& caption, const QString& helpTag,
+                       const QString& icon, bool enabled);
+    void addFlexibleSpace(const QString& name);
+};

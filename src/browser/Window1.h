@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/smartWindow.h"
+#include "browser/AnchoredPlacement.h"
+#include "browser/ItemKind.h"
+#include "browser/text/TextFileCodec.h"
+#include "find/TextAreaFinder.h"
+#include "find/findWindow.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QTimer>
+
+class BackdropBar;
+class FileLister;
+class MenuBar1;
+class PreviewCanvas;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class SpellCheckHighlighter;
+class Toolbar1;
+
+// The main window: the theme tree on the left; on the right the preview of the selected
+// picture with its actual size, or the text of the selected text file, saved automatically.
+class Window1 : public smartWindow
+{
+    Q_OBJECT
+public:
+    explicit Window1(MenuBar1* menuBar, QWidget* parent = nullptr);
+    ~Window1() override;
+
+    // Controls, named as the rest of the program knows them.
+    FileLister* ListBox2;
+    BackdropBar* Canvas4;
+    QLabel* StaticText5;
+    QGroupBox* GroupBox1;
+    PreviewCanvas* Canvas1;
+    QLabel* StaticText3;
+    QPlainTextEdit* EditField1;
+    BackdropBar* Canvas2;
+    Toolbar1* Toolbar11;
+    MenuBar1* Menus;
+
+    // The open theme folder; empty until one is opened.
+    QString currentSiteFolder;
+    QString openedFolder;
+    // The text file tied to the text area, and whether the area changed since load or save.
+    QString currentTextFile;
+    bool textEdited = false;
+    QString selectedFile;
+
+    QString getType() const;
+    void DoTextButtons();
+    void DoImageButtons();
+    void DoOtherButtons();
+
+    // Saves pending edits of the tied file and drops the tie. False when the save failed: the
+    // user was told, and the area keeps the edits and the tie.
+    bool commitTextFile();
+    // Writes the area's text to the file in the encoding and line endings it was read with.
+    bool saveText(const QString& path);
+    // Re-selects the selected row so that the window rebuilds its view of it from disk.
+    void UpdateEdit();
+    // Finds the next occurrence of the text in the text area from where the last one ended.
+    void searchText(const QString& text);
+    TextAreaFinder& finder() { return m_finder; }
+
+    // Commands, as the toolbar and menus run them.
+    void openTheme();
+    void revealSelected();
+    void deleteSelected();
+    void showColors();
+    void showFind();
+    void copySelectedPicture();
+    void Event_EnableMenuItems();
+
+protected:
+    void Open() override;
+    void Close() override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct DiskStamp {
+        bool exists = false;
+        QDateTime modified;
+        qint64 size = -1;
+        bool operator==(const DiskStamp&) const = default;
+    };
+    static DiskStamp stampOf(const QString& path);
+
+    void buildControls();
+    void AddMenuHandlers();
+    void Toolbar11_Action(QAction* item);
+    void ListBox2_Change();
+    void ListBox2_GotFocus();
+    bool EditField1_KeyDown(QKeyEvent* key);
+    void EditField1_TextChange();
+    void EditField1_LostFocus();
+    void Event_Activate();
+    void Timer1_Action();
+
+    void loadTextFile(const QString& path);
+    void showTextArea(bool shown);
+    bool saveIfEdited();
+    void reportSaveFailure(const QString& path, const QString& reason);
+    void keepEditedRowSelected();
+    void performFind(findWindow::Action action, const QString& findText,
+                     const QString& replacement);
+    void setAreaText(const QString& text);
+
+    AnchoredPlacement m_placement;
+    QWidget* m_content = nullptr;
+    SpellCheckHighlighter* m_spellCheck = nullptr;
+    TextAreaFinder m_finder;
+    TextFileFormat m_format{};
+    DiskStamp m_shownStamp;
+    QString m_shownPath;
+    bool m_loadingText = false;
+    bool m_reportingFailure = false;
+    bool m_selectedIsPicture = false;
+    QTimer Timer1;
+};

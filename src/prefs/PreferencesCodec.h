@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The settings kept in "Vellumary Preferences": seven application paths, each written as one
+// length byte and its UTF-8 bytes, then one flag byte.
+struct Preferences {
+    QString gPreviewLocation;
+    QString gDefaultImageAppPath;
+    QString gTextEditorPath;
+    QString gCssEditorPath;
+    QString gPlistEditorPath;
+    QString gHtmlEditorPath;
+    QString gJavaEditorPath;
+    bool allowEdit = true;
+
+    bool operator==(const Preferences&) const = default;
+};
+
+// Decodes a preferences file. Fields missing from a short or damaged file keep their defaults.
+Preferences decodePreferences(const QByteArray& bytes);
+
+// Encodes the preferences. A path longer than 255 bytes cannot be described by its length
+// byte, so it is written as empty text (no application chosen) rather than cut short.
+QByteArray encodePreferences(const Preferences& preferences);

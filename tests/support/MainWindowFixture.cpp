@@ -1,0 +1,100 @@
+#include "MainWindowFixture.h"
+
+#include "browser/FileLister.h"
+#include "browser/MenuBar1.h"
+#include "browser/Toolbar1.h"
+
+#include <QAction>
+#include <QTest>
+#include <QToolButton>
+
+MainWindowFixture::MainWindowFixture() : platform(ScriptedPlatform::install())
+{
+    app.Event_Open();
+    window = app.mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+}
+
+MainWindowFixture::~MainWindowFixture() = default;
+
+void MainWindowFixture::openTheme(const QString& folder)
+{
+    platform.folderAnswers.enqueue(folder);
+    clickToolbar(QStringLiteral("Openbtn"));
+}
+
+QTreeWidgetItem* MainWindowFixture::row(const QString& name) const
+{
+    FileLister* tree = window->ListBox2;
+    for (QTreeWidgetItem* at = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr; at;
+         at = tree->itemBelow(at)) {
+        if (at->text(FileLister::NameColumn) == name)
+            return at;
+    }
+    return nullptr;
+}
+
+void MainWindowFixture::select(QTreeWidgetItem* row)
+{
+    FileLister* tree = window->ListBox2;
+    tree->setFocus();
+    if (!row) {
+        tree->clearSelection();
+        return;
+    }
+    QRect rect = tree->visualItemRect(row);
+    if (rect.isValid()) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+    } else {
+        tree->setCurrentItem(row);
+    }
+}
+
+void MainWindowFixture::expand(QTreeWidgetItem* row)
+{
+    row->setExpanded(true);
+}
+
+void MainWindowFixture::clickToolbar(const QString& name)
+{
+    QAction* item = window->Toolbar11->item(name);
+    QVERIFY2(item, qPrintable(name));
+    auto* button = qobject_cast<QToolButton*>(window->Toolbar11->widgetForAction(item));
+    QVERIFY2(button, qPrintable(name));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool MainWindowFixture::toolbarEnabled(const QString& name) const
+{
+    QAction* item = window->Toolbar11->item(name);
+    return item && item->isEnabled();
+}
+
+QStringList MainWindowFixture::enabledToolbarItems() const
+{
+    QStringList names;
+    for (QAction* item : window->Toolbar11->actions()) {
+        if (!item->objectName().isEmpty() && !item->isSeparator() && item->isEnabled() &&
+            !item->text().isEmpty() && window->Toolbar11->item(item->objectName()) == item)
+            names.append(item->objectName());
+    }
+    return names;
+}
+
+bool MainWindowFixture::menuEnabled(const QString& name) const
+{
+    Q_EMIT window->Menus->enableMenuItems();
+    QAction* item = window->Menus->item(name);
+    return item && item->isEnabled();
+}
+
+QStringList MainWindowFixture::shownRows() const
+{
+    QStringList rows;
+    FileLister* tree = window->ListBox2;
+    for (QTreeWidgetItem* at = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr; at;
+         at = tree->itemBelow(at))
+        rows.append(at->text(FileLister::NameColumn) + QLatin1Char('|') +
+                    at->text(FileLister::PathColumn));
+    return rows;
+}

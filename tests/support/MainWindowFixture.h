@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ScriptedPlatform.h"
+#include "app/App.h"
+#include "browser/Window1.h"
+
+#include <QTreeWidgetItem>
+
+// Starts the application as the program does (scripted platform, real main window) and
+// drives it the way a user would.
+class MainWindowFixture
+{
+public:
+    MainWindowFixture();
+    ~MainWindowFixture();
+
+    ScriptedPlatform& platform;
+    App app;
+    Window1* window = nullptr;
+
+    // Answers the folder chooser with the folder and clicks Open.
+    void openTheme(const QString& folder);
+    // The first row shown, top to bottom, whose name is `name` (null when none).
+    QTreeWidgetItem* row(const QString& name) const;
+    // Selects the row as a click would (null clears the selection).
+    void select(QTreeWidgetItem* row);
+    void expand(QTreeWidgetItem* row);
+    // Clicks the toolbar button with that item name.
+    void clickToolbar(const QString& name);
+    bool toolbarEnabled(const QString& name) const;
+    // The names of the enabled toolbar buttons, in toolbar order.
+    QStringList enabledToolbarItems() const;
+    // Brings the menus up to date as opening a menu does, and tells whether the item is enabled.
+    bool menuEnabled(const QString& name) const;
+    // Rows shown, top to bottom, as "name|path".
+    QStringList shownRows() const;
+};
