@@ -1,0 +1,212 @@
+#include "search/FSGlobals.h"
+
+#include "search/TextMatcher.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FSGlobals
+{
+namespace
+{
+
+struct Entry {
+    QByteArray rawName; // the bytes as the file system holds them
+    QString name;
+    QString sortKey;
+    bool isFolder = false;
+    std::int64_t size = 0;
+};
+
+struct FolderId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FolderId&) const = default;
+};
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    bool isValid() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+class Walk
+{
+public:
+    Walk(const QString& text, SearchMode mode, const SearchCallbacks& callbacks)
+        : m_matcher(text), m_names(mode != SearchMode::Contents),
+          m_contents(mode != SearchMode::Names), m_callbacks(callbacks)
+    {
+        m_buffer = std::make_unique<char[]>(SizeLimit);
+    }
+
+    void searchFolder(int folderFd, const QString& folderPath);
+
+private:
+    std::vector<Entry> list(int folderFd) const;
+    bool contentsMatch(int folderFd, const Entry& entry);
+    void appendHit(const QString& folderPath, const Entry& entry);
+
+    TextMatcher m_matcher;
+    bool m_names;
+    bool m_contents;
+    const SearchCallbacks& m_callbacks;
+    std::unique_ptr<char[]> m_buffer;    // one file's bytes, reused for every file
+    std::vector<FolderId> m_openFolders; // the folders of the current path, against loops
+};
+
+// Reads the folder's entries with their kinds and sizes, sorted as QDir::Name |
+// QDir::IgnoreCase sorts them (lower-case names compared by UTF-16 code units; exact names
+// break ties so that the order is stable). Entries that are neither folders nor regular files
+// (sockets, pipes, devices, broken links) and symbolic links to folders are left out.
+std::vector<Entry> Walk::list(int folderFd) const
+{
+    std::vector<Entry> entries;
+    const int listingFd = ::dup(folderFd);
+    if (listingFd < 0)
+        return entries;
+    DIR* dir = ::fdopendir(listingFd);
+    if (!dir) {
+        ::close(listingFd);
+        return entries;
+    }
+    while (const dirent* d = ::readdir(dir)) {
+        const char* raw = d->d_name;
+        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
+            continue;
+        Entry entry;
+        struct stat st;
+        if (d->d_type == DT_DIR) {
+            entry.isFolder = true;
+        } else if (d->d_type == DT_REG || d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+            // A link is followed to see what it points to; a link to a folder is not entered.
+            const int flags = d->d_type == DT_LNK ? 0 : AT_SYMLINK_NOFOLLOW;
+            if (::fstatat(folderFd, raw, &st, flags) != 0)
+                continue; // vanished since the listing, or a broken link
+            if (S_ISDIR(st.st_mode) && d->d_type == DT_UNKNOWN)
+                entry.isFolder = true;
+            else if (S_ISREG(st.st_mode))
+                entry.size = st.st_size;
+            else
+                continue;
+        } else {
+            continue;
+        }
+        entry.rawName = QByteArray(raw);
+        entry.name = QString::fromUtf8(entry.rawName);
+        entry.sortKey = entry.name.toLower();
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int byKey = a.sortKey.compare(b.sortKey);
+        return byKey != 0 ? byKey < 0 : a.name.compare(b.name) < 0;
+    });
+    return entries;
+}
+
+void Walk::searchFolder(int folderFd, const QString& folderPath)
+{
+    struct stat st;
+    if (::fstat(folderFd, &st) != 0)
+        return;
+    const FolderId id{st.st_dev, st.st_ino};
+    if (std::find(m_openFolders.begin(), m_openFolders.end(), id) != m_openFolders.end())
+        return; // a folder mounted inside itself
+    m_openFolders.push_back(id);
+
+    const QString prefix = folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
+    for (const Entry& entry : list(folderFd)) {
+        if (!entry.isFolder && entry.size >= SizeLimit)
+            continue;
+        if (m_callbacks.cancelled && m_callbacks.cancelled())
+            break;
+        if (m_callbacks.entryExamined)
+            m_callbacks.entryExamined(entry.name);
+        if (entry.isFolder) {
+            const FileDescriptor sub(::openat(folderFd, entry.rawName.constData(),
+                                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (sub.isValid())
+                searchFolder(sub.get(), prefix + entry.name);
+            continue;
+        }
+        if (entry.name.startsWith(u'.'))
+            continue;
+        if (m_names && m_matcher.foundIn(entry.rawName))
+            appendHit(prefix, entry);
+        if (m_contents && contentsMatch(folderFd, entry))
+            appendHit(prefix, entry);
+    }
+    m_openFolders.pop_back();
+}
+
+// Reads the whole file (at most SizeLimit - 1 bytes) in one piece and tests it.
+bool Walk::contentsMatch(int folderFd, const Entry& entry)
+{
+    const FileDescriptor file(
+        ::openat(folderFd, entry.rawName.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.isValid())
+        return false;
+    // The size comes from the listing: a file that changed since is read up to that size.
+    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(entry.size, SizeLimit - 1));
+    std::size_t length = 0;
+    while (length < wanted) {
+        const ssize_t got = ::read(file.get(), m_buffer.get() + length, wanted - length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        length += static_cast<std::size_t>(got);
+    }
+    return m_matcher.foundIn(m_buffer.get(), length);
+}
+
+void Walk::appendHit(const QString& prefix, const Entry& entry)
+{
+    if (m_callbacks.hit)
+        m_callbacks.hit(entry.name, prefix + entry.name);
+}
+
+} // namespace
+
+void gSearchAllFolders(const QString& folder, const QString& searchString, SearchMode mode,
+                       const SearchCallbacks& callbacks)
+{
+    if (searchString.isEmpty() || folder.isEmpty())
+        return;
+    const QString path = QFileInfo(folder).absoluteFilePath();
+    const FileDescriptor top(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!top.isValid())
+        return;
+    Walk walk(searchString, mode, callbacks);
+    walk.searchFolder(top.get(), path);
+}
+
+} // namespace FSGlobals

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+// The theme search engine (Part 4.1): a depth-first walk of a folder that tests each file's
+// name, its contents or both against a search text. It needs no window: the search window
+// (Part 4.2) passes callbacks that update its status line, append results and poll the
+// cancel key.
+namespace FSGlobals
+{
+
+enum class SearchMode { Names, Contents, Both };
+
+// Files of this many bytes or more are skipped entirely.
+constexpr std::int64_t SizeLimit = 100000;
+
+struct SearchCallbacks {
+    // An entry (file or folder) under the size limit is about to be examined.
+    std::function<void(const QString& name)> entryExamined;
+    // A file matched: its name and its absolute path.
+    std::function<void(const QString& name, const QString& path)> hit;
+    // Polled before each entry under the size limit. True ends the scan of the folder that
+    // polled; its enclosing folders poll again before their next entries, so a check that
+    // stays true ends the whole search and one that is true once ends one folder only.
+    std::function<bool()> cancelled;
+};
+
+// Searches folder and everything below it, in name order ignoring case (as QDir::Name |
+// QDir::IgnoreCase lists it), folders depth first. Files whose names begin with "." are never
+// listed; folders whose names begin with "." are entered. Only regular files are tested;
+// symbolic links to files are followed, symbolic links to folders are not entered. An entry
+// that cannot be read, or that vanished since its folder was listed, has its contents test
+// skipped; a folder that cannot be listed is passed over. Every callback may be empty.
+void gSearchAllFolders(const QString& folder, const QString& searchString, SearchMode mode,
+                       const SearchCallbacks& callbacks);
+
+} // namespace FSGlobals

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "search/FSGlobals.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+// "Search Theme Files" (Part 4.2): takes the search text and mode and runs the theme search
+// (Part 4.1) over folderToSearch, sending the hits to the results window. At most one is open.
+class folderSearchWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // Opens the search window for the theme folder, or brings the open one to the front
+    // keeping its text, mode and status line; shows the theme's name. Called by the main
+    // window's "SearchTheme" command.
+    static folderSearchWindow* openFor(const QString& themeFolderPath);
+    // The open search window, or null.
+    static folderSearchWindow* existing();
+
+    // How often, in milliseconds, a running search lets the event loop repaint the status line
+    // and see the cancel key (tests use 0: before every entry).
+    static void setEventInterval(int milliseconds);
+
+    // The folder searched: the open theme folder.
+    QString folderToSearch;
+
+    bool isSearching() const { return m_searching; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    folderSearchWindow();
+
+    void Event_Open();
+    void EditField1_TextChange();
+    void PushButton1_Action();
+    void PushButton2_Action();
+    FSGlobals::SearchMode searchMode() const;
+
+    QLabel* StaticText1;
+    QLabel* StaticText2;
+    QLabel* StaticText3;
+    QLabel* StaticText4;
+    QLabel* StaticText5;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QRadioButton* RadioButton3;
+    QLineEdit* EditField1;
+    QProgressBar* ProgressBar1;
+    QPushButton* PushButton1;
+    QPushButton* PushButton2;
+
+    bool m_opened = false;
+    bool m_searching = false;
+    bool m_cancelRequested = false;
+};

@@ -1,0 +1,170 @@
+#include "search/resultsWindow.h"
+
+#include "app/Platform.h"
+#include "app/ProgramGlobals.h"
+#include "browser/FileLister.h"
+#include "search/WindowPlacement.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace
+{
+
+QPointer<resultsWindow> openWindow;
+
+constexpr int NameColumn = 0;
+constexpr int PathColumn = 1;
+
+// The first row present in the tree (top-level rows and the rows of expanded folders, from
+// the top) whose name equals name, ignoring case.
+QTreeWidgetItem* firstRowNamed(QTreeWidgetItem* parent, int count, const QString& name,
+                               QTreeWidget* tree)
+{
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem* row = parent ? parent->child(i) : tree->topLevelItem(i);
+        if (row->isHidden())
+            continue;
+        if (row->text(FileLister::NameColumn).compare(name, Qt::CaseInsensitive) == 0)
+            return row;
+        if (row->isExpanded()) {
+            if (QTreeWidgetItem* found = firstRowNamed(row, row->childCount(), name, tree))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+resultsWindow* resultsWindow::instance()
+{
+    if (!openWindow) {
+        openWindow = new resultsWindow;
+        centreOnMainScreen(openWindow);
+        openWindow->show();
+    }
+    return openWindow;
+}
+
+resultsWindow* resultsWindow::existing()
+{
+    return openWindow;
+}
+
+resultsWindow::resultsWindow()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Search Results"));
+    resize(352, 450);
+
+    ListBox1 = new QTreeWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setAccessibleName(tr("Search results"));
+    ListBox1->setColumnCount(2);
+    ListBox1->setRootIsDecorated(false);
+    ListBox1->setItemsExpandable(false);
+    ListBox1->setUniformRowHeights(true);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ListBox1->header()->setStretchLastSection(false);
+    ListBox1->header()->setSectionResizeMode(QHeaderView::Interactive);
+    ListBox1->header()->setSectionsMovable(false);
+    ListBox1->setGeometry(20, 14, 312, 392);
+
+    PushButton1 = new QPushButton(tr("Reveal"), this);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setAccessibleName(tr("Reveal"));
+    PushButton1->setGeometry(242, 414, 80, 20);
+
+    connect(ListBox1, &QTreeWidget::itemSelectionChanged, this, &resultsWindow::ListBox1_Change);
+    // Only a double-click on a row reaches here: one below the rows does nothing.
+    connect(ListBox1, &QTreeWidget::itemDoubleClicked, this, &resultsWindow::ListBox1_DoubleClick);
+    connect(PushButton1, &QPushButton::clicked, this, &resultsWindow::PushButton1_Action);
+
+    ListBox1_Open();
+}
+
+void resultsWindow::ListBox1_Open()
+{
+    ListBox1->setHeaderLabels({tr("File Name"), tr("Parent Folder")});
+    // Column widths "100%": the name takes the whole width, the path starts with none.
+    ListBox1->setColumnWidth(PathColumn, 0);
+    ListBox1->setColumnWidth(NameColumn, ListBox1->viewport()->width());
+    setWindowTitle(tr("Folder File Search"));
+}
+
+void resultsWindow::appendHit(const QString& name, const QString& path)
+{
+    auto* row = new QTreeWidgetItem(ListBox1);
+    row->setText(NameColumn, name);
+    row->setText(PathColumn, path);
+}
+
+int resultsWindow::rowCount() const
+{
+    return ListBox1->topLevelItemCount();
+}
+
+QTreeWidgetItem* resultsWindow::selectedRow() const
+{
+    const QList<QTreeWidgetItem*> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void resultsWindow::ListBox1_Change()
+{
+    const QTreeWidgetItem* result = selectedRow();
+    QTreeWidget* tree = ProgramGlobals::thebox;
+    if (!result || !tree)
+        return;
+    const QString name = result->text(NameColumn);
+    if (QTreeWidgetItem* row = firstRowNamed(nullptr, tree->topLevelItemCount(), name, tree)) {
+        tree->setCurrentItem(row);
+        tree->scrollToItem(row);
+    }
+}
+
+void resultsWindow::ListBox1_DoubleClick()
+{
+    const QTreeWidgetItem* result = selectedRow();
+    if (!result)
+        return;
+    const QString path = result->text(PathColumn);
+    if (!path.isEmpty() && QFileInfo(path).isAbsolute() && QFileInfo::exists(path))
+        Platform::instance().openDocument(path);
+}
+
+void resultsWindow::PushButton1_Action()
+{
+    const QTreeWidgetItem* result = selectedRow();
+    if (!result)
+        return;
+    // The item's existence is not tested: the file manager says what it finds.
+    const QString path = result->text(PathColumn);
+    if (!path.isEmpty() && QFileInfo(path).isAbsolute())
+        Platform::instance().revealInFinder2(path);
+}
+
+void resultsWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The list follows all four sides, "Reveal" the right and bottom ones.
+    ListBox1->setGeometry(20, 14, width() - 40, height() - 58);
+    PushButton1->move(width() - 110, height() - 36);
+    const int pathWidth = ListBox1->columnWidth(PathColumn);
+    ListBox1->setColumnWidth(NameColumn, std::max(ListBox1->viewport()->width() - pathWidth,
+                                                  ListBox1->header()->minimumSectionSize()));
+}
+
+void resultsWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && openWindow == this)
+        openWindow = nullptr; // the next hit opens a new, empty window
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "Folder File Search" (Part 4.2): the files a theme search found, one row per hit with the
+// file's name in column 0 and its path in column 1. Selecting a row selects the first theme
+// tree row of that name; a double-click on a row opens the file; "Reveal" shows it in the
+// file manager. At most one is open; closing it discards its rows.
+class resultsWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // The open results window, or a new one, shown centred, when none is open.
+    static resultsWindow* instance();
+    // The open results window, or null.
+    static resultsWindow* existing();
+
+    void appendHit(const QString& name, const QString& path);
+    int rowCount() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    resultsWindow();
+
+    void ListBox1_Open();
+    void ListBox1_Change();
+    void ListBox1_DoubleClick();
+    void PushButton1_Action();
+    QTreeWidgetItem* selectedRow() const;
+
+    QTreeWidget* ListBox1;
+    QPushButton* PushButton1;
+};

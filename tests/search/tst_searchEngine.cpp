@@ -1,0 +1,274 @@
+// The theme search engine (Part 4.1) and its text matching, without any window.
+#include "search/FSGlobals.h"
+#include "search/TextMatcher.h"
+
+#include "TestTheme.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using FSGlobals::SearchMode;
+
+namespace
+{
+
+struct Hit {
+    QString name;
+    QString path;
+};
+
+struct Run {
+    QList<Hit> hits;
+    QStringList examined;
+};
+
+Run search(const QString& folder, const QString& text, SearchMode mode,
+           std::function<bool()> cancelled = {})
+{
+    Run run;
+    FSGlobals::SearchCallbacks callbacks;
+    callbacks.entryExamined = [&](const QString& name) { run.examined.append(name); };
+    callbacks.hit = [&](const QString& name, const QString& path) {
+        run.hits.append({name, path});
+    };
+    callbacks.cancelled = std::move(cancelled);
+    FSGlobals::gSearchAllFolders(folder, text, mode, callbacks);
+    return run;
+}
+
+// The hits as paths relative to root, checking that each hit's name is its path's last part.
+QStringList relativeHits(const Run& run, const QString& root)
+{
+    QStringList paths;
+    for (const Hit& hit : run.hits) {
+        if (QFileInfo(hit.path).fileName() != hit.name)
+            paths.append(QStringLiteral("name %1 differs from path %2").arg(hit.name, hit.path));
+        else
+            paths.append(QDir(root).relativeFilePath(hit.path));
+    }
+    return paths;
+}
+
+QByteArray pngWithComment(const QString& comment)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    image.setText(QStringLiteral("Comment"), comment);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TestSearchEngine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void search_data();
+    void search();
+    void matcher_data();
+    void matcher();
+    void walk_reportsEntriesUnderTheLimitInNameOrder();
+    void cancel_onceInsideSubfolder_endsThatFolderOnly();
+    void cancel_thatStaysSet_endsWholeSearch();
+    void walk_passesOverLinksPipesAndVanishedFiles();
+
+private:
+    TestTheme m_theme;
+    TestTheme m_empty;
+};
+
+void TestSearchEngine::initTestCase()
+{
+    m_theme.addFile("Header.CSS", "#header { color: red }");
+    m_theme.addFile("big-exact.txt", QByteArray(FSGlobals::SizeLimit - 20, 'x') + "limit-marker" +
+                                         QByteArray(8, 'x'));
+    m_theme.addFile("big-less.txt", QByteArray(FSGlobals::SizeLimit - 21, 'x') + "limit-marker" +
+                                        QByteArray(8, 'x'));
+    m_theme.addFile(".DS_Store", "cache-marker");
+    m_theme.addFile(".cache/a.css", "/* cache-marker */");
+    m_theme.addFile("Gallery/photo.css", ".photo { }");
+    m_theme.addFile("Gallery/gallery.js", "var photos = [];");
+    m_theme.addFile("pictures/logo.png", pngWithComment("png-only-marker"));
+    m_theme.addFile(QStringLiteral("notes/café.html"), "<p>CRÈME BRÛLÉE</p>");
+    for (const char* name : {"order/b.css", "order/A/z.css", "order/C.css", "order/a.css"})
+        m_theme.addFile(name, "order-marker");
+    QCOMPARE(QFileInfo(m_theme.pathOf("big-exact.txt")).size(), 100000);
+    QCOMPARE(QFileInfo(m_theme.pathOf("big-less.txt")).size(), 99999);
+}
+
+void TestSearchEngine::search_data()
+{
+    QTest::addColumn<bool>("emptyTheme");
+    QTest::addColumn<SearchMode>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    const auto names = SearchMode::Names, contents = SearchMode::Contents, both = SearchMode::Both;
+    QTest::addRow("empty theme") << true << both << "a" << QStringList();
+    QTest::addRow("names ignore case, contents not read")
+        << false << names << "header" << QStringList{"Header.CSS"};
+    QTest::addRow("both: name row, then contents row")
+        << false << both << "header" << QStringList{"Header.CSS", "Header.CSS"};
+    QTest::addRow("contents only") << false << contents << "HEADER" << QStringList{"Header.CSS"};
+    QTest::addRow("100,000 bytes skipped, 99,999 tested")
+        << false << contents << "limit-marker" << QStringList{"big-less.txt"};
+    QTest::addRow("100,000 bytes skipped by name too")
+        << false << names << "big-" << QStringList{"big-less.txt"};
+    QTest::addRow("dot files never listed, dot folders entered")
+        << false << contents << "cache-marker" << QStringList{".cache/a.css"};
+    QTest::addRow("dot file not listed by name") << false << names << "ds_store" << QStringList();
+    QTest::addRow("folder names not tested")
+        << false << names << "gallery" << QStringList{"Gallery/gallery.js"};
+    QTest::addRow("text only in a PNG's bytes")
+        << false << contents << "PNG-ONLY-MARKER" << QStringList{"pictures/logo.png"};
+    QTest::addRow("non-ASCII contents ignore case")
+        << false << contents << QStringLiteral("crème brûlée")
+        << QStringList{QStringLiteral("notes/café.html")};
+    QTest::addRow("non-ASCII names ignore case") << false << names << QStringLiteral("CAFÉ")
+                                                 << QStringList{QStringLiteral("notes/café.html")};
+    QTest::addRow("depth first in name order ignoring case")
+        << false << contents << "order-marker"
+        << QStringList{"order/A/z.css", "order/a.css", "order/b.css", "order/C.css"};
+    QTest::addRow("no match") << false << both << "nowhere-to-be-found" << QStringList();
+}
+
+void TestSearchEngine::search()
+{
+    QFETCH(bool, emptyTheme);
+    QFETCH(SearchMode, mode);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    const QString root = emptyTheme ? m_empty.path() : m_theme.path();
+    QCOMPARE(relativeHits(::search(root, text, mode), root), expected);
+}
+
+void TestSearchEngine::matcher_data()
+{
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<QByteArray>("haystack");
+    QTest::addColumn<bool>("found");
+
+    const QByteArray filler(40, '-');
+    QTest::addRow("same case") << "logo" << QByteArray("a logo here") << true;
+    QTest::addRow("other case") << "logo" << QByteArray("MYLOGO.GIF") << true;
+    QTest::addRow("at the start") << "Ab" << QByteArray("aBcdef") << true;
+    QTest::addRow("at the end") << "EF" << QByteArray("abcdef") << true;
+    QTest::addRow("past a 16-byte block") << "needle" << filler + "NeEdLe" + filler << true;
+    QTest::addRow("at the very end of a long text") << "needle" << filler + "NEEDLE" << true;
+    QTest::addRow("one character") << "q" << filler + "Q" << true;
+    QTest::addRow("longer than the text") << "abcdef" << QByteArray("abc") << false;
+    QTest::addRow("first and last only") << "abcd" << filler + "axxd" + filler << false;
+    QTest::addRow("punctuation is not a letter") << "@x" << QByteArray("`x `X") << false;
+    QTest::addRow("bytes with NUL") << "marker" << QByteArray("\x89PNG\0\0MaRkEr\xff", 15) << true;
+    QTest::addRow("accented capital finds small")
+        << QStringLiteral("É") << QByteArray("caf\xc3\xa9") << true;
+    QTest::addRow("accented small finds capital")
+        << QStringLiteral("éT") << QByteArray("\xc3\x89t\xc3\xa9") << true;
+    QTest::addRow("accented letter is not its base")
+        << QStringLiteral("é") << QByteArray("e E") << false;
+    QTest::addRow("non-ASCII among invalid UTF-8")
+        << QStringLiteral("Ü") << QByteArray("\xff\xfe\xc3\xbc") << true;
+    QTest::addRow("KELVIN SIGN folds to k") << "ok" << QByteArray("o\xe2\x84\xaa") << true;
+    QTest::addRow("LONG S folds to s") << "ss" << QByteArray("S\xc5\xbf") << true;
+    QTest::addRow("empty text is everywhere") << "" << QByteArray() << true;
+}
+
+void TestSearchEngine::matcher()
+{
+    QFETCH(QString, needle);
+    QFETCH(QByteArray, haystack);
+    QFETCH(bool, found);
+    QCOMPARE(TextMatcher(needle).foundIn(haystack), found);
+    // The same rule as QString's, wherever the bytes are text.
+    if (QString::fromUtf8(haystack).toUtf8() == haystack)
+        QCOMPARE(QString::fromUtf8(haystack).contains(needle, Qt::CaseInsensitive), found);
+}
+
+void TestSearchEngine::walk_reportsEntriesUnderTheLimitInNameOrder()
+{
+    TestTheme theme;
+    theme.addFile("big.txt", QByteArray(FSGlobals::SizeLimit, 'x'));
+    theme.addFile(".hidden", "x");
+    theme.addFile("sub/Y.css", "x");
+    theme.addFile("sub/x.css", "x");
+    theme.addFile("Z.css", "x");
+    const Run run = ::search(theme.path(), "x", SearchMode::Both);
+    QCOMPARE(run.examined, (QStringList{".hidden", "sub", "x.css", "Y.css", "Z.css"}));
+}
+
+void TestSearchEngine::cancel_onceInsideSubfolder_endsThatFolderOnly()
+{
+    TestTheme theme;
+    for (const char* name : {"a/b/c1.css", "a/b/c2.css", "a/d.css", "e.css"})
+        theme.addFile(name, "m");
+    // The cancel is seen once, by the poll that comes after c1.css, two levels deep.
+    QString last;
+    Run run;
+    FSGlobals::SearchCallbacks callbacks;
+    callbacks.entryExamined = [&](const QString& name) { last = name; };
+    callbacks.hit = [&](const QString& name, const QString& path) {
+        run.hits.append({name, path});
+    };
+    callbacks.cancelled = [&] { return std::exchange(last, QString()) == "c1.css"; };
+    FSGlobals::gSearchAllFolders(theme.path(), "M", SearchMode::Contents, callbacks);
+    QCOMPARE(relativeHits(run, theme.path()), (QStringList{"a/b/c1.css", "a/d.css", "e.css"}));
+}
+
+void TestSearchEngine::cancel_thatStaysSet_endsWholeSearch()
+{
+    TestTheme theme;
+    for (const char* name : {"a/b/c1.css", "a/b/c2.css", "a/d.css", "e.css"})
+        theme.addFile(name, "m");
+    bool cancelled = false;
+    Run run;
+    FSGlobals::SearchCallbacks callbacks;
+    callbacks.entryExamined = [&](const QString& name) {
+        cancelled = cancelled || name == "c1.css";
+    };
+    callbacks.hit = [&](const QString& name, const QString& path) {
+        run.hits.append({name, path});
+    };
+    callbacks.cancelled = [&] { return cancelled; };
+    FSGlobals::gSearchAllFolders(theme.path(), "m", SearchMode::Contents, callbacks);
+    QCOMPARE(relativeHits(run, theme.path()), QStringList{"a/b/c1.css"});
+}
+
+void TestSearchEngine::walk_passesOverLinksPipesAndVanishedFiles()
+{
+    TestTheme theme;
+    theme.addFile("a.css", "m");
+    theme.addFile("b.css", "m");
+    theme.addFile("c.css", "m");
+    theme.addFile("real/d.css", "m");
+    QVERIFY(QFile::link(theme.path(), theme.pathOf("real/loop"))); // a folder above itself
+    QVERIFY(QFile::link(theme.pathOf("real/d.css"), theme.pathOf("alias.css"))); // a file
+    QVERIFY(QFile::link(theme.pathOf("gone"), theme.pathOf("broken.css")));
+    QCOMPARE(::mkfifo(QFile::encodeName(theme.pathOf("pipe.css")).constData(), 0600), 0);
+
+    Run run;
+    FSGlobals::SearchCallbacks callbacks;
+    callbacks.entryExamined = [&](const QString& name) {
+        if (name == "a.css")
+            QFile::remove(theme.pathOf("b.css")); // vanishes after its folder was listed
+    };
+    callbacks.hit = [&](const QString& name, const QString& path) {
+        run.hits.append({name, path});
+    };
+    FSGlobals::gSearchAllFolders(theme.path(), "m", SearchMode::Contents, callbacks);
+    QCOMPARE(relativeHits(run, theme.path()),
+             (QStringList{"a.css", "alias.css", "c.css", "real/d.css"}));
+}
+
+QTEST_GUILESS_MAIN(TestSearchEngine)
+#include "tst_searchEngine.moc"
