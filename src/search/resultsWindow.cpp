@@ -76,6 +76,7 @@ resultsWindow::resultsWindow()
     ListBox1->header()->setSectionResizeMode(QHeaderView::Interactive);
     ListBox1->header()->setSectionsMovable(false);
     ListBox1->setGeometry(20, 14, 312, 392);
+    ListBox1->viewport()->installEventFilter(this);
 
     PushButton1 = new QPushButton(tr("Reveal"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
@@ -95,7 +96,7 @@ void resultsWindow::ListBox1_Open()
     ListBox1->setHeaderLabels({tr("File Name"), tr("Parent Folder")});
     // Column widths "100%": the name takes the whole width, the path starts with none.
     ListBox1->setColumnWidth(PathColumn, 0);
-    ListBox1->setColumnWidth(NameColumn, ListBox1->viewport()->width());
+    fitNameColumn();
     setWindowTitle(tr("Folder File Search"));
 }
 
@@ -157,9 +158,20 @@ void resultsWindow::resizeEvent(QResizeEvent* event)
     // The list follows all four sides, "Reveal" the right and bottom ones.
     ListBox1->setGeometry(20, 14, width() - 40, height() - 58);
     PushButton1->move(width() - 110, height() - 36);
-    const int pathWidth = ListBox1->columnWidth(PathColumn);
-    ListBox1->setColumnWidth(NameColumn, std::max(ListBox1->viewport()->width() - pathWidth,
-                                                  ListBox1->header()->minimumSectionSize()));
+}
+
+bool resultsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListBox1->viewport() && event->type() == QEvent::Resize)
+        fitNameColumn();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The name column takes the width that the path column leaves.
+void resultsWindow::fitNameColumn()
+{
+    const int width = ListBox1->viewport()->width() - ListBox1->columnWidth(PathColumn);
+    ListBox1->setColumnWidth(NameColumn, std::max(width, ListBox1->header()->minimumSectionSize()));
 }
 
 void resultsWindow::closeEvent(QCloseEvent* event)

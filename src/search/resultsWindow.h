@@ -25,6 +25,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     resultsWindow();
@@ -34,6 +35,7 @@ private:
     void ListBox1_DoubleClick();
     void PushButton1_Action();
     QTreeWidgetItem* selectedRow() const;
+    void fitNameColumn();
 
     QTreeWidget* ListBox1;
     QPushButton* PushButton1;

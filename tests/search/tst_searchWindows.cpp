@@ -222,6 +222,13 @@ void TestSearchWindows::searches_appendToOneResultsListWhileItStaysOpen()
     auto* list = control<QTreeWidget>(results, "ListBox1");
     QCOMPARE(list->headerItem()->text(0), QStringLiteral("File Name"));
     QCOMPARE(list->headerItem()->text(1), QStringLiteral("Parent Folder"));
+    QCOMPARE(list->geometry(), QRect(20, 14, 312, 392));
+    QCOMPARE(control<QPushButton>(results, "PushButton1")->geometry(), QRect(242, 414, 80, 20));
+    QCOMPARE(list->columnWidth(0), list->viewport()->width()); // column widths "100%"
+    QCOMPARE(list->columnWidth(1), 0);
+    results->resize(452, 500); // the list follows all sides, "Reveal" the right and bottom
+    QCOMPARE(list->geometry(), QRect(20, 14, 412, 442));
+    QCOMPARE(control<QPushButton>(results, "PushButton1")->geometry(), QRect(342, 464, 80, 20));
     QCOMPARE(control<QLabel>(window, "StaticText4")->text(), QStringLiteral("beta.html"));
 
     openAndSearch("BETA", "RadioButton3");
