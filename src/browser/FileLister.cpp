@@ -7,6 +7,24 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace
+{
+// Rows paint their own selection background, so cells draw no highlight over it.
+class PlainCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    }
+};
+} // namespace
 
 FileLister::FileLister(QWidget* parent) : QTreeWidget(parent)
 {
@@ -24,6 +42,7 @@ FileLister::FileLister(QWidget* parent) : QTreeWidget(parent)
     header()->setSectionResizeMode(QHeaderView::Stretch);
     header()->setSectionsMovable(false);
     setAccessibleName(QStringLiteral("Theme Files"));
+    setItemDelegate(new PlainCellDelegate(this));
 
     QPalette colours = palette();
     colours.setColor(QPalette::Base, kRowColour);

@@ -614,6 +614,8 @@ void Window1::deleteSelected()
         textEdited = false;
     }
     row->setExpanded(false);
+    // No row is selected afterwards: the list must not move the selection to a neighbour.
+    ListBox2->setCurrentItem(nullptr);
     ListBox2->clearSelection();
     delete row;
     for (QAction* button : {Toolbar11->Reveal, Toolbar11->Rename, Toolbar11->EditText,

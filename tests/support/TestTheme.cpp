@@ -5,7 +5,12 @@
 #include <QFileInfo>
 #include <QImage>
 
-TestTheme::TestTheme() : m_dir(QDir::tempPath() + QStringLiteral("/theme-XXXXXX")) {}
+TestTheme::TestTheme() : TestTheme(QDir::tempPath()) {}
+
+TestTheme::TestTheme(const QString& parentFolder)
+    : m_dir(parentFolder + QStringLiteral("/theme-XXXXXX"))
+{
+}
 
 QString TestTheme::pathOf(const QString& relative) const
 {

@@ -10,6 +10,8 @@ class TestTheme
 {
 public:
     TestTheme();
+    // A theme inside another folder, such as one on a different file system.
+    explicit TestTheme(const QString& parentFolder);
 
     QString path() const { return m_dir.path(); }
     QString pathOf(const QString& relative) const;

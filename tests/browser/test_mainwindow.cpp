@@ -1,0 +1,545 @@
+#include "MainWindowFixture.h"
+#include "TestTheme.h"
+#include "app/ProgramGlobals.h"
+#include "app/WindowSpecs.h"
+#include "browser/FileLister.h"
+#include "browser/MenuBar1.h"
+#include "browser/PreviewCanvas.h"
+#include "browser/Toolbar1.h"
+#include "prefs/prefsDictionary.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+#include <QtTest>
+#include <unistd.h>
+
+namespace
+{
+const QStringList kOtherSet{"Openbtn", "Colors"};
+const QStringList kImageSet{"Openbtn", "SearchTheme", "Saveas",  "Reveal", "Rename",
+                            "Delete",  "EditImage",   "Replace", "Colors"};
+const QStringList kTextSet{"Openbtn", "SearchTheme", "Saveas", "Reveal", "Rename",
+                           "Delete",  "EditText",    "Find",   "Colors"};
+
+QString trashed(const QString& name)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Trash/files/") + name;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QFile::remove(prefsDictionary::preferencesFilePath());
+        QFile::remove(smartWindowsGlobals::windowDataFilePath());
+        smartWindowsGlobals::windowSpecs.clear();
+    }
+
+    void startUp_loadsPreferencesBeforeTheWindowOpens()
+    {
+        prefsDictionary::prefsDict = Preferences{};
+        prefsDictionary::prefsDict.gTextEditorPath = QStringLiteral("/usr/bin/true");
+        prefsDictionary::prefsDict.allowEdit = false;
+        prefsDictionary::savePreferences();
+        prefsDictionary::prefsDict = Preferences{};
+        ProgramGlobals::aFolder.clear();
+
+        MainWindowFixture ui;
+        QCOMPARE(ProgramGlobals::aFolder, QStringLiteral("/usr/share/applications"));
+        QCOMPARE(prefsDictionary::prefsDict.allowEdit, false);
+        QCOMPARE(ProgramGlobals::gTextEditor, QStringLiteral("/usr/bin/true"));
+        QVERIFY(ui.window->isVisible());
+        QCOMPARE(ProgramGlobals::thebox, ui.window->ListBox2);
+
+        // The file's allowEdit reached the window: a text file opens read-only.
+        TestTheme theme;
+        theme.addFile(QStringLiteral("notes.txt"), "hello");
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("notes.txt")));
+        QVERIFY(ui.window->EditField1->isVisible());
+        QVERIFY(ui.window->EditField1->isReadOnly());
+    }
+
+    void mainWindow_opensAsDesigned()
+    {
+        MainWindowFixture ui;
+        Window1* w = ui.window;
+        QCOMPARE(w->windowTitle(), QStringLiteral("Vellumary"));
+        QCOMPARE(w->size(), QSize(900, 529));
+        QCOMPARE(w->minimumSize(), QSize(857, 400));
+        QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
+        QCOMPARE(w->StaticText5->text(), QStringLiteral("Theme Files"));
+        QVERIFY(!w->EditField1->isVisible());
+        QVERIFY(!w->StaticText3->isVisible());
+        QVERIFY(w->Canvas1->isVisible());
+        QVERIFY(!w->Canvas1->image().isNull()); // the logo
+        QCOMPARE(w->Canvas1->drawnRect().size(), w->Canvas1->image().size());
+
+        const QStringList captions{"Open",       "Search",  "Save As",   "Reveal",
+                                   "Rename",     "Delete",  "Edit Text", "Find",
+                                   "Edit Image", "Replace", "Colors"};
+        QStringList shown;
+        for (QAction* item : w->Toolbar11->actions()) {
+            if (!item->text().isEmpty())
+                shown.append(item->text());
+        }
+        QCOMPARE(shown, captions);
+        QCOMPARE(w->Toolbar11->actions().size(), 14); // eleven buttons, three flexible spaces
+        QCOMPARE(w->Toolbar11->Reveal->toolTip(), QStringLiteral("Reveal selected file in Finder"));
+        for (QWidget* control : w->findChildren<QWidget*>()) {
+            if (control->isVisible() && control->focusPolicy() != Qt::NoFocus &&
+                control->parentWidget() == w->centralWidget())
+                QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        }
+    }
+
+    void quit_writesPreferencesAndWindowData()
+    {
+        MainWindowFixture ui;
+        ui.window->move(40, 30);
+        QTimer::singleShot(0, ui.window->Menus->FileQuit, &QAction::trigger);
+        QCoreApplication::exec();
+        QCOMPARE(contents(prefsDictionary::preferencesFilePath()),
+                 QByteArray("\0\0\0\0\0\0\0\1", 8));
+        const QString line = QString::fromUtf8(contents(smartWindowsGlobals::windowDataFilePath()));
+        QCOMPARE(
+            line,
+            QStringLiteral("Vellumary;%1;%2;900;529\n").arg(ui.window->x()).arg(ui.window->y()));
+    }
+
+    void listing_skipsDotFilesAndKeepsEachRowsPath()
+    {
+        TestTheme theme;
+        theme.addFile(QStringLiteral(".DS_Store"), "x");
+        theme.addFolder(QStringLiteral(".cache"));
+        const QString css = theme.addFile(QStringLiteral("b.css"), "body {}");
+        const QString logo = theme.addPicture(QStringLiteral("A-logo.png"), QSize(4, 4));
+        const QString folder = theme.addFolder(QStringLiteral("Images"));
+
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        QCOMPARE(ui.shownRows(),
+                 (QStringList{"A-logo.png|" + logo, "b.css|" + css, "Images|" + folder}));
+        QCOMPARE(ui.window->StaticText5->text(), QFileInfo(theme.path()).fileName() + " files");
+        QVERIFY(ui.toolbarEnabled(QStringLiteral("SearchTheme")));
+        QVERIFY(ui.toolbarEnabled(QStringLiteral("Saveas")));
+        QCOMPARE(ui.row(QStringLiteral("Images"))->childIndicatorPolicy(),
+                 QTreeWidgetItem::ShowIndicator);
+        QCOMPARE(ui.row(QStringLiteral("Images"))->icon(0).availableSizes().value(0),
+                 QSize(32, 32));
+    }
+
+    void expandingSecondFolder_putsChildrenDirectlyBelowIt()
+    {
+        TestTheme theme;
+        const QString one = theme.addFolder(QStringLiteral("one"));
+        const QString a = theme.addFile(QStringLiteral("one/a.css"));
+        const QString two = theme.addFolder(QStringLiteral("two"));
+        const QString b = theme.addFile(QStringLiteral("two/b.css"));
+        const QString c = theme.addFile(QStringLiteral("two/c.html"));
+        theme.addFile(QStringLiteral("two/.hidden"));
+        theme.addFolder(QStringLiteral("empty"));
+
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.expand(ui.row(QStringLiteral("one")));
+        ui.expand(ui.row(QStringLiteral("two")));
+        ui.expand(ui.row(QStringLiteral("empty")));
+        QCOMPARE(ui.shownRows(),
+                 (QStringList{"empty|" + theme.pathOf("empty"), "one|" + one, "a.css|" + a,
+                              "two|" + two, "b.css|" + b, "c.html|" + c}));
+        QCOMPARE(ui.platform.beeps, 0);
+
+        // A folder is read afresh at every expand.
+        ui.row(QStringLiteral("two"))->setExpanded(false);
+        QCOMPARE(ui.row(QStringLiteral("b.css")), nullptr);
+        const QString d = theme.addFile(QStringLiteral("two/d.js"));
+        ui.expand(ui.row(QStringLiteral("two")));
+        QCOMPARE(ui.shownRows().last(), "d.js|" + d);
+    }
+
+    void expandingVanishedFolder_beepsAndAddsNothing()
+    {
+        TestTheme theme;
+        theme.addFile(QStringLiteral("gone/a.css"));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        QDir(theme.pathOf(QStringLiteral("gone"))).removeRecursively();
+        ui.expand(ui.row(QStringLiteral("gone")));
+        QCOMPARE(ui.platform.beeps, 1);
+        QCOMPARE(ui.shownRows().size(), 1);
+    }
+
+    void linkToFolderAboveItself_isListedOneLevelAtATime()
+    {
+        TestTheme theme;
+        theme.addFile(QStringLiteral("sub/a.css"));
+        QVERIFY(QFile::link(theme.path(), theme.pathOf(QStringLiteral("sub/loop"))));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.expand(ui.row(QStringLiteral("sub")));
+        QTreeWidgetItem* loop = ui.row(QStringLiteral("loop"));
+        QVERIFY(loop);
+        QCOMPARE(loop->text(FileLister::PathColumn), theme.pathOf(QStringLiteral("sub/loop")));
+        ui.expand(loop);
+        QCOMPARE(loop->childCount(), 1); // the theme's own "sub" again, not expanded
+        QCOMPARE(ui.shownRows().size(), 4);
+    }
+
+    void openingSecondTheme_replacesRowsAndCancelChangesNothing()
+    {
+        TestTheme first, second;
+        first.addFile(QStringLiteral("first.css"));
+        second.addFile(QStringLiteral("second.css"));
+        MainWindowFixture ui;
+        ui.openTheme(first.path());
+        ui.select(ui.row(QStringLiteral("first.css")));
+        ui.openTheme(second.path());
+        QCOMPARE(ui.shownRows(), QStringList{"second.css|" + second.pathOf("second.css")});
+        QCOMPARE(ui.window->StaticText5->text(), QFileInfo(second.path()).fileName() + " files");
+        QCOMPARE(ui.enabledToolbarItems(),
+                 (QStringList{"Openbtn", "SearchTheme", "Saveas", "Colors"}));
+        QCOMPARE(ui.window->currentSiteFolder, second.path());
+
+        ui.clickToolbar(QStringLiteral("Openbtn")); // cancelled
+        QCOMPARE(ui.platform.folderRequests.size(), 3);
+        QCOMPARE(ui.platform.folderRequests.last().prompt, QStringLiteral("Select a theme folder"));
+        QCOMPARE(ui.shownRows().size(), 1);
+        QCOMPARE(ui.window->currentSiteFolder, second.path());
+    }
+
+    void selection_appliesTheAvailabilitySets_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("style sheet") << "STYLE.CSS" << kTextSet << "css";
+        QTest::addRow("notes.txt") << "notes.txt" << kTextSet << "";
+        QTest::addRow("folder named scripts.js") << "scripts.js" << kImageSet << "java";
+        QTest::addRow("plain folder") << "images" << kImageSet << "folder";
+        QTest::addRow("logo.PNG") << "logo.PNG" << kImageSet << "image";
+        QTest::addRow("damaged .png") << "damaged.png" << kTextSet << "";
+    }
+
+    void selection_appliesTheAvailabilitySets()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, enabled);
+        QFETCH(QString, kind);
+        TestTheme theme;
+        theme.addFile(QStringLiteral("STYLE.CSS"), "a {}");
+        theme.addFile(QStringLiteral("notes.txt"), "notes");
+        theme.addFolder(QStringLiteral("scripts.js"));
+        theme.addFolder(QStringLiteral("images"));
+        theme.addPicture(QStringLiteral("logo.PNG"), QSize(10, 10));
+        const QByteArray png =
+            contents(theme.addPicture(QStringLiteral("whole.png"), QSize(64, 64)));
+        theme.addFile(QStringLiteral("damaged.png"), png.left(png.size() / 2));
+
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(name));
+        QCOMPARE(ui.enabledToolbarItems(), enabled);
+        QCOMPARE(ui.window->getType(), kind);
+
+        ui.select(nullptr);
+        QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
+        QCOMPARE(ui.window->getType(), QString());
+    }
+
+    void vanishedItem_changesNothingAndRevealDeleteDoNothing()
+    {
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("a.png"), QSize(20, 10));
+        const QString gone = theme.addFile(QStringLiteral("b.css"), "x");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.png")));
+        QFile::remove(gone);
+        ui.select(ui.row(QStringLiteral("b.css")));
+        QCOMPARE(ui.enabledToolbarItems(), kImageSet);
+        QCOMPARE(ui.window->StaticText3->text(), QStringLiteral("Actual Image Size: 20 x 10"));
+        QCOMPARE(ui.window->getType(), QString());
+
+        ui.clickToolbar(QStringLiteral("Reveal"));
+        ui.platform.confirmAnswers.enqueue(true);
+        ui.clickToolbar(QStringLiteral("Delete"));
+        QVERIFY(ui.platform.revealed.isEmpty());
+        QVERIFY(ui.platform.trashed.isEmpty());
+        QVERIFY(ui.row(QStringLiteral("b.css")));
+        QVERIFY(ui.platform.messages.isEmpty());
+    }
+
+    void reveal_showsTheSelectedItem()
+    {
+        TestTheme theme;
+        const QString css = theme.addFile(QStringLiteral("a.css"), "x");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.css")));
+        ui.clickToolbar(QStringLiteral("Reveal"));
+        QCOMPARE(ui.platform.revealed, QStringList{css});
+    }
+
+    void preview_drawsPicturesCentredOrScaledDown_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addRow("fits") << QSize(320, 240);
+        QTest::addRow("as large as the canvas") << QSize();
+        QTest::addRow("too large") << QSize(2000, 1000);
+    }
+
+    void preview_drawsPicturesCentredOrScaledDown()
+    {
+        QFETCH(QSize, picture);
+        MainWindowFixture ui;
+        PreviewCanvas* canvas = ui.window->Canvas1;
+        if (!picture.isValid())
+            picture = canvas->size();
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("p.png"), picture);
+        theme.addFolder(QStringLiteral("q-folder"));
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("p.png")));
+
+        const QSize c = canvas->size();
+        const QRect drawn = canvas->drawnRect();
+        QCOMPARE(ui.window->StaticText3->text(), QStringLiteral("Actual Image Size: %1 x %2")
+                                                     .arg(picture.width())
+                                                     .arg(picture.height()));
+        QVERIFY(ui.window->StaticText3->isVisible());
+        if (picture.width() <= c.width() && picture.height() <= c.height()) {
+            QCOMPARE(drawn,
+                     QRect((c.width() - picture.width()) / 2, (c.height() - picture.height()) / 2,
+                           picture.width(), picture.height()));
+            QCOMPARE(canvas->image().size(), picture);
+        } else {
+            QVERIFY(drawn.width() == c.width() || drawn.height() == c.height());
+            QVERIFY(qAbs(double(drawn.width()) / drawn.height() - 2.0) < 0.02);
+            // Only what is drawn was decoded.
+            QVERIFY(canvas->image().width() <= drawn.width());
+        }
+        QCOMPARE(ProgramGlobals::theImage, canvas->image());
+
+        // A folder keeps the picture and its size on screen.
+        const QImage shown = canvas->image();
+        ui.select(ui.row(QStringLiteral("q-folder")));
+        QCOMPARE(canvas->image(), shown);
+        QVERIFY(ui.window->StaticText3->text().startsWith("Actual Image Size: "));
+        QCOMPARE(ui.enabledToolbarItems(), kImageSet);
+    }
+
+    void textFile_isShownWithTabsAsSixSpaces()
+    {
+        TestTheme theme;
+        const QString css = theme.addFile(QStringLiteral("a.css"), "a {\n\tcolor: red;\n}\n");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.css")));
+        QPlainTextEdit* area = ui.window->EditField1;
+        QVERIFY(area->isVisible());
+        QVERIFY(!ui.window->Canvas1->isVisible());
+        QCOMPARE(area->toPlainText(), QStringLiteral("a {\n      color: red;\n}\n"));
+        QVERIFY(!area->isReadOnly());
+        QVERIFY(!ui.window->textEdited);
+        QCOMPARE(ui.window->currentTextFile, css);
+        QCOMPARE(ui.window->StaticText3->text(), QString());
+    }
+
+    void readOnlyText_becomesEditableWhenTheTreeRegainsFocus()
+    {
+        MainWindowFixture ui;
+        prefsDictionary::prefsDict.allowEdit = false;
+        TestTheme theme;
+        theme.addFile(QStringLiteral("a.css"), "a {}");
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.css")));
+        QVERIFY(ui.window->EditField1->isReadOnly());
+        ui.window->EditField1->setFocus();
+        ui.window->ListBox2->setFocus();
+        QVERIFY(!ui.window->EditField1->isReadOnly());
+        prefsDictionary::prefsDict.allowEdit = true;
+    }
+
+    void binaryFile_isShownReadOnlyAndNeverWritten()
+    {
+        TestTheme theme;
+        const QByteArray bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR garbage\0\xff\xfe", 30);
+        const QString path = theme.addFile(QStringLiteral("broken.png"), bytes);
+        theme.addFile(QStringLiteral("other.css"), "x");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("broken.png")));
+        QCOMPARE(ui.enabledToolbarItems(), kTextSet);
+        QVERIFY(ui.window->EditField1->isVisible());
+        QVERIFY(ui.window->EditField1->isReadOnly());
+        QVERIFY(ui.window->currentTextFile.isEmpty());
+        ui.select(ui.row(QStringLiteral("other.css")));
+        QCOMPARE(contents(path), bytes);
+    }
+
+    void delete_movesTheItemToTheTrash()
+    {
+        TestTheme theme;
+        const QString css = theme.addFile(QStringLiteral("a.css"), "a {}");
+        theme.addFile(QStringLiteral("b.css"), "b {}");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.css")));
+        ui.window->EditField1->setFocus();
+        QTest::keyClicks(ui.window->EditField1, "typed");
+
+        ui.platform.confirmAnswers.enqueue(true);
+        ui.clickToolbar(QStringLiteral("Delete"));
+        const Platform::Confirmation asked = ui.platform.confirmations.value(0);
+        QCOMPARE(asked.message,
+                 QStringLiteral("Are you sure you want to trash the selected item?"));
+        QCOMPARE(asked.explanation, QStringLiteral("This action cannot be undone. "));
+        QCOMPARE(asked.actionCaption, QStringLiteral("Trash"));
+        QVERIFY(!QFile::exists(css));
+        QCOMPARE(contents(trashed(QStringLiteral("a.css"))), QByteArray("a {}"));
+        QCOMPARE(ui.row(QStringLiteral("a.css")), nullptr);
+        QCOMPARE(ui.window->EditField1->toPlainText(), QString());
+        QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
+        QVERIFY(ui.platform.messages.isEmpty());
+
+        // No later commit point writes to the trashed file or recreates it.
+        ui.window->EditField1->setFocus();
+        ui.select(ui.row(QStringLiteral("b.css")));
+        ui.window->close();
+        QVERIFY(!QFile::exists(css));
+        QCOMPARE(contents(trashed(QStringLiteral("a.css"))), QByteArray("a {}"));
+    }
+
+    void deleteCancelled_keepsEverything()
+    {
+        TestTheme theme;
+        const QString css = theme.addFile(QStringLiteral("a.css"), "a {}");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.css")));
+        ui.platform.confirmAnswers.enqueue(false);
+        ui.clickToolbar(QStringLiteral("Delete"));
+        QVERIFY(QFile::exists(css));
+        QVERIFY(ui.row(QStringLiteral("a.css")));
+        QCOMPARE(ui.window->EditField1->toPlainText(), QStringLiteral("a {}"));
+        QCOMPARE(ui.enabledToolbarItems(), kTextSet);
+    }
+
+    void deleteFailed_keepsTheRowAndSaysSo()
+    {
+        // An item on another file system than the home Trash goes to the Trash at the top of
+        // its own file system; with that one blocked by a file, the move fails for real.
+        const QString shm = QStringLiteral("/dev/shm");
+        const QString topTrash = shm + QStringLiteral("/.Trash-%1").arg(getuid());
+        if (QStorageInfo(shm) == QStorageInfo(QDir::homePath()) || !QFileInfo(shm).isWritable() ||
+            QFileInfo::exists(topTrash) || QFileInfo::exists(shm + QStringLiteral("/.Trash")))
+            QSKIP("needs /dev/shm as a separate, writable file system without a Trash");
+        QFile blocker(topTrash);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        auto unblock = qScopeGuard([&] { QFile::remove(topTrash); });
+
+        TestTheme theme(shm);
+        theme.addPicture(QStringLiteral("a.png"), QSize(12, 6));
+        theme.addFile(QStringLiteral("sub/keep.css"), "keep");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.png")));
+        ui.select(ui.row(QStringLiteral("sub")));
+        ui.platform.confirmAnswers.enqueue(true);
+        ui.clickToolbar(QStringLiteral("Delete"));
+
+        QCOMPARE(contents(theme.pathOf(QStringLiteral("sub/keep.css"))), QByteArray("keep"));
+        QVERIFY(ui.row(QStringLiteral("sub")));
+        QVERIFY(ui.row(QStringLiteral("sub"))->isSelected());
+        QCOMPARE(ui.window->Canvas1->actualSize(), QSize(12, 6));
+        QCOMPARE(ui.window->StaticText3->text(), QStringLiteral("Actual Image Size: 12 x 6"));
+        QCOMPARE(ui.enabledToolbarItems(), kImageSet);
+        QCOMPARE(ui.platform.messages,
+                 QStringList{QStringLiteral("\u201Csub\u201D could not be moved to the Trash.")});
+    }
+
+    void deleteExpandedFolder_removesItsRowsAndResetsThePreview()
+    {
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("a.png"), QSize(30, 30));
+        theme.addFile(QStringLiteral("images/b.css"));
+        theme.addFile(QStringLiteral("images/c.css"));
+        theme.addFile(QStringLiteral("z.css"));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.png")));
+        ui.expand(ui.row(QStringLiteral("images")));
+        ui.select(ui.row(QStringLiteral("images")));
+        ui.platform.confirmAnswers.enqueue(true);
+        ui.clickToolbar(QStringLiteral("Delete"));
+        QVERIFY(QFileInfo(trashed(QStringLiteral("images"))).isDir());
+        QCOMPARE(ui.shownRows(),
+                 (QStringList{"a.png|" + theme.pathOf("a.png"), "z.css|" + theme.pathOf("z.css")}));
+        QCOMPARE(ui.window->Canvas1->image(), ProgramGlobals::theImage);
+        QCOMPARE(ui.window->Canvas1->actualSize(), QSize(200, 200)); // the logo
+        QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
+    }
+
+    void colors_opensThePickerAtBlack()
+    {
+        MainWindowFixture ui;
+        ui.platform.colorAnswers.enqueue(QColor(Qt::red));
+        ui.clickToolbar(QStringLiteral("Colors"));
+        QCOMPARE(ui.platform.colorRequests, QList<QColor>{QColor(0, 0, 0)});
+        QCOMPARE(ui.platform.colorPrompts, QStringList{QStringLiteral("Select a Color")});
+        QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
+    }
+
+    void menus_followTheEnablingRules()
+    {
+        TestTheme theme;
+        theme.addFile(QStringLiteral("a.css"), "a {}");
+        theme.addPicture(QStringLiteral("b.png"), QSize(5, 5));
+        MainWindowFixture ui;
+        const QStringList rules{"FileSaveAs", "FileSaveItemAs", "EditFind", "EditSelectAll"};
+        auto enabled = [&] {
+            QStringList names;
+            for (const QString& name : rules) {
+                if (ui.menuEnabled(name))
+                    names.append(name);
+            }
+            return names;
+        };
+        QCOMPARE(enabled(), QStringList());
+        QVERIFY(ui.menuEnabled(QStringLiteral("FileQuit")));
+        QVERIFY(ui.menuEnabled(QStringLiteral("EditPaste")));
+        QVERIFY(ui.menuEnabled(QStringLiteral("HelpUsersGuide")));
+        QVERIFY(ui.menuEnabled(QStringLiteral("FilePreferences")));
+        QVERIFY(ui.menuEnabled(QStringLiteral("FileAboutVellumary")));
+        ui.openTheme(theme.path());
+        QCOMPARE(enabled(), QStringList{"FileSaveAs"});
+        ui.select(ui.row(QStringLiteral("a.css")));
+        QCOMPARE(enabled(), rules);
+        ui.select(ui.row(QStringLiteral("b.png")));
+        QCOMPARE(enabled(), (QStringList{"FileSaveAs", "FileSaveItemAs"}));
+        QVERIFY(ui.menuEnabled(QStringLiteral("EditCopy")));
+        ui.select(nullptr);
+        QCOMPARE(enabled(), QStringList{"FileSaveAs"});
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
