@@ -1,6 +1,7 @@
 #include "browser/FileLister.h"
 
 #include "app/Platform.h"
+#include "browser/FolderEntries.h"
 #include "browser/PreviewGeometry.h"
 #include "browser/RowIcons.h"
 
@@ -58,23 +59,18 @@ FileLister::FileLister(QWidget* parent) : QTreeWidget(parent)
 
 void FileLister::listfiles(const QString& folder, QTreeWidgetItem* parent)
 {
-    const QFileInfo folderInfo(folder);
-    if (!folderInfo.isDir())
+    if (!QFileInfo(folder).isDir())
         return;
-    // Entries come sorted by name ignoring case, the order every walk of a folder uses.
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QList<FolderEntry> entries = visibleEntries(folder);
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     QList<QTreeWidgetItem*> rows;
     rows.reserve(entries.size());
-    for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        if (name.startsWith(QLatin1Char('.')))
-            continue;
-        auto* row = new QTreeWidgetItem({name, entry.absoluteFilePath()});
-        row->setIcon(NameColumn, RowIcons::getIcon(entry));
+    for (const FolderEntry& entry : entries) {
+        auto* row = new QTreeWidgetItem(QStringList{entry.name, prefix + entry.name});
+        row->setIcon(NameColumn, RowIcons::getIcon(entry.name, entry.isDir));
         // A link to a folder is listed as the folder row it leads to; since folders are
         // read one level at a time, a link to a folder above it cannot loop.
-        if (entry.isDir())
+        if (entry.isDir)
             row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         rows.append(row);
     }

@@ -18,10 +18,10 @@ Picture load(const QString& path, QSize fit)
     QImageReader reader(path);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(kAllocationLimitMB);
-    if (!reader.canRead())
-        return {};
     Picture picture;
-    picture.actualSize = reader.size();
+    picture.actualSize = reader.size(); // from the header; invalid when it is no picture
+    if (!picture.actualSize.isValid() && !reader.canRead())
+        return {};
     if (fit.isValid() && picture.actualSize.isValid()) {
         const QSize drawn = previewRect(fit, picture.actualSize).size();
         if (!drawn.isEmpty() && drawn != picture.actualSize)

@@ -44,11 +44,10 @@ QIcon fileIconForSuffix(const QString& fileName, const QString& suffix)
 }
 } // namespace
 
-QIcon getIcon(const QFileInfo& item)
+QIcon getIcon(const QString& name, bool isFolder)
 {
-    if (item.isDir())
+    if (isFolder)
         return folderIcon();
-    const QString name = item.fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot > 0 ? name.mid(dot + 1).toLower() : QString();
     return fileIconForSuffix(name, suffix);

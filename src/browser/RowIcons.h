@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFileInfo>
 #include <QIcon>
 
 // The 32 by 32 row picture of a tree item: its small 16 by 16 icon drawn at (10, 7) on a
@@ -9,6 +8,6 @@
 namespace RowIcons
 {
 
-QIcon getIcon(const QFileInfo& item);
+QIcon getIcon(const QString& name, bool isFolder);
 
 } // namespace RowIcons

@@ -1,0 +1,160 @@
+// Browsing speed: expanding large folders in the theme tree, and previewing a large JPEG,
+// each beside the least work the same result needs.
+#include "app/App.h"
+#include "browser/FileLister.h"
+#include "browser/PreviewCanvas.h"
+#include "browser/Window1.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <cstdio>
+
+namespace
+{
+void print(const char* name, double value, const char* unit)
+{
+    std::printf("%s: %.3f %s\n", name, value, unit);
+}
+
+size_t heapInUse()
+{
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+void makeFolder(const QString& path, int files)
+{
+    QDir().mkpath(path);
+    static const char* const suffixes[] = {".css", ".html", ".js", ".png", ".plist", ".txt"};
+    for (int i = 0; i < files; ++i) {
+        QFile file(QStringLiteral("%1/file-%2%3")
+                       .arg(path)
+                       .arg(i, 6, 10, QLatin1Char('0'))
+                       .arg(QLatin1String(suffixes[i % 6])));
+        file.open(QIODevice::WriteOnly);
+    }
+}
+
+// The least work a listing needs: read the folder and every entry's file information.
+double baselineMs(const QString& folder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 total = 0;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo info = entries.fileInfo();
+        total += info.size() + info.isDir();
+    }
+    if (total < 0)
+        std::puts("");
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void benchExpand(Window1& window, const QString& root, int files)
+{
+    const QString folder = QStringLiteral("%1/f%2").arg(root).arg(files);
+    makeFolder(folder, files);
+    FileLister* tree = window.ListBox2;
+
+    double best = 1e18, bestBase = 1e18;
+    double bytesPerRow = 0;
+    for (int round = 0; round < 3; ++round) {
+        bestBase = std::min(bestBase, baselineMs(folder));
+        tree->clear();
+        tree->listfiles(root, nullptr);
+        QTreeWidgetItem* row = nullptr;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            if (tree->topLevelItem(i)->text(0) == QFileInfo(folder).fileName())
+                row = tree->topLevelItem(i);
+        }
+        QCoreApplication::processEvents();
+        const size_t before = heapInUse();
+        QElapsedTimer timer;
+        timer.start();
+        row->setExpanded(true);
+        tree->viewport()->repaint();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        bytesPerRow = double(heapInUse() - before) / row->childCount();
+    }
+    const QByteArray name = QByteArray::number(files);
+    print(("expand_" + name + "_ms").constData(), best, "ms");
+    print(("expand_" + name + "_baseline_ms").constData(), bestBase, "ms");
+    print(("expand_" + name + "_per_row_us").constData(), best * 1000 / files, "us");
+    print(("expand_" + name + "_bytes_per_row").constData(), bytesPerRow, "B");
+    std::printf("expand_%d_ratio: %.2f\n", files, best / bestBase);
+    tree->clear();
+}
+
+void benchLargeJpeg(Window1& window, const QString& root)
+{
+    const QString folder = root + QStringLiteral("/pictures");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/large.jpg");
+    {
+        QImage picture(6000, 4000, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient sky(0, 0, 6000, 4000);
+        sky.setColorAt(0, QColor(20, 60, 160));
+        sky.setColorAt(1, QColor(240, 160, 40));
+        painter.fillRect(picture.rect(), sky);
+        auto* random = QRandomGenerator::global();
+        for (int i = 0; i < 4000; ++i) {
+            painter.setBrush(QColor::fromRgb(random->generate()));
+            painter.drawEllipse(random->bounded(6000), random->bounded(4000), 80, 60);
+        }
+        painter.end();
+        picture.save(path, "JPEG", 90);
+    }
+    FileLister* tree = window.ListBox2;
+    tree->clear();
+    tree->listfiles(folder, nullptr);
+    QTreeWidgetItem* row = tree->topLevelItem(0);
+
+    double best = 1e18, bestFull = 1e18;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const QImage full = QImageReader(path).read();
+        bestFull = std::min(bestFull, timer.nsecsElapsed() / 1e6);
+        if (full.size() != QSize(6000, 4000))
+            std::puts("full decode failed");
+
+        tree->clearSelection();
+        QCoreApplication::processEvents();
+        timer.restart();
+        tree->setCurrentItem(row);
+        window.Canvas1->repaint();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        if (window.Canvas1->actualSize() != QSize(6000, 4000))
+            std::puts("preview failed");
+    }
+    print("preview_6000x4000_jpeg_ms", best, "ms");
+    print("full_decode_6000x4000_jpeg_ms", bestFull, "ms");
+    std::printf("preview_6000x4000_jpeg_ratio: %.2f\n", best / bestFull);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir root;
+    App app;
+    app.Event_Open();
+    Window1& window = *app.mainWindow();
+    for (int files : {1000, 10000, 100000})
+        benchExpand(window, root.path(), files);
+    benchLargeJpeg(window, root.path());
+    return 0;
+}
