@@ -14,6 +14,7 @@
 #include "browser/text/TextFileSaver.h"
 #include "find/TextSearch.h"
 #include "prefs/prefsDictionary.h"
+#include "search/folderSearchWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -551,6 +552,8 @@ void Window1::Toolbar11_Action(QAction* item)
     const QString name = item->objectName();
     if (name == QLatin1String("Openbtn"))
         openTheme();
+    else if (name == QLatin1String("SearchTheme"))
+        folderSearchWindow::openFor(currentSiteFolder);
     else if (name == QLatin1String("Reveal"))
         revealSelected();
     else if (name == QLatin1String("Delete"))
