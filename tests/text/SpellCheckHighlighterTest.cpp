@@ -84,18 +84,30 @@ void SpellCheckHighlighterTest::check_followsTyping()
     SpellCheckHighlighter highlighter(m_area);
     m_area->show();
     QSignalSpy textChanged(m_area, &QPlainTextEdit::textChanged);
+    const auto line = [this] { return underlined(m_area->textCursor().block()); };
 
-    // Each keystroke is checked at once, before the area paints it.
+    // Each keystroke is checked at once, before the area paints it; the word being typed
+    // is judged once it is finished.
     QTest::keyClicks(m_area, "the wrold");
-    QCOMPARE(underlined(m_area->textCursor().block()), QStringList{"wrold"});
+    QCOMPARE(line(), QStringList());
+    QTest::keyClick(m_area, Qt::Key_Space);
+    QCOMPARE(line(), QStringList{"wrold"});
+    QTest::keyClick(m_area, Qt::Key_Backspace);
+    QCOMPARE(line(), QStringList());
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(m_area, Qt::Key_Backspace);
-    QTest::keyClicks(m_area, "orld");
-    QCOMPARE(underlined(m_area->textCursor().block()), QStringList());
+    QTest::keyClicks(m_area, "orld is");
+    QCOMPARE(line(), QStringList());
+
     QTest::keyClick(m_area, Qt::Key_Return);
     QTest::keyClicks(m_area, "Teh");
-    QCOMPARE(underlined(m_area->textCursor().block()), QStringList{"Teh"});
-    QCOMPARE(textChanged.size(), 9 + 4 + 4 + 1 + 3); // one per key, none of our own
+    QCOMPARE(line(), QStringList());
+    QTest::keyClick(m_area, Qt::Key_Home); // leaving the word finishes it
+    QCoreApplication::processEvents();
+    QCOMPARE(line(), QStringList{"Teh"});
+    QCOMPARE(underlined(m_area->document()->firstBlock()), QStringList());
+
+    QCOMPARE(textChanged.size(), 9 + 1 + 1 + 4 + 7 + 1 + 3); // one per key, none of our own
 }
 
 void SpellCheckHighlighterTest::check_coversOnlyTheShownBlocks()

@@ -128,6 +128,7 @@ void TextFileSaverTest::failedSave_leavesTheOriginalWhole_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addRow("disk full") << "disk full";
+    QTest::addRow("disk full, short text") << "disk full, short text";
     QTest::addRow("write-protected file") << "write-protected file";
     QTest::addRow("folder not writable") << "folder not writable";
     QTest::addRow("a folder at the path") << "a folder at the path";
@@ -145,6 +146,9 @@ void TextFileSaverTest::failedSave_leavesTheOriginalWhole()
     bool saved = true;
     if (failure == "disk full") {
         saved = saveWithFileSizeLimit(path, replacement);
+    } else if (failure == "disk full, short text") {
+        // Small enough to sit in a write buffer until the file is closed.
+        saved = saveWithFileSizeLimit(path, replacement.left(100));
     } else {
         if (failure == "a folder at the path") {
             path = theme.addFolder("css/folder.css");

@@ -19,6 +19,16 @@ constexpr int mostBlocksCheckedPerEdit = 64;
 // Verdicts are cheap to recompute; the cache only has to cover what is being looked at.
 constexpr qsizetype mostCachedVerdicts = 100000;
 
+// What a block held when it was last checked: the screen is checked after every keystroke
+// and scroll, and only blocks that changed since need their words looked up again.
+class CheckedBlock : public QTextBlockUserData
+{
+public:
+    CheckedBlock(const QString& text, int typingOffset) : text(text), typingOffset(typingOffset) {}
+    QString text;
+    int typingOffset;
+};
+
 bool isApostrophe(QChar c)
 {
     return c == u'\'' || c == u'\u2019';
@@ -56,6 +66,8 @@ SpellCheckHighlighter::SpellCheckHighlighter(QPlainTextEdit* area, const QString
 
     connect(area->document(), &QTextDocument::contentsChange, this,
             &SpellCheckHighlighter::contentsChanged);
+    connect(area, &QPlainTextEdit::cursorPositionChanged, this,
+            &SpellCheckHighlighter::cursorMoved);
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &SpellCheckHighlighter::scheduleVisibleCheck);
     area->viewport()->installEventFilter(this);
@@ -74,19 +86,33 @@ bool SpellCheckHighlighter::eventFilter(QObject* watched, QEvent* event)
 void SpellCheckHighlighter::contentsChanged(int from, int charsRemoved, int charsAdded)
 {
     Q_UNUSED(charsRemoved)
-    // The edited blocks are checked now, while the document is still to lay them out for
-    // this edit, so a typed word never shows a stale underline.
     QTextDocument* document = m_area->document();
     const QTextBlock first = document->findBlock(from);
     const QTextBlock last = document->findBlock(from + charsAdded);
-    if (first.isValid() && last.isValid() &&
-        last.blockNumber() - first.blockNumber() < mostBlocksCheckedPerEdit) {
+    const bool small = first.isValid() && last.isValid() &&
+                       last.blockNumber() - first.blockNumber() < mostBlocksCheckedPerEdit;
+    // The cursor ends up here after a keystroke; cursorMoved() tells typing from other edits.
+    m_typedAt = small ? from + charsAdded : -1;
+    if (small) {
+        // Checked now, while the document has yet to lay these blocks out for this edit.
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            checkBlock(block);
+            checkBlock(block, Moment::DuringEdit);
             if (block == last)
                 break;
         }
     }
+    scheduleVisibleCheck();
+}
+
+void SpellCheckHighlighter::cursorMoved()
+{
+    if (m_typedAt < 0 || m_area->textCursor().position() == m_typedAt)
+        return;
+    // The cursor left the word being typed: that word is finished and is checked now.
+    QTextBlock typedIn = m_area->document()->findBlock(m_typedAt);
+    m_typedAt = -1;
+    if (typedIn.isValid())
+        typedIn.setUserData(nullptr);
     scheduleVisibleCheck();
 }
 
@@ -108,27 +134,55 @@ void SpellCheckHighlighter::checkVisibleBlocks()
     QTextBlock block = m_area->cursorForPosition(view.topLeft()).block();
     const QTextBlock last = m_area->cursorForPosition(view.bottomRight()).block();
     for (; block.isValid(); block = block.next()) {
-        checkBlock(block);
+        checkBlock(block, Moment::OnScreen);
         if (block == last)
             break;
     }
 }
 
-void SpellCheckHighlighter::checkBlock(const QTextBlock& block)
+// The offset in the block right after the last keystroke, or -1: the word that ends there is
+// still being typed.
+int SpellCheckHighlighter::typingOffsetIn(const QTextBlock& block) const
 {
-    QTextLayout* layout = block.layout();
-    const QString text = block.text();
-    const QList<QTextLayout::FormatRange> found =
-        text.size() > longestCheckedBlock ? QList<QTextLayout::FormatRange>() : misspellings(text);
-    if (found == layout->formats())
-        return; // setting formats drops the block's layout; spare it when nothing changed
-    layout->setFormats(found);
-    // Asks the layout to lay the block out again with its new underlines; unlike an edit
-    // this reports no change of the contents.
-    m_area->document()->markContentsDirty(block.position(), block.length());
+    if (m_typedAt < 0 || m_area->isReadOnly() || !block.contains(m_typedAt))
+        return -1;
+    const QTextCursor cursor = m_area->textCursor();
+    if (cursor.hasSelection() || cursor.position() != m_typedAt)
+        return -1;
+    return m_typedAt - block.position();
 }
 
-QList<QTextLayout::FormatRange> SpellCheckHighlighter::misspellings(const QString& text)
+void SpellCheckHighlighter::checkBlock(QTextBlock block, Moment moment)
+{
+    QString text = block.text();
+    const int typingOffset = typingOffsetIn(block);
+    auto* checked = static_cast<CheckedBlock*>(block.userData());
+    if (checked && checked->typingOffset == typingOffset && checked->text == text)
+        return;
+
+    QTextLayout* layout = block.layout();
+    const QList<QTextLayout::FormatRange> found = text.size() > longestCheckedBlock
+                                                      ? QList<QTextLayout::FormatRange>()
+                                                      : misspellings(text, typingOffset);
+    if (checked) {
+        checked->text = std::move(text);
+        checked->typingOffset = typingOffset;
+    } else {
+        block.setUserData(new CheckedBlock(text, typingOffset));
+    }
+    if (found == layout->formats())
+        return; // new formats make the whole view repaint: spare it when nothing changed
+
+    layout->setFormats(found);
+    // During an edit the block is laid out again as part of the edit. Otherwise the layout
+    // is told at once; left pending, the change would be merged into the next edit, which
+    // would then lay out everything between this block and the one being typed in.
+    if (moment == Moment::OnScreen)
+        m_area->document()->markContentsDirty(block.position(), block.length());
+}
+
+QList<QTextLayout::FormatRange> SpellCheckHighlighter::misspellings(const QString& text,
+                                                                    int typingOffset)
 {
     QList<QTextLayout::FormatRange> ranges;
     qsizetype i = 0;
@@ -146,6 +200,8 @@ QList<QTextLayout::FormatRange> SpellCheckHighlighter::misspellings(const QStrin
             ++i;
         }
         qsizetype end = i;
+        if (start < typingOffset && typingOffset <= end)
+            continue; // not finished yet
         while (start < end && isApostrophe(text.at(start)))
             ++start;
         while (end > start && isApostrophe(text.at(end - 1)))

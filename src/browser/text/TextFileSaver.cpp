@@ -53,7 +53,9 @@ bool saveFileAtomically(const QString& path, const QByteArray& bytes, QString* e
     QSaveFile file(target);
     // Writing in place would leave a damaged file behind when the write fails half way.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disk) shows in write()'s result: a buffered
+    // QSaveFile can lose a short write while flushing and then commit a truncated file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(errorMessage, file.errorString());
     if (exists) {
         // The new file takes the old one's place, so it takes its mode and, where we may,
