@@ -53,6 +53,12 @@ void TextAreaFinder::searchText(QPlainTextEdit* area, const QString& text)
         }
     }
 
+    // The line above the match goes to the top, so the match is seen with what leads to it.
+    // Scrolling before selecting spares the area a scroll of its own to reveal the selection.
+    const QTextBlock matchBlock = area->document()->findBlock(position - 1);
+    const QTextBlock top = matchBlock.previous().isValid() ? matchBlock.previous() : matchBlock;
+    area->verticalScrollBar()->setValue(top.firstLineNumber());
+
     QTextCursor cursor(area->document());
     cursor.setPosition(position - 1);
     cursor.setPosition(static_cast<int>(position - 1 + length), QTextCursor::KeepAnchor);
@@ -60,9 +66,4 @@ void TextAreaFinder::searchText(QPlainTextEdit* area, const QString& text)
 
     const QTextCursor selection = area->textCursor();
     startSearch = selection.selectionEnd() + 1;
-
-    // The line above the match goes to the top, so the match is seen with what leads to it.
-    const QTextBlock matchBlock = area->document()->findBlock(selection.selectionStart());
-    const QTextBlock top = matchBlock.previous().isValid() ? matchBlock.previous() : matchBlock;
-    area->verticalScrollBar()->setValue(top.firstLineNumber());
 }

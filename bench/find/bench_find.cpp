@@ -1,0 +1,102 @@
+// Find Next through a 5 MB style sheet, every match of a word, against QString::indexOf
+// finding the same matches in the same text: a common word (a match every few lines, where
+// the area's own work of selecting and scrolling dominates) and a rare one (where the
+// search does).
+
+#include "find/TextAreaFinder.h"
+#include "text/GeneratedStyleSheet.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTextStream>
+
+namespace
+{
+
+constexpr qsizetype textSize = 5 * 1024 * 1024;
+
+// Nanoseconds per match of the fastest of a few runs; matches is set to the count found.
+template <typename Run> double nanosecondsPerMatch(Run run, int& matches)
+{
+    double best = 0;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        matches = run();
+        const double perMatch = double(timer.nsecsElapsed()) / std::max(matches, 1);
+        if (round == 0 || perMatch < best)
+            best = perMatch;
+    }
+    return best;
+}
+
+// Prints the figures for one word; false when the two disagree on the matches.
+bool measure(QPlainTextEdit& area, const QString& text, const QString& word, const QString& prefix,
+             QTextStream& out)
+{
+    int indexOfMatches = 0;
+    const double indexOf = nanosecondsPerMatch(
+        [&] {
+            int found = 0;
+            for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+                 at = text.indexOf(word, at + word.size(), Qt::CaseInsensitive))
+                ++found;
+            return found;
+        },
+        indexOfMatches);
+
+    // One finder for the whole run, as the main window has: the first search copies the
+    // area's text, timed on its own; each pass then starts over like Find does.
+    TextAreaFinder finder;
+    QElapsedTimer firstSearch;
+    firstSearch.start();
+    finder.searchText(&area, word);
+    const double firstSearchTime = double(firstSearch.nsecsElapsed());
+
+    int findNextMatches = 0;
+    const double findNext = nanosecondsPerMatch(
+        [&] {
+            finder.startSearch = 0;
+            int found = 0;
+            for (;;) {
+                const int before = finder.startSearch;
+                finder.searchText(&area, word);
+                if (finder.startSearch == before)
+                    return found; // past the last match: the beep
+                ++found;
+            }
+        },
+        findNextMatches);
+
+    if (findNextMatches != indexOfMatches) {
+        out << "error: Find Next found " << findNextMatches << " matches of " << word
+            << ", indexOf " << indexOfMatches << '\n';
+        return false;
+    }
+    out << prefix << "matches: " << indexOfMatches << '\n';
+    out << prefix << "findnext_per_match: " << findNext / 1000 << " us\n";
+    out << prefix << "indexof_per_match: " << indexOf / 1000 << " us\n";
+    out << prefix << "findnext_ratio: " << findNext / indexOf << '\n';
+    out << prefix << "first_search: " << firstSearchTime / 1e6 << " ms\n";
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString text = generatedStyleSheet(textSize);
+
+    QPlainTextEdit area;
+    area.resize(800, 600);
+    area.setPlainText(text);
+    area.show();
+    QApplication::processEvents();
+
+    QTextStream out(stdout);
+    const bool common = measure(area, text, QStringLiteral("color"), QString(), out);
+    const bool rare = measure(area, text, QStringLiteral("print"), QStringLiteral("rare_"), out);
+    return common && rare ? 0 : 1;
+}
