@@ -432,6 +432,13 @@ bool Window1::saveText(const QString& path)
 
 void Window1::reportSaveFailure(const QString& path, const QString& reason)
 {
+    // One message per failed version of the text: a focus loss and the click that caused it
+    // both try to save, and the user needs to hear about it once.
+    const int revision = EditField1->document()->revision();
+    if (path == m_reportedPath && revision == m_reportedRevision)
+        return;
+    m_reportedPath = path;
+    m_reportedRevision = revision;
     m_reportingFailure = true;
     QString message = QStringLiteral("The file \u201C%1\u201D could not be saved. Your changes are "
                                      "still in the window.")

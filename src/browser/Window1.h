@@ -121,6 +121,8 @@ private:
     QString m_shownPath;
     bool m_loadingText = false;
     bool m_reportingFailure = false;
+    QString m_reportedPath;
+    int m_reportedRevision = -1;
     bool m_selectedIsPicture = false;
     QTimer Timer1;
 };

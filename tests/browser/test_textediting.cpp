@@ -1,0 +1,360 @@
+#include "MainWindowFixture.h"
+#include "TestTheme.h"
+#include "browser/FileLister.h"
+#include "browser/MenuBar1.h"
+#include "find/findWindow.h"
+#include "prefs/prefsDictionary.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace
+{
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QDateTime modified(const QString& path)
+{
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+}
+
+// Makes every write past `bytes` fail in this process, as on a full disk.
+class DiskFullAfter
+{
+public:
+    explicit DiskFullAfter(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~DiskFullAfter()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+} // namespace
+
+class TestTextEditing : public QObject
+{
+    Q_OBJECT
+
+    QPlainTextEdit* area(MainWindowFixture& ui) { return ui.window->EditField1; }
+
+    // Selects the row and types at the end of its text.
+    void typeInto(MainWindowFixture& ui, const QString& name, const QString& typed)
+    {
+        ui.select(ui.row(name));
+        QPlainTextEdit* edit = area(ui);
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, typed);
+    }
+
+    findWindow* openFind(MainWindowFixture& ui)
+    {
+        ui.clickToolbar(QStringLiteral("Find"));
+        auto* window = ui.window->findChild<findWindow*>();
+        if (window && !QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        return window;
+    }
+
+    QLineEdit* field(findWindow* window, const QString& name)
+    {
+        for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+            if (edit->accessibleName() == name)
+                return edit;
+        }
+        return nullptr;
+    }
+
+    QPushButton* button(findWindow* window, const QString& caption)
+    {
+        for (QPushButton* push : window->findChildren<QPushButton*>()) {
+            if (push->text() == caption)
+                return push;
+        }
+        return nullptr;
+    }
+
+    // Runs one action of the find window as a user would.
+    void runFind(MainWindowFixture& ui, const QString& find, const QString& replacement,
+                 const QString& action)
+    {
+        findWindow* window = openFind(ui);
+        QVERIFY(window);
+        field(window, QStringLiteral("Find"))->clear();
+        QTest::keyClicks(field(window, QStringLiteral("Find")), find);
+        QTest::keyClicks(field(window, QStringLiteral("Replace With")), replacement);
+        QTest::mouseClick(button(window, action), Qt::LeftButton);
+        QTRY_VERIFY(!ui.window->findChild<findWindow*>());
+        // The main window becomes active again, as when the find window closes for real.
+        QApplication::setActiveWindow(ui.window);
+        QCoreApplication::processEvents();
+    }
+
+    QString selected(MainWindowFixture& ui) { return area(ui)->textCursor().selectedText(); }
+    int selectionStart(MainWindowFixture& ui) { return area(ui)->textCursor().selectionStart(); }
+
+private Q_SLOTS:
+    void commitPoints_saveEdits()
+    {
+        TestTheme theme;
+        const QString a = theme.addFile(QStringLiteral("a.css"), "a {}\n");
+        const QString b = theme.addFile(QStringLiteral("b.css"), "b {}\n");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+
+        typeInto(ui, QStringLiteral("a.css"), QStringLiteral("x"));
+        QVERIFY(ui.window->textEdited);
+        ui.select(ui.row(QStringLiteral("b.css")));
+        QCOMPARE(contents(a), QByteArray("a {}\nx"));
+
+        // Focus loss saves, and later edits of the same file are saved too.
+        typeInto(ui, QStringLiteral("b.css"), QStringLiteral("1"));
+        ui.window->ListBox2->setFocus();
+        QCOMPARE(contents(b), QByteArray("b {}\n1"));
+        area(ui)->setFocus();
+        QTest::keyClicks(area(ui), "2");
+        ui.window->close();
+        QCOMPARE(contents(b), QByteArray("b {}\n12"));
+        QVERIFY(ui.platform.messages.isEmpty());
+    }
+
+    void untouchedFile_keepsItsBytesAndTime()
+    {
+        TestTheme theme;
+        const QByteArray bytes("a {\r\n\tcolor: red;\r\n}\r\n\xe9t\xe9", 27);
+        const QString a = theme.addFile(QStringLiteral("a.css"), bytes);
+        theme.addFile(QStringLiteral("b.css"), "b");
+        QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner);
+        const QDateTime before = modified(a);
+        QTest::qWait(20);
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.css")));
+        area(ui)->setFocus();
+        ui.window->ListBox2->setFocus();
+        ui.select(ui.row(QStringLiteral("b.css")));
+        ui.window->close();
+        QCOMPARE(contents(a), bytes);
+        QCOMPARE(modified(a), before);
+    }
+
+    void editedFile_roundTripsItsEncodingEndingsAndPermissions_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addRow("tabs become six spaces")
+            << QByteArray("a {\n\tb: c;\n\t\td: e;\n}\n")
+            << QByteArray("a {\n      b: c;\n            d: e;\n}\nx");
+        QTest::addRow("Latin-1 with CR LF")
+            << QByteArray("caf\xe9\r\nna\xefve\r\n") << QByteArray("caf\xe9\r\nna\xefve\r\nx");
+        QTest::addRow("CR only") << QByteArray("one\rtwo\r") << QByteArray("one\rtwo\rx");
+        QTest::addRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf\xc3\xa9t\xc3\xa9\n")
+                                        << QByteArray("\xef\xbb\xbf\xc3\xa9t\xc3\xa9\nx");
+    }
+
+    void editedFile_roundTripsItsEncodingEndingsAndPermissions()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, saved);
+        TestTheme theme;
+        const QString a = theme.addFile(QStringLiteral("a.css"), bytes);
+        theme.addFile(QStringLiteral("b.css"), "b");
+        const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QFile::setPermissions(a, mode);
+        const QFileDevice::Permissions permissions = QFile::permissions(a);
+        QVERIFY(QFile::link(a, theme.pathOf(QStringLiteral("link.css"))));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        typeInto(ui, QStringLiteral("link.css"), QStringLiteral("x"));
+        ui.select(ui.row(QStringLiteral("b.css")));
+        QCOMPARE(contents(a), saved);
+        QCOMPARE(QFile::permissions(a), permissions);
+        QVERIFY(QFileInfo(theme.pathOf(QStringLiteral("link.css"))).isSymLink());
+    }
+
+    void failedSave_keepsFileAndEditsAndSaysSo()
+    {
+        TestTheme theme;
+        const QByteArray original(4096, 'o');
+        const QString a = theme.addFile(QStringLiteral("a.css"), original);
+        const QString latin = theme.addFile(QStringLiteral("latin.txt"), "caf\xe9");
+        theme.addFile(QStringLiteral("b.css"), "b");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        typeInto(ui, QStringLiteral("a.css"), QStringLiteral("more"));
+        {
+            DiskFullAfter full(1024);
+            ui.select(ui.row(QStringLiteral("b.css")));
+        }
+        QCOMPARE(contents(a).size(), original.size());
+        QCOMPARE(contents(a), original);
+        QCOMPARE(ui.platform.messages.size(), 1);
+        QVERIFY(ui.platform.messages.first().contains(QStringLiteral("\u201Ca.css\u201D")));
+        // The edits stay in the area, still tied to their file, and the row stays selected.
+        QCOMPARE(area(ui)->toPlainText(), QString::fromLatin1(original) + QStringLiteral("more"));
+        QVERIFY(ui.row(QStringLiteral("a.css"))->isSelected());
+        QVERIFY(ui.window->textEdited);
+        QVERIFY(QDir(theme.path()).entryList(QDir::Files | QDir::Hidden).size() == 3);
+
+        // With room on the disk again, the next commit saves them.
+        ui.select(ui.row(QStringLiteral("b.css")));
+        QCOMPARE(contents(a), original + "more");
+
+        // A character the file's encoding cannot hold is not written over it either.
+        typeInto(ui, QStringLiteral("latin.txt"), QString());
+        QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u20ac"));
+        QApplication::sendEvent(area(ui), &euro);
+        QCOMPARE(area(ui)->toPlainText(), QStringLiteral("caf\u00e9\u20ac"));
+        ui.select(ui.row(QStringLiteral("b.css")));
+        QCOMPARE(contents(latin), QByteArray("caf\xe9"));
+        QCOMPARE(ui.platform.messages.size(), 2);
+    }
+
+    void tab_insertsSixSpacesOnlyWithoutSelection()
+    {
+        TestTheme theme;
+        theme.addFile(QStringLiteral("a.css"), "ab");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.css")));
+        QPlainTextEdit* edit = area(ui);
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::Start);
+        QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("a      b"));
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTest::keyClick(edit, Qt::Key_Backtab);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("a      b"));
+        QCOMPARE(QApplication::focusWidget(), edit);
+    }
+
+    void findTable_throughTheFindWindow()
+    {
+        TestTheme theme;
+        const QString path = theme.addFile(QStringLiteral("a.css"), "a-b-a-b");
+        theme.addFile(QStringLiteral("b.css"), "xABCx cat cat\n x");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.css")));
+
+        runFind(ui, QStringLiteral("a"), QString(), QStringLiteral("Find"));
+        QCOMPARE(selectionStart(ui), 0);
+        QCOMPARE(QApplication::focusWidget(), area(ui));
+        QTest::keyClick(area(ui), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(selectionStart(ui), 4);
+        QTest::keyClick(area(ui), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ui.platform.beeps, 1); // no wrap-around
+        QCOMPARE(selectionStart(ui), 4);
+        QVERIFY(!ui.window->textEdited);
+        QCOMPARE(contents(path), QByteArray("a-b-a-b"));
+
+        ui.select(ui.row(QStringLiteral("b.css")));
+        runFind(ui, QStringLiteral("abc"), QString(), QStringLiteral("Find"));
+        QCOMPARE(selected(ui), QStringLiteral("ABC"));
+        runFind(ui, QStringLiteral(" x"), QString(), QStringLiteral("Find"));
+        QCOMPARE(selected(ui), QStringLiteral(" x"));
+        QCOMPARE(selectionStart(ui), 14);
+
+        // Replace changes the first occurrence whatever is selected, then finds the replacement.
+        QTextCursor second = area(ui)->textCursor();
+        second.setPosition(10);
+        second.setPosition(13, QTextCursor::KeepAnchor);
+        area(ui)->setTextCursor(second);
+        runFind(ui, QStringLiteral("cat"), QStringLiteral("dog"), QStringLiteral("Replace"));
+        QCOMPARE(area(ui)->toPlainText(), QStringLiteral("xABCx dog cat\n x"));
+        QVERIFY(ui.window->textEdited);
+        findWindow* reopened = openFind(ui);
+        QCOMPARE(field(reopened, QStringLiteral("Find"))->text(), QStringLiteral("dog"));
+        reopened->close();
+        QTRY_VERIFY(!ui.window->findChild<findWindow*>());
+
+        runFind(ui, QStringLiteral("x"), QStringLiteral("xx"), QStringLiteral("Replace All"));
+        QCOMPARE(area(ui)->toPlainText(), QStringLiteral("xxABCxx dog cat\n xx"));
+        ui.select(ui.row(QStringLiteral("a.css")));
+        QCOMPARE(contents(theme.pathOf(QStringLiteral("b.css"))),
+                 QByteArray("xxABCxx dog cat\n xx"));
+    }
+
+    void replaceWhileReadOnly_isSavedAtTheNextCommit()
+    {
+        TestTheme theme;
+        const QString a = theme.addFile(QStringLiteral("a.css"), "aba");
+        theme.addFile(QStringLiteral("b.css"), "b");
+        MainWindowFixture ui;
+        prefsDictionary::prefsDict.allowEdit = false;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.css")));
+        QVERIFY(area(ui)->isReadOnly());
+        runFind(ui, QStringLiteral("a"), QStringLiteral("aa"), QStringLiteral("Replace All"));
+        QCOMPARE(area(ui)->toPlainText(), QStringLiteral("aabaa"));
+        ui.select(ui.row(QStringLiteral("b.css")));
+        prefsDictionary::prefsDict.allowEdit = true;
+        QCOMPARE(contents(a), QByteArray("aabaa"));
+    }
+
+    void activation_reloadsWhatChangedOnDisk()
+    {
+        TestTheme theme;
+        const QString a = theme.addFile(QStringLiteral("a.css"), "old");
+        theme.addFile(QStringLiteral("images/p.css"));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.css")));
+        QTest::qWait(20);
+        QFile file(a);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("changed elsewhere");
+        file.close();
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(ui.window);
+        QTRY_COMPARE(area(ui)->toPlainText(), QStringLiteral("changed elsewhere"));
+        QVERIFY(!ui.window->textEdited);
+
+        ui.expand(ui.row(QStringLiteral("images")));
+        ui.select(ui.row(QStringLiteral("images")));
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(ui.window);
+        QTRY_VERIFY(!ui.row(QStringLiteral("images"))->isExpanded());
+        QVERIFY(ui.row(QStringLiteral("images"))->isSelected());
+    }
+
+    void copy_putsTheSelectedPictureOnTheClipboard()
+    {
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("p.png"), QSize(1200, 900));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("p.png")));
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(ui.menuEnabled(QStringLiteral("EditCopy")));
+        ui.window->Menus->EditCopy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(1200, 900));
+    }
+};
+
+QTEST_MAIN(TestTextEditing)
+#include "test_textediting.moc"
