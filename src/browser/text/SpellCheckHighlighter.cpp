@@ -154,25 +154,26 @@ int SpellCheckHighlighter::typingOffsetIn(const QTextBlock& block) const
 
 void SpellCheckHighlighter::checkBlock(QTextBlock block, Moment moment)
 {
-    QString text = block.text();
-    const int typingOffset = typingOffsetIn(block);
-    auto* checked = static_cast<CheckedBlock*>(block.userData());
-    if (checked && checked->typingOffset == typingOffset && checked->text == text)
-        return;
+    QList<QTextLayout::FormatRange> found;
+    // A long block is not even copied: it would be at every keystroke and scroll.
+    if (block.length() - 1 <= longestCheckedBlock) {
+        QString text = block.text();
+        const int typingOffset = typingOffsetIn(block);
+        auto* checked = static_cast<CheckedBlock*>(block.userData());
+        if (checked && checked->typingOffset == typingOffset && checked->text == text)
+            return;
+        found = misspellings(text, typingOffset);
+        if (checked) {
+            checked->text = std::move(text);
+            checked->typingOffset = typingOffset;
+        } else {
+            block.setUserData(new CheckedBlock(text, typingOffset));
+        }
+    }
 
     QTextLayout* layout = block.layout();
-    const QList<QTextLayout::FormatRange> found = text.size() > longestCheckedBlock
-                                                      ? QList<QTextLayout::FormatRange>()
-                                                      : misspellings(text, typingOffset);
-    if (checked) {
-        checked->text = std::move(text);
-        checked->typingOffset = typingOffset;
-    } else {
-        block.setUserData(new CheckedBlock(text, typingOffset));
-    }
     if (found == layout->formats())
         return; // new formats make the whole view repaint: spare it when nothing changed
-
     layout->setFormats(found);
     // During an edit the block is laid out again as part of the edit. Otherwise the layout
     // is told at once; left pending, the change would be merged into the next edit, which
