@@ -10,7 +10,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -143,6 +145,75 @@ void benchLargeJpeg(Window1& window, const QString& root)
     print("full_decode_6000x4000_jpeg_ms", bestFull, "ms");
     std::printf("preview_6000x4000_jpeg_ratio: %.2f\n", best / bestFull);
 }
+QByteArray styleSheet(qsizetype bytes)
+{
+    QByteArray text;
+    text.reserve(bytes + 200);
+    for (int rule = 0; text.size() < bytes; ++rule)
+        text += ".theme-block-" + QByteArray::number(rule) +
+                " a:hover {\n\tcolor: #336699;\n\tbackground: url(images/header.png) no-repeat;"
+                "\n\tmargin: 0 auto; /* keep the header centred */\n}\n";
+    return text;
+}
+
+void benchLargeStyleSheet(Window1& window, const QString& root)
+{
+    const QString folder = root + QStringLiteral("/sheets");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/large.css");
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(styleSheet(5 * 1024 * 1024));
+    }
+    FileLister* tree = window.ListBox2;
+    tree->clear();
+    tree->listfiles(folder, nullptr);
+    QTreeWidgetItem* row = tree->topLevelItem(0);
+
+    double best = 1e18, bestBare = 1e18;
+    QPlainTextEdit bare;
+    bare.resize(window.EditField1->size());
+    bare.show();
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            bare.setPlainText(QString::fromUtf8(file.readAll()));
+            bare.repaint();
+        }
+        bestBare = std::min(bestBare, timer.nsecsElapsed() / 1e6);
+
+        tree->clearSelection();
+        QCoreApplication::processEvents();
+        timer.restart();
+        tree->setCurrentItem(row);
+        window.EditField1->repaint();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    print("select_5mb_css_ms", best, "ms");
+    print("bare_plaintextedit_5mb_ms", bestBare, "ms");
+    std::printf("select_5mb_css_ratio: %.2f\n", best / bestBare);
+
+    // Typing at the end of the text, spell checking on, each keystroke painted.
+    QPlainTextEdit* area = window.EditField1;
+    area->setFocus();
+    area->moveCursor(QTextCursor::End);
+    const QString typed = QStringLiteral("body { colr: red; } ");
+    QElapsedTimer timer;
+    timer.start();
+    for (const QChar c : typed) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(area, &press);
+        QCoreApplication::processEvents();
+        area->viewport()->repaint();
+    }
+    print("keystroke_at_end_of_5mb_ms", timer.nsecsElapsed() / 1e6 / typed.size(), "ms");
+    window.textEdited = false; // the benchmark's typing is not to be saved
+    window.currentTextFile.clear();
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -156,5 +227,6 @@ int main(int argc, char* argv[])
     for (int files : {1000, 10000, 100000})
         benchExpand(window, root.path(), files);
     benchLargeJpeg(window, root.path());
+    benchLargeStyleSheet(window, root.path());
     return 0;
 }
