@@ -57,12 +57,16 @@ void TextAreaFinder::searchText(QPlainTextEdit* area, const QString& text)
     // Scrolling before selecting spares the area a scroll of its own to reveal the selection.
     const QTextBlock matchBlock = area->document()->findBlock(position - 1);
     const QTextBlock top = matchBlock.previous().isValid() ? matchBlock.previous() : matchBlock;
+    // With the viewport's updates held, the scroll and the selection end in one repaint at the
+    // next event loop pass instead of each moving pixels right away.
+    area->viewport()->setUpdatesEnabled(false);
     area->verticalScrollBar()->setValue(top.firstLineNumber());
 
     QTextCursor cursor(area->document());
     cursor.setPosition(position - 1);
     cursor.setPosition(static_cast<int>(position - 1 + length), QTextCursor::KeepAnchor);
     area->setTextCursor(cursor);
+    area->viewport()->setUpdatesEnabled(true);
 
     const QTextCursor selection = area->textCursor();
     startSearch = selection.selectionEnd() + 1;
