@@ -1,4 +1,4 @@
-// Theme search benchmark (issue 4): a Contents search for a case-insensitive text with a
+// Theme search benchmark: a Contents search for a case-insensitive text with a
 // handful of hits in a generated theme, timed for the engine alone, through the real search
 // window, and for `grep -rilF` and single-threaded ripgrep on the same folder.
 //

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <functional>
 
-// The theme search engine (Part 4.1): a depth-first walk of a folder that tests each file's
+// The theme search engine: a depth-first walk of a folder that tests each file's
 // name, its contents or both against a search text. It needs no window: the search window
-// (Part 4.2) passes callbacks that update its status line, append results and poll the
+// passes callbacks that update its status line, append results and poll the
 // cancel key.
 namespace FSGlobals
 {

@@ -10,8 +10,8 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-// "Search Theme Files" (Part 4.2): takes the search text and mode and runs the theme search
-// (Part 4.1) over folderToSearch, sending the hits to the results window. At most one is open.
+// "Search Theme Files": takes the search text and mode and runs the theme search
+// over folderToSearch, sending the hits to the results window. At most one is open.
 class folderSearchWindow : public QWidget
 {
     Q_OBJECT

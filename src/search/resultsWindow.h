@@ -6,7 +6,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// "Folder File Search" (Part 4.2): the files a theme search found, one row per hit with the
+// "Folder File Search": the files a theme search found, one row per hit with the
 // file's name in column 0 and its path in column 1. Selecting a row selects the first theme
 // tree row of that name; a double-click on a row opens the file; "Reveal" shows it in the
 // file manager. At most one is open; closing it discards its rows.

@@ -1,4 +1,4 @@
-// The theme search engine (Part 4.1) and its text matching, without any window.
+// The theme search engine and its text matching, without any window.
 #include "search/FSGlobals.h"
 #include "search/TextMatcher.h"
 

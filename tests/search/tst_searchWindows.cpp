@@ -1,4 +1,4 @@
-// The search and results windows (Part 4.2), driven through their real controls.
+// The search and results windows, driven through their real controls.
 #include "search/folderSearchWindow.h"
 #include "search/resultsWindow.h"
 
