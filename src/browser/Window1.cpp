@@ -6,33 +6,24 @@
 #include "browser/BackdropBar.h"
 #include "browser/FileLister.h"
 #include "browser/MenuBar1.h"
-#include "browser/PictureLoader.h"
 #include "browser/PreviewCanvas.h"
 #include "browser/Toolbar1.h"
-#include "browser/text/DocumentText.h"
 #include "browser/text/SpellCheckHighlighter.h"
-#include "browser/text/TextFileSaver.h"
-#include "find/TextSearch.h"
 #include "prefs/prefsDictionary.h"
-#include "search/folderSearchWindow.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QTextBlock>
 
 namespace
 {
 const QSize kDesignSize(900, 529);
-const QString kTab = QStringLiteral("      ");
 const QColor kLabelColour(0x4c, 0x4c, 0x4c);
 
 QLabel* makeLabel(const QString& text, int points, QWidget* parent)
@@ -344,148 +335,6 @@ void Window1::showTextArea(bool shown)
     GroupBox1->setVisible(!shown);
 }
 
-void Window1::setAreaText(const QString& text)
-{
-    m_loadingText = true;
-    EditField1->setPlainText(text);
-    m_loadingText = false;
-}
-
-void Window1::loadTextFile(const QString& path)
-{
-    QFile file(path);
-    const bool readable = file.open(QIODevice::ReadOnly);
-    const DecodedText decoded = decodeTextFile(readable ? file.readAll() : QByteArray());
-    showTextArea(true);
-    if (!readable || decoded.binary) {
-        // Nothing here can be shown or edited as text; the file is not tied, so never written.
-        setAreaText(QString());
-        EditField1->setPlaceholderText(readable ? QStringLiteral("This file is not a text file.")
-                                                : QStringLiteral("This file cannot be read."));
-        EditField1->setReadOnly(true);
-        textEdited = false;
-        return;
-    }
-    EditField1->setPlaceholderText(QString());
-    QString text = decoded.text;
-    text.replace(QLatin1Char('\t'), kTab);
-    setAreaText(text);
-    m_format = decoded.format;
-    EditField1->setReadOnly(!prefsDictionary::prefsDict.allowEdit);
-    currentTextFile = path;
-    textEdited = false;
-}
-
-// ---- Editing and saving
-
-void Window1::EditField1_TextChange()
-{
-    if (!m_loadingText)
-        textEdited = true;
-}
-
-bool Window1::saveIfEdited()
-{
-    if (currentTextFile.isEmpty() || !textEdited)
-        return true;
-    if (!saveText(currentTextFile))
-        return false;
-    textEdited = false;
-    if (currentTextFile == m_shownPath)
-        m_shownStamp = stampOf(currentTextFile);
-    return true;
-}
-
-bool Window1::commitTextFile()
-{
-    if (m_reportingFailure)
-        return false;
-    if (!saveIfEdited())
-        return false;
-    currentTextFile.clear();
-    return true;
-}
-
-void Window1::EditField1_LostFocus()
-{
-    // The tie is kept: later edits of the same file are saved at the next commit point.
-    if (!m_reportingFailure)
-        saveIfEdited();
-}
-
-bool Window1::saveText(const QString& path)
-{
-    const std::optional<QByteArray> bytes =
-        encodeTextFile(documentText(*EditField1->document()), m_format);
-    if (!bytes) {
-        reportSaveFailure(path, QStringLiteral("It holds characters that its encoding cannot "
-                                               "store."));
-        return false;
-    }
-    QString error;
-    if (!saveFileAtomically(path, *bytes, &error)) {
-        reportSaveFailure(path, error);
-        return false;
-    }
-    return true;
-}
-
-void Window1::reportSaveFailure(const QString& path, const QString& reason)
-{
-    // One message per failed version of the text: a focus loss and the click that caused it
-    // both try to save, and the user needs to hear about it once.
-    const int revision = EditField1->document()->revision();
-    if (path == m_reportedPath && revision == m_reportedRevision)
-        return;
-    m_reportedPath = path;
-    m_reportedRevision = revision;
-    m_reportingFailure = true;
-    QString message = QStringLiteral("The file \u201C%1\u201D could not be saved. Your changes are "
-                                     "still in the window.")
-                          .arg(QFileInfo(path).fileName());
-    if (!reason.isEmpty())
-        message += QLatin1Char(' ') + reason;
-    Platform::instance().showMessage(this, message);
-    m_reportingFailure = false;
-}
-
-bool Window1::EditField1_KeyDown(QKeyEvent* key)
-{
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-        if (key->key() == Qt::Key_Tab && !EditField1->textCursor().hasSelection() &&
-            !EditField1->isReadOnly())
-            EditField1->insertPlainText(kTab);
-        return true; // a Tab never reaches the area and never moves the focus
-    }
-    if ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_G) {
-        searchText(m_finder.searchString);
-        return true;
-    }
-    return false;
-}
-
-bool Window1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == EditField1) {
-        if (event->type() == QEvent::KeyPress)
-            return EditField1_KeyDown(static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::ShortcutOverride) {
-            // Tab and Ctrl+G belong to the area, not to any shortcut of the window.
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-                ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_G)) {
-                event->accept();
-                return true;
-            }
-        }
-        if (event->type() == QEvent::FocusOut)
-            EditField1_LostFocus();
-    } else if (watched == ListBox2 && event->type() == QEvent::FocusIn) {
-        ListBox2_GotFocus();
-    }
-    return smartWindow::eventFilter(watched, event);
-}
-
 void Window1::UpdateEdit()
 {
     QTreeWidgetItem* row = ListBox2->selectedRow();
@@ -501,174 +350,4 @@ void Window1::UpdateEdit()
     ListBox2->setCurrentItem(row);
     if (!row->isSelected())
         row->setSelected(true);
-}
-
-// ---- Find and replace
-
-void Window1::searchText(const QString& text)
-{
-    m_finder.searchText(EditField1, text);
-}
-
-void Window1::showFind()
-{
-    auto* window = new findWindow(this, m_finder.searchString);
-    connect(window, &findWindow::requested, this, &Window1::performFind);
-    window->show();
-}
-
-void Window1::performFind(findWindow::Action action, const QString& findText,
-                          const QString& replacement)
-{
-    if (findText.isEmpty())
-        return;
-    switch (action) {
-    case findWindow::Action::Find:
-        m_finder.startSearch = 0;
-        m_finder.searchString = findText;
-        searchText(findText);
-        break;
-    case findWindow::Action::Replace:
-    case findWindow::Action::ReplaceAll: {
-        if (replacement.isEmpty())
-            return;
-        const QString text = documentText(*EditField1->document());
-        const QString changed = action == findWindow::Action::Replace
-                                    ? TextSearch::replaceFirst(text, findText, replacement)
-                                    : TextSearch::replaceAll(text, findText, replacement);
-        if (changed != text) {
-            // Replacements are edits: they go through the document so that they count as
-            // such, also while the area is read-only to the user.
-            QTextCursor all(EditField1->document());
-            all.select(QTextCursor::Document);
-            all.insertText(changed);
-        }
-        if (action == findWindow::Action::Replace) {
-            searchText(replacement);
-            m_finder.searchString = replacement;
-        }
-        break;
-    }
-    }
-}
-
-// ---- Commands
-
-void Window1::Toolbar11_Action(QAction* item)
-{
-    const QString name = item->objectName();
-    if (name == QLatin1String("Openbtn"))
-        openTheme();
-    else if (name == QLatin1String("SearchTheme"))
-        folderSearchWindow::openFor(currentSiteFolder);
-    else if (name == QLatin1String("Reveal"))
-        revealSelected();
-    else if (name == QLatin1String("Delete"))
-        deleteSelected();
-    else if (name == QLatin1String("Find"))
-        showFind();
-    else if (name == QLatin1String("Colors"))
-        showColors();
-}
-
-void Window1::openTheme()
-{
-    const QString folder = Platform::instance().chooseFolder(
-        this, {QStringLiteral("Select"), QStringLiteral("Select"),
-               QStringLiteral("Select a theme folder"), QString()});
-    if (folder.isEmpty())
-        return;
-    const QString path = QFileInfo(folder).absoluteFilePath();
-    if (ListBox2->selectedRow())
-        ListBox2->clearSelection();
-    ListBox2->clear();
-    ListBox2->listfiles(path, nullptr);
-    openedFolder = path;
-    currentSiteFolder = path;
-    Toolbar11->SearchTheme->setEnabled(true);
-    Toolbar11->Saveas->setEnabled(true);
-    StaticText5->setText(QFileInfo(path).fileName() + QStringLiteral(" files"));
-    Event_EnableMenuItems();
-}
-
-void Window1::revealSelected()
-{
-    const QString path = ListBox2->selectedPath();
-    const QFileInfo item(path);
-    if (path.isEmpty() || !item.isAbsolute() || !(item.exists() || item.isSymLink()))
-        return;
-    Platform::instance().revealInFinder2(path);
-}
-
-void Window1::deleteSelected()
-{
-    if (!Platform::instance().confirm(
-            this, {QStringLiteral("Are you sure you want to trash the selected item?"),
-                   QStringLiteral("This action cannot be undone. "), QStringLiteral("Trash")}))
-        return;
-    QTreeWidgetItem* row = ListBox2->selectedRow();
-    const QString path = ListBox2->selectedPath();
-    const QFileInfo item(path);
-    if (!row || path.isEmpty() || !item.isAbsolute() || !(item.exists() || item.isSymLink()))
-        return;
-    if (!Platform::instance().trashItem(path)) {
-        Platform::instance().showMessage(
-            this,
-            QStringLiteral("\u201C%1\u201D could not be moved to the Trash.").arg(item.fileName()));
-        return;
-    }
-    // The text area must never write its text back to a file that is now in the Trash.
-    if (!currentTextFile.isEmpty() &&
-        (currentTextFile == path || currentTextFile.startsWith(path + QLatin1Char('/')))) {
-        currentTextFile.clear();
-        textEdited = false;
-    }
-    row->setExpanded(false);
-    // No row is selected afterwards: the list must not move the selection to a neighbour.
-    ListBox2->setCurrentItem(nullptr);
-    ListBox2->clearSelection();
-    delete row;
-    for (QAction* button : {Toolbar11->Reveal, Toolbar11->Rename, Toolbar11->EditText,
-                            Toolbar11->EditImage, Toolbar11->Replace})
-        button->setEnabled(false);
-    ProgramGlobals::theImage = Pictures::picture(QStringLiteral("logoPic")).toImage();
-    Canvas1->showLogo(ProgramGlobals::theImage);
-    setAreaText(QString());
-    Event_EnableMenuItems();
-}
-
-void Window1::showColors()
-{
-    // The picker is there to look up colours; the choice is not applied anywhere.
-    Platform::instance().chooseColor(this, QStringLiteral("Select a Color"), QColor(0, 0, 0));
-}
-
-void Window1::copySelectedPicture()
-{
-    if (QApplication::focusWidget() == EditField1) {
-        EditField1->copy();
-        return;
-    }
-    const QString path = ListBox2->selectedPath();
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return;
-    const PictureLoader::Picture picture = PictureLoader::load(path);
-    if (!picture.image.isNull())
-        QGuiApplication::clipboard()->setImage(picture.image);
-}
-
-void Window1::Event_EnableMenuItems()
-{
-    Menus->resetToDefaults();
-    if (!currentSiteFolder.isEmpty())
-        Menus->FileSaveAs->setEnabled(true);
-    if (ProgramGlobals::thebox && ProgramGlobals::thebox->selectedRow())
-        Menus->FileSaveItemAs->setEnabled(true);
-    if (EditField1->isVisibleTo(this)) {
-        Menus->EditFind->setEnabled(true);
-        Menus->EditSelectAll->setEnabled(true);
-    }
-    const bool textSelected =
-        QApplication::focusWidget() == EditField1 && EditField1->textCursor().hasSelection();
-    Menus->EditCopy->setEnabled(textSelected || m_selectedIsPicture);
 }

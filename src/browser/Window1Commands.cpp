@@ -1,0 +1,139 @@
+#include "browser/Window1.h"
+
+#include "app/Pictures.h"
+#include "app/Platform.h"
+#include "app/ProgramGlobals.h"
+#include "browser/FileLister.h"
+#include "browser/MenuBar1.h"
+#include "browser/PictureLoader.h"
+#include "browser/PreviewCanvas.h"
+#include "browser/Toolbar1.h"
+#include "search/folderSearchWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+// The commands of the toolbar and the menus.
+
+void Window1::Toolbar11_Action(QAction* item)
+{
+    const QString name = item->objectName();
+    if (name == QLatin1String("Openbtn"))
+        openTheme();
+    else if (name == QLatin1String("SearchTheme"))
+        folderSearchWindow::openFor(currentSiteFolder);
+    else if (name == QLatin1String("Reveal"))
+        revealSelected();
+    else if (name == QLatin1String("Delete"))
+        deleteSelected();
+    else if (name == QLatin1String("Find"))
+        showFind();
+    else if (name == QLatin1String("Colors"))
+        showColors();
+}
+
+void Window1::openTheme()
+{
+    const QString folder = Platform::instance().chooseFolder(
+        this, {QStringLiteral("Select"), QStringLiteral("Select"),
+               QStringLiteral("Select a theme folder"), QString()});
+    if (folder.isEmpty())
+        return;
+    const QString path = QFileInfo(folder).absoluteFilePath();
+    if (ListBox2->selectedRow())
+        ListBox2->clearSelection();
+    ListBox2->clear();
+    ListBox2->listfiles(path, nullptr);
+    openedFolder = path;
+    currentSiteFolder = path;
+    Toolbar11->SearchTheme->setEnabled(true);
+    Toolbar11->Saveas->setEnabled(true);
+    StaticText5->setText(QFileInfo(path).fileName() + QStringLiteral(" files"));
+    Event_EnableMenuItems();
+}
+
+void Window1::revealSelected()
+{
+    const QString path = ListBox2->selectedPath();
+    const QFileInfo item(path);
+    if (path.isEmpty() || !item.isAbsolute() || !(item.exists() || item.isSymLink()))
+        return;
+    Platform::instance().revealInFinder2(path);
+}
+
+void Window1::deleteSelected()
+{
+    if (!Platform::instance().confirm(
+            this, {QStringLiteral("Are you sure you want to trash the selected item?"),
+                   QStringLiteral("This action cannot be undone. "), QStringLiteral("Trash")}))
+        return;
+    QTreeWidgetItem* row = ListBox2->selectedRow();
+    const QString path = ListBox2->selectedPath();
+    const QFileInfo item(path);
+    if (!row || path.isEmpty() || !item.isAbsolute() || !(item.exists() || item.isSymLink()))
+        return;
+    if (!Platform::instance().trashItem(path)) {
+        Platform::instance().showMessage(
+            this,
+            QStringLiteral("\u201C%1\u201D could not be moved to the Trash.").arg(item.fileName()));
+        return;
+    }
+    // The text area must never write its text back to a file that is now in the Trash.
+    if (!currentTextFile.isEmpty() &&
+        (currentTextFile == path || currentTextFile.startsWith(path + QLatin1Char('/')))) {
+        currentTextFile.clear();
+        textEdited = false;
+    }
+    row->setExpanded(false);
+    // No row is selected afterwards: the list must not move the selection to a neighbour.
+    ListBox2->setCurrentItem(nullptr);
+    ListBox2->clearSelection();
+    delete row;
+    for (QAction* button : {Toolbar11->Reveal, Toolbar11->Rename, Toolbar11->EditText,
+                            Toolbar11->EditImage, Toolbar11->Replace})
+        button->setEnabled(false);
+    ProgramGlobals::theImage = Pictures::picture(QStringLiteral("logoPic")).toImage();
+    Canvas1->showLogo(ProgramGlobals::theImage);
+    setAreaText(QString());
+    Event_EnableMenuItems();
+}
+
+void Window1::showColors()
+{
+    // The picker is there to look up colours; the choice is not applied anywhere.
+    Platform::instance().chooseColor(this, QStringLiteral("Select a Color"), QColor(0, 0, 0));
+}
+
+void Window1::copySelectedPicture()
+{
+    if (QApplication::focusWidget() == EditField1) {
+        EditField1->copy();
+        return;
+    }
+    const QString path = ListBox2->selectedPath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    const PictureLoader::Picture picture = PictureLoader::load(path);
+    if (!picture.image.isNull())
+        QGuiApplication::clipboard()->setImage(picture.image);
+}
+
+void Window1::Event_EnableMenuItems()
+{
+    Menus->resetToDefaults();
+    if (!currentSiteFolder.isEmpty())
+        Menus->FileSaveAs->setEnabled(true);
+    if (ProgramGlobals::thebox && ProgramGlobals::thebox->selectedRow())
+        Menus->FileSaveItemAs->setEnabled(true);
+    if (EditField1->isVisibleTo(this)) {
+        Menus->EditFind->setEnabled(true);
+        Menus->EditSelectAll->setEnabled(true);
+    }
+    const bool textSelected =
+        QApplication::focusWidget() == EditField1 && EditField1->textCursor().hasSelection();
+    Menus->EditCopy->setEnabled(textSelected || m_selectedIsPicture);
+}
