@@ -6,6 +6,7 @@
 #include "browser/BackdropBar.h"
 #include "browser/FileLister.h"
 #include "browser/MenuBar1.h"
+#include "browser/PictureLoader.h"
 #include "browser/PreviewCanvas.h"
 #include "browser/Toolbar1.h"
 #include "browser/text/SpellCheckHighlighter.h"
