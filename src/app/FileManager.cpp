@@ -18,6 +18,12 @@ namespace FileManager
 
 bool moveToTrash(const QString& path)
 {
+    // The Trash keeps an info file named after the item plus ".trashinfo" (and a counter when
+    // the name is taken); Qt keeps retrying when that name is too long for the file system,
+    // so such an item is refused here instead of freezing the program.
+    constexpr qsizetype kLongestTrashableName = 255 - int(sizeof(".trashinfo")) - 8;
+    if (QFile::encodeName(QFileInfo(path).fileName()).size() > kLongestTrashableName)
+        return false;
     return QFile::moveToTrash(path);
 }
 

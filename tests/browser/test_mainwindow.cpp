@@ -476,6 +476,21 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("\u201Csub\u201D could not be moved to the Trash.")});
     }
 
+    void deleteItemWithTooLongNameForTheTrash_failsWithoutFreezing()
+    {
+        TestTheme theme;
+        const QString name = QString(240, QLatin1Char('n')) + QStringLiteral(".css");
+        const QString path = theme.addFile(name, "keep");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(name));
+        ui.platform.confirmAnswers.enqueue(true);
+        ui.clickToolbar(QStringLiteral("Delete"));
+        QCOMPARE(contents(path), QByteArray("keep"));
+        QVERIFY(ui.row(name));
+        QCOMPARE(ui.platform.messages.size(), 1);
+    }
+
     void deleteExpandedFolder_removesItsRowsAndResetsThePreview()
     {
         TestTheme theme;
