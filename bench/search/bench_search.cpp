@@ -213,6 +213,12 @@ void print(const char* name, double value, const char* unit)
     std::fflush(stdout);
 }
 
+void printRatio(const char* name, double ratio)
+{
+    std::printf("%s: %.2f\n", name, ratio);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -266,8 +272,8 @@ int main(int argc, char* argv[])
     for (const Measure& measure : measures)
         print(measure.name, median(measure.times), "ms");
     const double engine = median(measures[0].times);
-    print("engine_vs_grep", engine / median(measures[1].times), "x");
-    print("engine_vs_rg", engine / median(measures[2].times), "x");
-    print("window_vs_engine", median(measures[3].times) / engine, "x");
+    printRatio("engine_vs_grep_ratio", engine / median(measures[1].times));
+    printRatio("engine_vs_rg_ratio", engine / median(measures[2].times));
+    printRatio("window_vs_engine_ratio", median(measures[3].times) / engine);
     return 0;
 }

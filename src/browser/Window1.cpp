@@ -258,7 +258,9 @@ Window1::DiskStamp Window1::stampOf(const QString& path)
 void Window1::ListBox2_GotFocus()
 {
     ProgramGlobals::thebox = ListBox2;
-    EditField1->setReadOnly(false);
+    // A file shown only as a note (not text, unreadable) has nothing to edit.
+    if (!currentTextFile.isEmpty())
+        EditField1->setReadOnly(false);
 }
 
 void Window1::ListBox2_Change()

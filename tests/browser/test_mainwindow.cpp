@@ -390,6 +390,9 @@ private Q_SLOTS:
         QVERIFY(ui.window->EditField1->isVisible());
         QVERIFY(ui.window->EditField1->isReadOnly());
         QVERIFY(ui.window->currentTextFile.isEmpty());
+        ui.window->EditField1->setFocus();
+        ui.window->ListBox2->setFocus();
+        QVERIFY(ui.window->EditField1->isReadOnly());
         ui.select(ui.row(QStringLiteral("other.css")));
         QCOMPARE(contents(path), bytes);
     }
