@@ -88,6 +88,7 @@ void Window1::buildControls()
 
     Canvas4 = new BackdropBar(Pictures::picture(QStringLiteral("listboxHeadercopy2")), m_content);
     Canvas4->setObjectName(QStringLiteral("Canvas4"));
+    Canvas4->setAccessibleName(QStringLiteral("Theme Files header"));
     StaticText5 = makeLabel(QStringLiteral("Theme Files"), 11, Canvas4);
     StaticText5->setObjectName(QStringLiteral("StaticText5"));
     StaticText5->setGeometry(9, 0, 193, 17);
@@ -123,6 +124,7 @@ void Window1::buildControls()
 
     Canvas2 = new BackdropBar(Pictures::picture(QStringLiteral("bottomLeopard2")), m_content);
     Canvas2->setObjectName(QStringLiteral("Canvas2"));
+    Canvas2->setAccessibleName(QStringLiteral("Bottom bar"));
 
     using A = AnchoredPlacement;
     m_placement.add(Canvas4, {0, 0, 337, 22}, A::Left | A::Top);

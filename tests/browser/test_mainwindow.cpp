@@ -5,6 +5,7 @@
 #include "browser/FileLister.h"
 #include "browser/MenuBar1.h"
 #include "browser/PreviewCanvas.h"
+#include "browser/PreviewGeometry.h"
 #include "browser/Toolbar1.h"
 #include "prefs/prefsDictionary.h"
 
@@ -514,6 +515,26 @@ private Q_SLOTS:
         QCOMPARE(ui.window->Canvas1->image(), ProgramGlobals::theImage);
         QCOMPARE(ui.window->Canvas1->actualSize(), QSize(200, 200)); // the logo
         QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
+    }
+
+    void rows_arePaintedWithTheirColours()
+    {
+        TestTheme theme;
+        theme.addFile(QStringLiteral("a.css"));
+        theme.addFile(QStringLiteral("b.css"));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("b.css")));
+        FileLister* tree = ui.window->ListBox2;
+        const QImage painted = tree->viewport()->grab().toImage();
+        const QRect plain = tree->visualItemRect(ui.row(QStringLiteral("a.css")));
+        const QRect selected = tree->visualItemRect(ui.row(QStringLiteral("b.css")));
+        const int x = tree->viewport()->width() - 3; // right of the text
+        QCOMPARE(painted.pixelColor(x, plain.center().y()), QColor(214, 221, 229));
+        QCOMPARE(painted.pixelColor(x, selected.top()), QColor(153, 163, 176));
+        QCOMPARE(painted.pixelColor(x, selected.top() + 1), rowGradientColor(1, selected.height()));
+        QCOMPARE(painted.pixelColor(x, selected.bottom()),
+                 rowGradientColor(selected.height() - 1, selected.height()));
     }
 
     void colors_opensThePickerAtBlack()
