@@ -18,7 +18,7 @@ QList<FolderEntry> visibleEntries(const QString& folder)
         if (name.startsWith(QLatin1Char('.')))
             continue;
         const bool isDir = it.fileInfo().isDir();
-        QString key = name.toCaseFolded();
+        QString key = name.toLower();
         keyed.push_back({std::move(key), {std::move(name), isDir}});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {

@@ -10,6 +10,6 @@ struct FolderEntry {
 };
 
 // The folder's entries sorted by name ignoring case, skipping names that begin with ".".
-// Cheaper than QDir's sorted listing for large folders: the case-folded sort key is made
+// Cheaper than QDir's sorted listing for large folders: the lower-case sort key is made
 // once per entry instead of once per comparison.
 QList<FolderEntry> visibleEntries(const QString& folder);
