@@ -1,6 +1,6 @@
 #include "app/smartWindow.h"
 
-#include "app/WindowSpecs.h"
+#include "app/WindowFrames.h"
 
 #include <QCloseEvent>
 

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
 #include "app/ProgramGlobals.h"
-#include "app/WindowSpecs.h"
+#include "app/WindowFrames.h"
 #include "browser/FileLister.h"
 #include "browser/MenuBar1.h"
 #include "browser/PreviewCanvas.h"

@@ -1,5 +1,5 @@
 #include "TestTheme.h"
-#include "app/WindowSpecs.h"
+#include "app/WindowFrames.h"
 #include "browser/ItemKind.h"
 #include "browser/PictureLoader.h"
 #include "browser/PreviewGeometry.h"

@@ -1,4 +1,4 @@
-#include "app/WindowSpecs.h"
+#include "app/WindowFrames.h"
 
 #include <QDir>
 #include <QFileInfo>
