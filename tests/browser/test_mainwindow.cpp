@@ -33,11 +33,6 @@ QString trashed(const QString& name)
            QStringLiteral("/Trash/files/") + name;
 }
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 } // namespace
 
 class TestMainWindow : public QObject
@@ -116,9 +111,10 @@ private Q_SLOTS:
         ui.window->move(40, 30);
         QTimer::singleShot(0, ui.window->Menus->FileQuit, &QAction::trigger);
         QCoreApplication::exec();
-        QCOMPARE(contents(prefsDictionary::preferencesFilePath()),
+        QCOMPARE(fileContents(prefsDictionary::preferencesFilePath()),
                  QByteArray("\0\0\0\0\0\0\0\1", 8));
-        const QString line = QString::fromUtf8(contents(smartWindowsGlobals::windowDataFilePath()));
+        const QString line =
+            QString::fromUtf8(fileContents(smartWindowsGlobals::windowDataFilePath()));
         QCOMPARE(
             line,
             QStringLiteral("Vellumary;%1;%2;900;529\n").arg(ui.window->x()).arg(ui.window->y()));
@@ -250,7 +246,7 @@ private Q_SLOTS:
         theme.addFolder(QStringLiteral("images"));
         theme.addPicture(QStringLiteral("logo.PNG"), QSize(10, 10));
         const QByteArray png =
-            contents(theme.addPicture(QStringLiteral("whole.png"), QSize(64, 64)));
+            fileContents(theme.addPicture(QStringLiteral("whole.png"), QSize(64, 64)));
         theme.addFile(QStringLiteral("damaged.png"), png.left(png.size() / 2));
 
         MainWindowFixture ui;
@@ -395,7 +391,7 @@ private Q_SLOTS:
         ui.window->ListBox2->setFocus();
         QVERIFY(ui.window->EditField1->isReadOnly());
         ui.select(ui.row(QStringLiteral("other.css")));
-        QCOMPARE(contents(path), bytes);
+        QCOMPARE(fileContents(path), bytes);
     }
 
     void delete_movesTheItemToTheTrash()
@@ -417,7 +413,7 @@ private Q_SLOTS:
         QCOMPARE(asked.explanation, QStringLiteral("This action cannot be undone. "));
         QCOMPARE(asked.actionCaption, QStringLiteral("Trash"));
         QVERIFY(!QFile::exists(css));
-        QCOMPARE(contents(trashed(QStringLiteral("a.css"))), QByteArray("a {}"));
+        QCOMPARE(fileContents(trashed(QStringLiteral("a.css"))), QByteArray("a {}"));
         QCOMPARE(ui.row(QStringLiteral("a.css")), nullptr);
         QCOMPARE(ui.window->EditField1->toPlainText(), QString());
         QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
@@ -428,7 +424,7 @@ private Q_SLOTS:
         ui.select(ui.row(QStringLiteral("b.css")));
         ui.window->close();
         QVERIFY(!QFile::exists(css));
-        QCOMPARE(contents(trashed(QStringLiteral("a.css"))), QByteArray("a {}"));
+        QCOMPARE(fileContents(trashed(QStringLiteral("a.css"))), QByteArray("a {}"));
     }
 
     void deleteCancelled_keepsEverything()
@@ -470,7 +466,7 @@ private Q_SLOTS:
         ui.platform.confirmAnswers.enqueue(true);
         ui.clickToolbar(QStringLiteral("Delete"));
 
-        QCOMPARE(contents(theme.pathOf(QStringLiteral("sub/keep.css"))), QByteArray("keep"));
+        QCOMPARE(fileContents(theme.pathOf(QStringLiteral("sub/keep.css"))), QByteArray("keep"));
         QVERIFY(ui.row(QStringLiteral("sub")));
         QVERIFY(ui.row(QStringLiteral("sub"))->isSelected());
         QCOMPARE(ui.window->Canvas1->actualSize(), QSize(12, 6));
@@ -490,7 +486,7 @@ private Q_SLOTS:
         ui.select(ui.row(name));
         ui.platform.confirmAnswers.enqueue(true);
         ui.clickToolbar(QStringLiteral("Delete"));
-        QCOMPARE(contents(path), QByteArray("keep"));
+        QCOMPARE(fileContents(path), QByteArray("keep"));
         QVERIFY(ui.row(name));
         QCOMPARE(ui.platform.messages.size(), 1);
     }

@@ -18,12 +18,6 @@
 
 namespace
 {
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QDateTime modified(const QString& path)
 {
     return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
@@ -127,16 +121,16 @@ private Q_SLOTS:
         typeInto(ui, QStringLiteral("a.css"), QStringLiteral("x"));
         QVERIFY(ui.window->textEdited);
         ui.select(ui.row(QStringLiteral("b.css")));
-        QCOMPARE(contents(a), QByteArray("a {}\nx"));
+        QCOMPARE(fileContents(a), QByteArray("a {}\nx"));
 
         // Focus loss saves, and later edits of the same file are saved too.
         typeInto(ui, QStringLiteral("b.css"), QStringLiteral("1"));
         ui.window->ListBox2->setFocus();
-        QCOMPARE(contents(b), QByteArray("b {}\n1"));
+        QCOMPARE(fileContents(b), QByteArray("b {}\n1"));
         area(ui)->setFocus();
         QTest::keyClicks(area(ui), "2");
         ui.window->close();
-        QCOMPARE(contents(b), QByteArray("b {}\n12"));
+        QCOMPARE(fileContents(b), QByteArray("b {}\n12"));
         QVERIFY(ui.platform.messages.isEmpty());
     }
 
@@ -156,7 +150,7 @@ private Q_SLOTS:
         ui.window->ListBox2->setFocus();
         ui.select(ui.row(QStringLiteral("b.css")));
         ui.window->close();
-        QCOMPARE(contents(a), bytes);
+        QCOMPARE(fileContents(a), bytes);
         QCOMPARE(modified(a), before);
     }
 
@@ -189,7 +183,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         typeInto(ui, QStringLiteral("link.css"), QStringLiteral("x"));
         ui.select(ui.row(QStringLiteral("b.css")));
-        QCOMPARE(contents(a), saved);
+        QCOMPARE(fileContents(a), saved);
         QCOMPARE(QFile::permissions(a), permissions);
         QVERIFY(QFileInfo(theme.pathOf(QStringLiteral("link.css"))).isSymLink());
     }
@@ -208,8 +202,8 @@ private Q_SLOTS:
             DiskFullAfter full(1024);
             ui.select(ui.row(QStringLiteral("b.css")));
         }
-        QCOMPARE(contents(a).size(), original.size());
-        QCOMPARE(contents(a), original);
+        QCOMPARE(fileContents(a).size(), original.size());
+        QCOMPARE(fileContents(a), original);
         QCOMPARE(ui.platform.messages.size(), 1);
         QVERIFY(ui.platform.messages.first().contains(QStringLiteral("\u201Ca.css\u201D")));
         // The edits stay in the area, still tied to their file, and the row stays selected.
@@ -220,7 +214,7 @@ private Q_SLOTS:
 
         // With room on the disk again, the next commit saves them.
         ui.select(ui.row(QStringLiteral("b.css")));
-        QCOMPARE(contents(a), original + "more");
+        QCOMPARE(fileContents(a), original + "more");
 
         // A character the file's encoding cannot hold is not written over it either.
         typeInto(ui, QStringLiteral("latin.txt"), QString());
@@ -228,7 +222,7 @@ private Q_SLOTS:
         QApplication::sendEvent(area(ui), &euro);
         QCOMPARE(area(ui)->toPlainText(), QStringLiteral("caf\u00e9\u20ac"));
         ui.select(ui.row(QStringLiteral("b.css")));
-        QCOMPARE(contents(latin), QByteArray("caf\xe9"));
+        QCOMPARE(fileContents(latin), QByteArray("caf\xe9"));
         QCOMPARE(ui.platform.messages.size(), 2);
     }
 
@@ -270,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(ui.platform.beeps, 1); // no wrap-around
         QCOMPARE(selectionStart(ui), 4);
         QVERIFY(!ui.window->textEdited);
-        QCOMPARE(contents(path), QByteArray("a-b-a-b"));
+        QCOMPARE(fileContents(path), QByteArray("a-b-a-b"));
 
         ui.select(ui.row(QStringLiteral("b.css")));
         runFind(ui, QStringLiteral("abc"), QString(), QStringLiteral("Find"));
@@ -295,7 +289,7 @@ private Q_SLOTS:
         runFind(ui, QStringLiteral("x"), QStringLiteral("xx"), QStringLiteral("Replace All"));
         QCOMPARE(area(ui)->toPlainText(), QStringLiteral("xxABCxx dog cat\n xx"));
         ui.select(ui.row(QStringLiteral("a.css")));
-        QCOMPARE(contents(theme.pathOf(QStringLiteral("b.css"))),
+        QCOMPARE(fileContents(theme.pathOf(QStringLiteral("b.css"))),
                  QByteArray("xxABCxx dog cat\n xx"));
     }
 
@@ -313,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(area(ui)->toPlainText(), QStringLiteral("aabaa"));
         ui.select(ui.row(QStringLiteral("b.css")));
         prefsDictionary::prefsDict.allowEdit = true;
-        QCOMPARE(contents(a), QByteArray("aabaa"));
+        QCOMPARE(fileContents(a), QByteArray("aabaa"));
     }
 
     void activation_reloadsWhatChangedOnDisk()

@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QImage>
 
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
 TestTheme::TestTheme() : TestTheme(QDir::tempPath()) {}
 
 TestTheme::TestTheme(const QString& parentFolder)

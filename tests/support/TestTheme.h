@@ -5,6 +5,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// The file's bytes, or "<unreadable>" when it cannot be read.
+QByteArray fileContents(const QString& path);
+
 // A theme folder built by a test inside a temporary folder that is removed afterwards.
 class TestTheme
 {

@@ -28,12 +28,6 @@ private Q_SLOTS:
 namespace
 {
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 mode_t modeOf(const QString& path)
 {
     struct stat status {
@@ -86,7 +80,7 @@ void TextFileSaverTest::save_replacesContentsAndKeepsPermissions()
 
     QString error;
     QVERIFY(saveFileAtomically(path, "body {}\n", &error));
-    QCOMPARE(contents(path), QByteArray("body {}\n"));
+    QCOMPARE(fileContents(path), QByteArray("body {}\n"));
     QCOMPARE(static_cast<int>(modeOf(path)), mode);
     QCOMPARE(entries(theme.pathOf("css")), QStringList{"style.css"});
 }
@@ -102,7 +96,7 @@ void TextFileSaverTest::save_throughSymbolicLink_keepsTheLink()
     QVERIFY(saveFileAtomically(link, "new\n"));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(QFileInfo(link).symLinkTarget(), target);
-    QCOMPARE(contents(target), QByteArray("new\n"));
+    QCOMPARE(fileContents(target), QByteArray("new\n"));
     QCOMPARE(entries(theme.pathOf("css")), QStringList{"base.css"});
     QCOMPARE(entries(theme.pathOf("shared")), QStringList{"base.css"});
 }
@@ -166,7 +160,7 @@ void TextFileSaverTest::failedSave_leavesTheOriginalWhole()
     }
 
     QVERIFY(!saved);
-    QCOMPARE(contents(theme.pathOf("css/style.css")), original);
+    QCOMPARE(fileContents(theme.pathOf("css/style.css")), original);
     QStringList expected{"style.css"};
     if (failure == "a folder at the path")
         expected.prepend("folder.css");
