@@ -1,5 +1,6 @@
 #include "browser/FileLister.h"
 
+#include "app/ItemPath.h"
 #include "app/Platform.h"
 #include "browser/FolderEntries.h"
 #include "browser/PreviewGeometry.h"
@@ -114,8 +115,7 @@ void FileLister::Event_ExpandRow(QTreeWidgetItem* row)
     // The folder is read afresh at every expand, so it shows what is on disk now.
     removeChildRows(row);
     const QString path = row->text(PathColumn);
-    const QFileInfo item(path);
-    if (path.isEmpty() || !item.isAbsolute() || !item.isDir()) {
+    if (!ItemPath::canBuild(path) || !QFileInfo(path).isDir()) {
         Platform::instance().beep();
         return;
     }

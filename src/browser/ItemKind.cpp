@@ -1,5 +1,6 @@
 #include "browser/ItemKind.h"
 
+#include "app/ItemPath.h"
 #include "browser/PictureLoader.h"
 
 #include <QFileInfo>
@@ -7,7 +8,7 @@
 
 QString itemKind(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isAbsolute())
+    if (!ItemPath::canBuild(path))
         return {};
     const QFileInfo item(path);
     if (!item.exists())

@@ -1,5 +1,6 @@
 #include "browser/Window1.h"
 
+#include "app/ItemPath.h"
 #include "app/Pictures.h"
 #include "app/Platform.h"
 #include "app/ProgramGlobals.h"
@@ -287,7 +288,7 @@ void Window1::ListBox2_Change()
     const QFileInfo item(path);
     m_shownPath = path;
     m_shownStamp = stampOf(path);
-    if (path.isEmpty() || !item.isAbsolute() || !item.exists()) {
+    if (!ItemPath::canBuild(path) || !item.exists()) {
         Event_EnableMenuItems();
         return;
     }

@@ -1,5 +1,6 @@
 #include "browser/Window1.h"
 
+#include "app/ItemPath.h"
 #include "app/Pictures.h"
 #include "app/Platform.h"
 #include "app/ProgramGlobals.h"
@@ -59,8 +60,7 @@ void Window1::openTheme()
 void Window1::revealSelected()
 {
     const QString path = ListBox2->selectedPath();
-    const QFileInfo item(path);
-    if (path.isEmpty() || !item.isAbsolute() || !(item.exists() || item.isSymLink()))
+    if (!ItemPath::isOnDisk(path))
         return;
     Platform::instance().revealInFinder2(path);
 }
@@ -73,13 +73,12 @@ void Window1::deleteSelected()
         return;
     QTreeWidgetItem* row = ListBox2->selectedRow();
     const QString path = ListBox2->selectedPath();
-    const QFileInfo item(path);
-    if (!row || path.isEmpty() || !item.isAbsolute() || !(item.exists() || item.isSymLink()))
+    if (!row || !ItemPath::isOnDisk(path))
         return;
     if (!Platform::instance().trashItem(path)) {
         Platform::instance().showMessage(
-            this,
-            QStringLiteral("\u201C%1\u201D could not be moved to the Trash.").arg(item.fileName()));
+            this, QStringLiteral("\u201C%1\u201D could not be moved to the Trash.")
+                      .arg(QFileInfo(path).fileName()));
         return;
     }
     // The text area must never write its text back to a file that is now in the Trash.
@@ -115,7 +114,7 @@ void Window1::copySelectedPicture()
         return;
     }
     const QString path = ListBox2->selectedPath();
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (!ItemPath::canBuild(path) || !QFileInfo::exists(path))
         return;
     const PictureLoader::Picture picture = PictureLoader::load(path);
     if (!picture.image.isNull())

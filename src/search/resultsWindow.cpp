@@ -1,5 +1,6 @@
 #include "search/resultsWindow.h"
 
+#include "app/ItemPath.h"
 #include "app/Platform.h"
 #include "app/ProgramGlobals.h"
 #include "browser/FileLister.h"
@@ -137,7 +138,7 @@ void resultsWindow::ListBox1_DoubleClick()
     if (!result)
         return;
     const QString path = result->text(PathColumn);
-    if (!path.isEmpty() && QFileInfo(path).isAbsolute() && QFileInfo::exists(path))
+    if (ItemPath::canBuild(path) && QFileInfo::exists(path))
         Platform::instance().openDocument(path);
 }
 
@@ -148,7 +149,7 @@ void resultsWindow::PushButton1_Action()
         return;
     // The item's existence is not tested: the file manager says what it finds.
     const QString path = result->text(PathColumn);
-    if (!path.isEmpty() && QFileInfo(path).isAbsolute())
+    if (ItemPath::canBuild(path))
         Platform::instance().revealInFinder2(path);
 }
 

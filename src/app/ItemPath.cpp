@@ -1,0 +1,21 @@
+#include "app/ItemPath.h"
+
+#include <QFileInfo>
+
+namespace ItemPath
+{
+
+bool canBuild(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isAbsolute();
+}
+
+bool isOnDisk(const QString& path)
+{
+    if (!canBuild(path))
+        return false;
+    const QFileInfo item(path);
+    return item.exists() || item.isSymLink();
+}
+
+} // namespace ItemPath
