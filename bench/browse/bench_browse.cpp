@@ -211,8 +211,6 @@ void benchLargeStyleSheet(Window1& window, const QString& root)
         area->viewport()->repaint();
     }
     print("keystroke_at_end_of_5mb_ms", timer.nsecsElapsed() / 1e6 / typed.size(), "ms");
-    window.textEdited = false; // the benchmark's typing is not to be saved
-    window.currentTextFile.clear();
 }
 } // namespace
 

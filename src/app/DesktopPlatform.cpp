@@ -41,6 +41,35 @@ void DesktopPlatform::showMessage(QWidget* parent, const QString& text)
     box.exec();
 }
 
+int DesktopPlatform::ask(QWidget* parent, const Question& question)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), question.message, QMessageBox::NoButton,
+                    parent);
+    box.setInformativeText(question.explanation);
+    QList<QPushButton*> buttons;
+    for (const QString& caption : question.buttons)
+        buttons.append(box.addButton(caption, QMessageBox::ActionRole));
+    if (buttons.isEmpty())
+        buttons.append(box.addButton(QMessageBox::Ok));
+    box.setDefaultButton(buttons.value(question.defaultButton, buttons.first()));
+    box.setEscapeButton(buttons.value(question.escapeButton, buttons.first()));
+    box.exec();
+    const int chosen = int(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+    return chosen >= 0 ? chosen : question.escapeButton;
+}
+
+QString DesktopPlatform::chooseSaveFile(QWidget* parent, const SaveRequest& request)
+{
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(request.startPath);
+    dialog.setAccessibleName(request.title);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
 QColor DesktopPlatform::chooseColor(QWidget* parent, const QString& prompt, const QColor& initial)
 {
     return QColorDialog::getColor(initial, parent, prompt);

@@ -9,6 +9,8 @@ public:
     QString chooseFolder(QWidget* parent, const FolderRequest& request) override;
     bool confirm(QWidget* parent, const Confirmation& confirmation) override;
     void showMessage(QWidget* parent, const QString& text) override;
+    int ask(QWidget* parent, const Question& question) override;
+    QString chooseSaveFile(QWidget* parent, const SaveRequest& request) override;
     QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     void beep() override;
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -21,6 +22,20 @@ public:
         QString actionCaption;
     };
 
+    // A message dialog with up to three buttons, answered by the index of the button chosen.
+    struct Question {
+        QString message;
+        QString explanation;
+        QStringList buttons; // left to right as the user reads them
+        int defaultButton = 0;
+        int escapeButton = 0; // also what closing the dialog answers
+    };
+
+    struct SaveRequest {
+        QString title;
+        QString startPath; // the folder and name the chooser starts with
+    };
+
     struct FolderRequest {
         QString title;
         QString actionCaption;
@@ -35,6 +50,9 @@ public:
     // True when the user chose the action button.
     virtual bool confirm(QWidget* parent, const Confirmation& confirmation) = 0;
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    virtual int ask(QWidget* parent, const Question& question) = 0;
+    // Returns the absolute path to save to, or an empty string when cancelled.
+    virtual QString chooseSaveFile(QWidget* parent, const SaveRequest& request) = 0;
     // Returns the chosen colour, or an invalid colour when cancelled.
     virtual QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) = 0;
     virtual void beep() = 0;

@@ -1,5 +1,6 @@
 #include "browser/Window1.h"
 
+#include "app/ItemAccess.h"
 #include "app/ItemPath.h"
 #include "app/Pictures.h"
 #include "app/Platform.h"
@@ -11,6 +12,7 @@
 #include "browser/PreviewCanvas.h"
 #include "browser/Toolbar1.h"
 #include "browser/text/SpellCheckHighlighter.h"
+#include "browser/text/TextFileTie.h"
 #include "prefs/prefsDictionary.h"
 
 #include <QAction>
@@ -120,7 +122,8 @@ void Window1::buildControls()
     areaColours.setColor(QPalette::Text, Qt::black);
     EditField1->setPalette(areaColours);
     EditField1->installEventFilter(this);
-    connect(EditField1, &QPlainTextEdit::textChanged, this, &Window1::EditField1_TextChange);
+    m_tie = new TextFileTie(EditField1, this);
+    connect(m_tie, &TextFileTie::reloadRequested, this, &Window1::UpdateEdit);
     m_spellCheck = new SpellCheckHighlighter(EditField1);
 
     Canvas2 = new BackdropBar(Pictures::picture(QStringLiteral("bottomLeopard2")), m_content);
@@ -203,10 +206,16 @@ void Window1::Event_Activate()
     // Another program may have changed the selected item meanwhile. An item that is as it was
     // keeps its view, selection and scroll position; edits not yet saved are never reloaded over.
     const QTreeWidgetItem* row = ListBox2->selectedRow();
-    if (!row || m_reportingFailure)
+    if (!row || m_tie->isAsking())
         return;
-    if (row->isExpanded() || stampOf(row->text(FileLister::PathColumn)) != m_shownStamp ||
-        row->text(FileLister::PathColumn) != m_shownPath)
+    const QString path = row->text(FileLister::PathColumn);
+    if (!m_tie->path().isEmpty() && m_tie->path() == path) {
+        // Edits not yet saved are never reloaded over: the next commit point asks about them.
+        if (!m_tie->isEdited() && m_tie->changedOnDisk())
+            UpdateEdit();
+        return;
+    }
+    if (row->isExpanded() || stampOf(path) != m_shownStamp || path != m_shownPath)
         UpdateEdit();
 }
 
@@ -262,7 +271,7 @@ void Window1::ListBox2_GotFocus()
 {
     ProgramGlobals::thebox = ListBox2;
     // A file shown only as a note (not text, unreadable) has nothing to edit.
-    if (!currentTextFile.isEmpty())
+    if (!currentTextFile().isEmpty())
         EditField1->setReadOnly(false);
 }
 
@@ -288,12 +297,23 @@ void Window1::ListBox2_Change()
     const QFileInfo item(path);
     m_shownPath = path;
     m_shownStamp = stampOf(path);
-    if (!ItemPath::canBuild(path) || !item.exists()) {
+    if (!ItemPath::isOnDisk(path)) {
         Event_EnableMenuItems();
         return;
     }
     DoImageButtons();
     m_selectedIsPicture = false;
+
+    // Only regular files of a sensible size are ever opened: anything else gets a note.
+    const QString note = ItemAccess::note(ItemAccess::inspect(path));
+    if (!note.isEmpty()) {
+        DoTextButtons();
+        StaticText3->setText(QString());
+        showTextArea(true);
+        m_tie->showNote(note);
+        Event_EnableMenuItems();
+        return;
+    }
 
     if (!item.isDir()) {
         const PictureLoader::Picture picture =
@@ -327,7 +347,7 @@ void Window1::keepEditedRowSelected()
     ListBox2->clearSelection();
     for (QTreeWidgetItem* at = ListBox2->topLevelItemCount() ? ListBox2->topLevelItem(0) : nullptr;
          at; at = ListBox2->itemBelow(at)) {
-        if (at->text(FileLister::PathColumn) == currentTextFile) {
+        if (at->text(FileLister::PathColumn) == currentTextFile()) {
             ListBox2->setCurrentItem(at);
             break;
         }
@@ -339,6 +359,16 @@ void Window1::showTextArea(bool shown)
     EditField1->setVisible(shown);
     Canvas1->setVisible(!shown);
     GroupBox1->setVisible(!shown);
+}
+
+void Window1::showEmptyPreview()
+{
+    m_tie->clear();
+    showTextArea(false);
+    ProgramGlobals::theImage = Pictures::picture(QStringLiteral("logoPic")).toImage();
+    Canvas1->showLogo(ProgramGlobals::theImage);
+    StaticText3->hide();
+    m_selectedIsPicture = false;
 }
 
 void Window1::UpdateEdit()

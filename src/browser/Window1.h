@@ -3,7 +3,6 @@
 #include "app/smartWindow.h"
 #include "browser/AnchoredPlacement.h"
 #include "browser/ItemKind.h"
-#include "browser/text/TextFileCodec.h"
 #include "find/TextAreaFinder.h"
 #include "find/findWindow.h"
 
@@ -19,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class SpellCheckHighlighter;
+class TextFileTie;
 class Toolbar1;
 
 // The main window: the theme tree on the left; on the right the preview of the selected
@@ -46,8 +46,8 @@ public:
     QString currentSiteFolder;
     QString openedFolder;
     // The text file tied to the text area, and whether the area changed since load or save.
-    QString currentTextFile;
-    bool textEdited = false;
+    const QString& currentTextFile() const;
+    bool textEdited() const;
     QString selectedFile;
 
     QString getType() const;
@@ -55,11 +55,9 @@ public:
     void DoImageButtons();
     void DoOtherButtons();
 
-    // Saves pending edits of the tied file and drops the tie. False when the save failed: the
-    // user was told, and the area keeps the edits and the tie.
+    // Saves pending edits of the tied file and drops the tie. False when the user chose to stay
+    // with edits that could not be saved: the area keeps the edits and the tie.
     bool commitTextFile();
-    // Writes the area's text to the file in the encoding and line endings it was read with.
-    bool saveText(const QString& path);
     // Re-selects the selected row so that the window rebuilds its view of it from disk.
     void UpdateEdit();
     // Finds the next occurrence of the text in the text area from where the last one ended.
@@ -98,31 +96,25 @@ private:
     void ListBox2_Change();
     void ListBox2_GotFocus();
     bool EditField1_KeyDown(QKeyEvent* key);
-    void EditField1_TextChange();
     void EditField1_LostFocus();
     void Event_Activate();
     void Timer1_Action();
 
     void loadTextFile(const QString& path);
     void showTextArea(bool shown);
-    bool saveIfEdited();
-    void reportSaveFailure(const QString& path, const QString& reason);
+    // The right-hand side as when nothing is selected: the logo, no size, no text.
+    void showEmptyPreview();
     void keepEditedRowSelected();
     void performFind(findWindow::Action action, const QString& findText,
                      const QString& replacement);
-    void setAreaText(const QString& text);
 
     AnchoredPlacement m_placement;
     QWidget* m_content = nullptr;
     SpellCheckHighlighter* m_spellCheck = nullptr;
     TextAreaFinder m_finder;
-    TextFileFormat m_format{};
+    TextFileTie* m_tie = nullptr;
     DiskStamp m_shownStamp;
     QString m_shownPath;
-    bool m_loadingText = false;
-    bool m_reportingFailure = false;
-    QString m_reportedPath;
-    int m_reportedRevision = -1;
     bool m_selectedIsPicture = false;
     QTimer Timer1;
 };

@@ -1,7 +1,6 @@
 #include "browser/Window1.h"
 
 #include "app/ItemPath.h"
-#include "app/Pictures.h"
 #include "app/Platform.h"
 #include "app/ProgramGlobals.h"
 #include "browser/FileLister.h"
@@ -44,10 +43,14 @@ void Window1::openTheme()
                QStringLiteral("Select a theme folder"), QString()});
     if (folder.isEmpty())
         return;
+    // The shown file's edits belong to the theme being left: they are saved first.
+    if (!commitTextFile())
+        return;
     const QString path = QFileInfo(folder).absoluteFilePath();
     if (ListBox2->selectedRow())
         ListBox2->clearSelection();
     ListBox2->clear();
+    showEmptyPreview();
     ListBox2->listfiles(path, nullptr);
     openedFolder = path;
     currentSiteFolder = path;
@@ -81,12 +84,6 @@ void Window1::deleteSelected()
                       .arg(QFileInfo(path).fileName()));
         return;
     }
-    // The text area must never write its text back to a file that is now in the Trash.
-    if (!currentTextFile.isEmpty() &&
-        (currentTextFile == path || currentTextFile.startsWith(path + QLatin1Char('/')))) {
-        currentTextFile.clear();
-        textEdited = false;
-    }
     row->setExpanded(false);
     // No row is selected afterwards: the list must not move the selection to a neighbour.
     ListBox2->setCurrentItem(nullptr);
@@ -95,9 +92,9 @@ void Window1::deleteSelected()
     for (QAction* button : {Toolbar11->Reveal, Toolbar11->Rename, Toolbar11->EditText,
                             Toolbar11->EditImage, Toolbar11->Replace})
         button->setEnabled(false);
-    ProgramGlobals::theImage = Pictures::picture(QStringLiteral("logoPic")).toImage();
-    Canvas1->showLogo(ProgramGlobals::theImage);
-    setAreaText(QString());
+    // The area never writes its text back to a file that is now in the Trash: its tie goes
+    // with the text.
+    showEmptyPreview();
     Event_EnableMenuItems();
 }
 

@@ -1,14 +1,10 @@
 #include "browser/Window1.h"
 
-#include "app/Platform.h"
 #include "browser/FileLister.h"
 #include "browser/text/DocumentText.h"
-#include "browser/text/TextFileSaver.h"
+#include "browser/text/TextFileTie.h"
 #include "find/TextSearch.h"
-#include "prefs/prefsDictionary.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
@@ -19,107 +15,31 @@ namespace
 const QString kTab = QStringLiteral("      ");
 } // namespace
 
-void Window1::setAreaText(const QString& text)
+const QString& Window1::currentTextFile() const
 {
-    m_loadingText = true;
-    EditField1->setPlainText(text);
-    m_loadingText = false;
+    return m_tie->path();
+}
+
+bool Window1::textEdited() const
+{
+    return m_tie->isEdited();
 }
 
 void Window1::loadTextFile(const QString& path)
 {
-    QFile file(path);
-    const bool readable = file.open(QIODevice::ReadOnly);
-    const DecodedText decoded = decodeTextFile(readable ? file.readAll() : QByteArray());
     showTextArea(true);
-    if (!readable || decoded.binary) {
-        // Nothing here can be shown or edited as text; the file is not tied, so never written.
-        setAreaText(QString());
-        EditField1->setPlaceholderText(readable ? QStringLiteral("This file is not a text file.")
-                                                : QStringLiteral("This file cannot be read."));
-        EditField1->setReadOnly(true);
-        textEdited = false;
-        return;
-    }
-    EditField1->setPlaceholderText(QString());
-    QString text = decoded.text;
-    text.replace(QLatin1Char('\t'), kTab);
-    setAreaText(text);
-    m_format = decoded.format;
-    EditField1->setReadOnly(!prefsDictionary::prefsDict.allowEdit);
-    currentTextFile = path;
-    textEdited = false;
-}
-
-void Window1::EditField1_TextChange()
-{
-    if (!m_loadingText)
-        textEdited = true;
-}
-
-bool Window1::saveIfEdited()
-{
-    if (currentTextFile.isEmpty() || !textEdited)
-        return true;
-    if (!saveText(currentTextFile))
-        return false;
-    textEdited = false;
-    if (currentTextFile == m_shownPath)
-        m_shownStamp = stampOf(currentTextFile);
-    return true;
+    m_tie->load(path);
 }
 
 bool Window1::commitTextFile()
 {
-    if (m_reportingFailure)
-        return false;
-    if (!saveIfEdited())
-        return false;
-    currentTextFile.clear();
-    return true;
+    return m_tie->commit(TextFileTie::Then::Untie);
 }
 
 void Window1::EditField1_LostFocus()
 {
     // The tie is kept: later edits of the same file are saved at the next commit point.
-    if (!m_reportingFailure)
-        saveIfEdited();
-}
-
-bool Window1::saveText(const QString& path)
-{
-    const std::optional<QByteArray> bytes =
-        encodeTextFile(documentText(*EditField1->document()), m_format);
-    if (!bytes) {
-        reportSaveFailure(path, QStringLiteral("It holds characters that its encoding cannot "
-                                               "store."));
-        return false;
-    }
-    QString error;
-    if (!saveFileAtomically(path, *bytes, &error)) {
-        reportSaveFailure(path, error);
-        return false;
-    }
-    return true;
-}
-
-void Window1::reportSaveFailure(const QString& path, const QString& reason)
-{
-    // One message per failed version of the text: a focus loss and the click that caused it
-    // both try to save, and the user needs to hear about it once.
-    const int revision = EditField1->document()->revision();
-    if (path == m_reportedPath && revision == m_reportedRevision)
-        return;
-    m_reportedPath = path;
-    m_reportedRevision = revision;
-    m_reportingFailure = true;
-    QString message = QStringLiteral("The file \u201C%1\u201D could not be saved. Your changes are "
-                                     "still in the window.")
-                          .arg(QFileInfo(path).fileName());
-    if (!reason.isEmpty())
-        message += QLatin1Char(' ') + reason;
-    Platform::instance().showMessage(this, message);
-    m_reportingFailure = false;
+    m_tie->focusLost();
 }
 
 bool Window1::EditField1_KeyDown(QKeyEvent* key)

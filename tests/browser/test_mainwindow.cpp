@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
+#include "app/Pictures.h"
 #include "app/ProgramGlobals.h"
 #include "app/WindowFrames.h"
 #include "browser/FileLister.h"
@@ -204,11 +205,20 @@ private Q_SLOTS:
         TestTheme first, second;
         first.addFile(QStringLiteral("first.css"));
         second.addFile(QStringLiteral("second.css"));
+        first.addPicture(QStringLiteral("first.png"), QSize(40, 30));
         MainWindowFixture ui;
         ui.openTheme(first.path());
+        ui.select(ui.row(QStringLiteral("first.png")));
         ui.select(ui.row(QStringLiteral("first.css")));
         ui.openTheme(second.path());
         QCOMPARE(ui.shownRows(), QStringList{"second.css|" + second.pathOf("second.css")});
+        // Nothing of the first theme stays on show: no text, no picture, no size.
+        QVERIFY(!ui.window->EditField1->isVisible());
+        QVERIFY(ui.window->currentTextFile().isEmpty());
+        QVERIFY(ui.window->Canvas1->isVisible());
+        QCOMPARE(ui.window->Canvas1->image(),
+                 Pictures::picture(QStringLiteral("logoPic")).toImage());
+        QVERIFY(!ui.window->StaticText3->isVisible());
         QCOMPARE(ui.window->StaticText5->text(), QFileInfo(second.path()).fileName() + " files");
         QCOMPARE(ui.enabledToolbarItems(),
                  (QStringList{"Openbtn", "SearchTheme", "Saveas", "Colors"}));
@@ -354,8 +364,8 @@ private Q_SLOTS:
         QVERIFY(!ui.window->Canvas1->isVisible());
         QCOMPARE(area->toPlainText(), QStringLiteral("a {\n      color: red;\n}\n"));
         QVERIFY(!area->isReadOnly());
-        QVERIFY(!ui.window->textEdited);
-        QCOMPARE(ui.window->currentTextFile, css);
+        QVERIFY(!ui.window->textEdited());
+        QCOMPARE(ui.window->currentTextFile(), css);
         QCOMPARE(ui.window->StaticText3->text(), QString());
     }
 
@@ -386,7 +396,7 @@ private Q_SLOTS:
         QCOMPARE(ui.enabledToolbarItems(), kTextSet);
         QVERIFY(ui.window->EditField1->isVisible());
         QVERIFY(ui.window->EditField1->isReadOnly());
-        QVERIFY(ui.window->currentTextFile.isEmpty());
+        QVERIFY(ui.window->currentTextFile().isEmpty());
         ui.window->EditField1->setFocus();
         ui.window->ListBox2->setFocus();
         QVERIFY(ui.window->EditField1->isReadOnly());
@@ -416,6 +426,11 @@ private Q_SLOTS:
         QCOMPARE(fileContents(trashed(QStringLiteral("a.css"))), QByteArray("a {}"));
         QCOMPARE(ui.row(QStringLiteral("a.css")), nullptr);
         QCOMPARE(ui.window->EditField1->toPlainText(), QString());
+        // The area goes with the file: nothing typed afterwards can be lost or land anywhere.
+        QVERIFY(!ui.window->EditField1->isVisible());
+        QVERIFY(ui.window->Canvas1->isVisible());
+        QCOMPARE(ui.window->Canvas1->image(),
+                 Pictures::picture(QStringLiteral("logoPic")).toImage());
         QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
         QVERIFY(ui.platform.messages.isEmpty());
 

@@ -119,7 +119,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
 
         typeInto(ui, QStringLiteral("a.css"), QStringLiteral("x"));
-        QVERIFY(ui.window->textEdited);
+        QVERIFY(ui.window->textEdited());
         ui.select(ui.row(QStringLiteral("b.css")));
         QCOMPARE(fileContents(a), QByteArray("a {}\nx"));
 
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(theme.pathOf(QStringLiteral("link.css"))).isSymLink());
     }
 
-    void failedSave_keepsFileAndEditsAndSaysSo()
+    void failedSave_keepsFileAndEditsAndAsksEachTime()
     {
         TestTheme theme;
         const QByteArray original(4096, 'o');
@@ -201,16 +201,24 @@ private Q_SLOTS:
         {
             DiskFullAfter full(1024);
             ui.select(ui.row(QStringLiteral("b.css")));
+            // Every try asks again: the user is never left without a way on.
+            ui.select(ui.row(QStringLiteral("b.css")));
         }
-        QCOMPARE(fileContents(a).size(), original.size());
         QCOMPARE(fileContents(a), original);
-        QCOMPARE(ui.platform.messages.size(), 1);
-        QVERIFY(ui.platform.messages.first().contains(QStringLiteral("\u201Ca.css\u201D")));
-        // The edits stay in the area, still tied to their file, and the row stays selected.
+        QCOMPARE(ui.platform.questions.size(), 2);
+        const Platform::Question asked = ui.platform.questions.first();
+        QVERIFY2(asked.message.startsWith(QStringLiteral("The file \u201Ca.css\u201D could not be "
+                                                         "saved: File too large")),
+                 qPrintable(asked.message));
+        QCOMPARE(asked.buttons, (QStringList{"Save As...", "Discard Edits", "Keep Editing"}));
+        QCOMPARE(asked.defaultButton, 2);
+        QCOMPARE(asked.escapeButton, 2);
+        // Keep Editing: the edits stay in the area, still tied to their file, and the row
+        // stays selected.
         QCOMPARE(area(ui)->toPlainText(), QString::fromLatin1(original) + QStringLiteral("more"));
         QVERIFY(ui.row(QStringLiteral("a.css"))->isSelected());
-        QVERIFY(ui.window->textEdited);
-        QVERIFY(QDir(theme.path()).entryList(QDir::Files | QDir::Hidden).size() == 3);
+        QVERIFY(ui.window->textEdited());
+        QCOMPARE(QDir(theme.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 
         // With room on the disk again, the next commit saves them.
         ui.select(ui.row(QStringLiteral("b.css")));
@@ -221,9 +229,12 @@ private Q_SLOTS:
         QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u20ac"));
         QApplication::sendEvent(area(ui), &euro);
         QCOMPARE(area(ui)->toPlainText(), QStringLiteral("caf\u00e9\u20ac"));
+        ui.platform.questionAnswers.enqueue(QStringLiteral("Discard Edits"));
         ui.select(ui.row(QStringLiteral("b.css")));
         QCOMPARE(fileContents(latin), QByteArray("caf\xe9"));
-        QCOMPARE(ui.platform.messages.size(), 2);
+        QCOMPARE(ui.platform.questions.size(), 3);
+        QVERIFY(ui.row(QStringLiteral("b.css"))->isSelected());
+        QCOMPARE(area(ui)->toPlainText(), QStringLiteral("b"));
     }
 
     void tab_insertsSixSpacesOnlyWithoutSelection()
@@ -263,7 +274,7 @@ private Q_SLOTS:
         QTest::keyClick(area(ui), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(ui.platform.beeps, 1); // no wrap-around
         QCOMPARE(selectionStart(ui), 4);
-        QVERIFY(!ui.window->textEdited);
+        QVERIFY(!ui.window->textEdited());
         QCOMPARE(fileContents(path), QByteArray("a-b-a-b"));
 
         ui.select(ui.row(QStringLiteral("b.css")));
@@ -280,7 +291,7 @@ private Q_SLOTS:
         area(ui)->setTextCursor(second);
         runFind(ui, QStringLiteral("cat"), QStringLiteral("dog"), QStringLiteral("Replace"));
         QCOMPARE(area(ui)->toPlainText(), QStringLiteral("xABCx dog cat\n x"));
-        QVERIFY(ui.window->textEdited);
+        QVERIFY(ui.window->textEdited());
         findWindow* reopened = openFind(ui);
         QCOMPARE(field(reopened, QStringLiteral("Find"))->text(), QStringLiteral("dog"));
         reopened->close();
@@ -326,7 +337,7 @@ private Q_SLOTS:
         QApplication::setActiveWindow(nullptr);
         QApplication::setActiveWindow(ui.window);
         QTRY_COMPARE(area(ui)->toPlainText(), QStringLiteral("changed elsewhere"));
-        QVERIFY(!ui.window->textEdited);
+        QVERIFY(!ui.window->textEdited());
 
         ui.expand(ui.row(QStringLiteral("images")));
         ui.select(ui.row(QStringLiteral("images")));

@@ -19,6 +19,26 @@ void ScriptedPlatform::showMessage(QWidget*, const QString& text)
     messages.append(text);
 }
 
+int ScriptedPlatform::ask(QWidget*, const Question& question)
+{
+    questions.append(question);
+    if (questionAnswers.isEmpty())
+        return question.escapeButton;
+    const QString caption = questionAnswers.dequeue();
+    const int chosen = int(question.buttons.indexOf(caption));
+    // A script that names a button the question does not have is a broken test.
+    if (chosen < 0)
+        qFatal("ScriptedPlatform: no button \"%s\" in \"%s\"", qPrintable(caption),
+               qPrintable(question.message));
+    return chosen;
+}
+
+QString ScriptedPlatform::chooseSaveFile(QWidget*, const SaveRequest& request)
+{
+    saveRequests.append(request);
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+}
+
 QColor ScriptedPlatform::chooseColor(QWidget*, const QString& prompt, const QColor& initial)
 {
     colorPrompts.append(prompt);

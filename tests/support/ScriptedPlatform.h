@@ -16,11 +16,16 @@ public:
     QQueue<QString> folderAnswers;
     QQueue<bool> confirmAnswers;
     QQueue<QColor> colorAnswers;
+    // Captions of the buttons to choose in questions; an empty queue answers the escape button.
+    QQueue<QString> questionAnswers;
+    QQueue<QString> saveAnswers;
 
     // What was shown or asked, in order.
     QList<FolderRequest> folderRequests;
     QList<Confirmation> confirmations;
     QStringList messages;
+    QList<Question> questions;
+    QList<SaveRequest> saveRequests;
     QList<QColor> colorRequests; // the starting colour of each picker
     QStringList colorPrompts;
     int beeps = 0;
@@ -33,6 +38,8 @@ public:
     QString chooseFolder(QWidget* parent, const FolderRequest& request) override;
     bool confirm(QWidget* parent, const Confirmation& confirmation) override;
     void showMessage(QWidget* parent, const QString& text) override;
+    int ask(QWidget* parent, const Question& question) override;
+    QString chooseSaveFile(QWidget* parent, const SaveRequest& request) override;
     QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     void beep() override;
 

@@ -1,0 +1,257 @@
+#include "browser/text/TextFileTie.h"
+
+#include "app/ItemAccess.h"
+#include "app/Platform.h"
+#include "browser/text/DocumentText.h"
+#include "browser/text/TextFileSaver.h"
+#include "prefs/prefsDictionary.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace
+{
+const QString kTab = QStringLiteral("      ");
+
+QString quoted(const QString& path)
+{
+    return QStringLiteral("\u201C%1\u201D").arg(QFileInfo(path).fileName());
+}
+} // namespace
+
+TextFileTie::TextFileTie(QPlainTextEdit* area, QWidget* window) : m_area(area), m_window(window)
+{
+    connect(area, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            m_edited = true;
+    });
+}
+
+void TextFileTie::setText(const QString& text)
+{
+    m_loading = true;
+    m_area->setPlainText(text);
+    m_loading = false;
+}
+
+void TextFileTie::load(const QString& path)
+{
+    untie();
+    QFile file;
+    if (!ItemAccess::openForReading(path, file)) {
+        const QString note = ItemAccess::note(ItemAccess::inspect(path));
+        showNote(note.isEmpty() ? QStringLiteral("This file cannot be read.") : note);
+        return;
+    }
+    QByteArray bytes = file.readAll();
+    file.close();
+    const DiskRecord record = DiskRecord::of(path, bytes);
+    DecodedText decoded = decodeTextFile(bytes);
+    bytes = QByteArray(); // the area's copy is the one to keep
+    if (decoded.binary) {
+        showNote(QStringLiteral("This file is not a text file."));
+        return;
+    }
+    if (decoded.text.contains(QLatin1Char('\t')))
+        decoded.text.replace(QLatin1Char('\t'), kTab);
+    m_area->setPlaceholderText(QString());
+    setText(decoded.text);
+    decoded.text = QString();
+    m_area->setReadOnly(!prefsDictionary::prefsDict.allowEdit);
+    m_format = decoded.format;
+    m_record = record;
+    m_path = path;
+    m_edited = false;
+}
+
+void TextFileTie::showNote(const QString& note)
+{
+    // Nothing here can be edited: the area is not tied, so it is never written anywhere.
+    untie();
+    setText(QString());
+    m_area->setPlaceholderText(note);
+    m_area->setReadOnly(true);
+}
+
+void TextFileTie::clear()
+{
+    untie();
+    setText(QString());
+    m_area->setPlaceholderText(QString());
+}
+
+void TextFileTie::untie()
+{
+    m_path.clear();
+    m_edited = false;
+    m_record = {};
+}
+
+bool TextFileTie::changedOnDisk() const
+{
+    return !m_path.isEmpty() && metadataChanged(m_path, m_record);
+}
+
+bool TextFileTie::commit(Then then)
+{
+    if (m_asking)
+        return false; // a question about these edits is open: nothing moves until it is answered
+    if (m_path.isEmpty())
+        return true;
+    if (m_edited) {
+        switch (saveWithQuestions()) {
+        case Resolution::Stay:
+            return false;
+        case Resolution::Dropped:
+            m_edited = false;
+            if (then == Then::StayTied) {
+                untie();
+                Q_EMIT reloadRequested();
+                return true;
+            }
+            break;
+        case Resolution::Saved:
+            break;
+        }
+    }
+    if (then == Then::Untie)
+        untie();
+    return true;
+}
+
+void TextFileTie::focusLost()
+{
+    if (m_asking || m_path.isEmpty() || !m_edited)
+        return;
+    const std::optional<QByteArray> bytes = areaBytes(false);
+    QString error;
+    if (bytes && compareWithDisk(m_path, m_record) == DiskChange::None &&
+        write(m_path, *bytes, &error)) {
+        m_record = DiskRecord::of(m_path, *bytes);
+        m_edited = false;
+        return;
+    }
+    const int asked = m_questions;
+    QTimer::singleShot(0, this, [this, asked] {
+        if (asked == m_questions && !m_asking && m_edited && !m_path.isEmpty())
+            commit(Then::StayTied);
+    });
+}
+
+bool TextFileTie::replaceContents(const QByteArray& bytes)
+{
+    if (m_path.isEmpty() || !commit(Then::StayTied) || m_path.isEmpty())
+        return false;
+    QString error;
+    if (!write(m_path, bytes, &error)) {
+        Platform::instance().showMessage(
+            m_window,
+            QStringLiteral("The file %1 could not be saved: %2.").arg(quoted(m_path), error));
+        return false;
+    }
+    Q_EMIT reloadRequested();
+    return true;
+}
+
+TextFileTie::Resolution TextFileTie::saveWithQuestions()
+{
+    bool overwriteAgreed = false;
+    for (;;) {
+        if (!overwriteAgreed) {
+            const DiskChange change = compareWithDisk(m_path, m_record);
+            if (change == DiskChange::Changed) {
+                const int answer = ask(
+                    QStringLiteral("%1 has been changed by another program since you opened it.")
+                        .arg(quoted(m_path)),
+                    QStringLiteral("Keep your version to write your edits over that change, or "
+                                   "use the version on disk and drop your edits."),
+                    {QStringLiteral("Keep My Version"), QStringLiteral("Use Version on Disk"),
+                     QStringLiteral("Cancel")});
+                if (answer == 1)
+                    return Resolution::Dropped;
+                if (answer != 0)
+                    return Resolution::Stay;
+            } else if (change == DiskChange::Vanished) {
+                const int answer =
+                    ask(QStringLiteral("%1 has been moved or deleted by another program since you "
+                                       "opened it.")
+                            .arg(quoted(m_path)),
+                        QStringLiteral("Save it again to write your edits where it was, or discard "
+                                       "your edits."),
+                        {QStringLiteral("Save Again"), QStringLiteral("Discard Edits"),
+                         QStringLiteral("Cancel")});
+                if (answer == 1)
+                    return Resolution::Dropped;
+                if (answer != 0)
+                    return Resolution::Stay;
+            }
+            overwriteAgreed = true;
+        }
+
+        QString error;
+        const std::optional<QByteArray> bytes = areaBytes(false);
+        if (!bytes)
+            error = QStringLiteral("its encoding cannot store some of the characters typed");
+        else if (write(m_path, *bytes, &error)) {
+            m_record = DiskRecord::of(m_path, *bytes);
+            m_edited = false;
+            return Resolution::Saved;
+        }
+
+        const int answer =
+            ask(QStringLiteral("The file %1 could not be saved: %2.").arg(quoted(m_path), error),
+                QStringLiteral("Your edits are still in the window. Save them as another file, "
+                               "discard them, or keep editing."),
+                {QStringLiteral("Save As..."), QStringLiteral("Discard Edits"),
+                 QStringLiteral("Keep Editing")});
+        if (answer == 1)
+            return Resolution::Dropped;
+        if (answer != 0)
+            return Resolution::Stay;
+        m_asking = true;
+        const QString target =
+            Platform::instance().chooseSaveFile(m_window, {QStringLiteral("Save As"), m_path});
+        m_asking = false;
+        if (target.isEmpty())
+            continue; // back to the question, with another try of the file itself
+        QString saveAsError;
+        const std::optional<QByteArray> saveAsBytes = areaBytes(true);
+        if (saveAsBytes && write(target, *saveAsBytes, &saveAsError)) {
+            // The edits live in the new file now; the tied file stays as it is on disk.
+            return Resolution::Dropped;
+        }
+        Platform::instance().showMessage(
+            m_window,
+            QStringLiteral("The file %1 could not be saved: %2.").arg(quoted(target), saveAsError));
+    }
+}
+
+std::optional<QByteArray> TextFileTie::areaBytes(bool utf8Fallback) const
+{
+    const QString text = documentText(*m_area->document());
+    std::optional<QByteArray> bytes = encodeTextFile(text, m_format);
+    if (!bytes && utf8Fallback) {
+        TextFileFormat utf8 = m_format;
+        utf8.encoding = TextFileFormat::Encoding::Utf8;
+        bytes = encodeTextFile(text, utf8);
+    }
+    return bytes;
+}
+
+bool TextFileTie::write(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return saveFileAtomically(path, bytes, error);
+}
+
+int TextFileTie::ask(const QString& message, const QString& explanation, const QStringList& buttons)
+{
+    ++m_questions;
+    m_asking = true;
+    const int last = int(buttons.size()) - 1;
+    const int answer =
+        Platform::instance().ask(m_window, {message, explanation, buttons, last, last});
+    m_asking = false;
+    return answer;
+}

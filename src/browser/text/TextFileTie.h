@@ -1,0 +1,74 @@
+#pragma once
+
+#include "browser/text/DiskRecord.h"
+#include "browser/text/TextFileCodec.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QPlainTextEdit;
+class QWidget;
+
+// The text area's tie to the file it shows: loading, the record of what is on disk, and
+// saving at the commit points so that nothing the user typed or another program wrote is
+// lost without the user's word. A file is written only when the area was edited; a file that
+// changed or vanished on disk meanwhile, or a write that fails, is put to the user, and until
+// they answer the edits and the tie stay.
+class TextFileTie : public QObject
+{
+    Q_OBJECT
+public:
+    TextFileTie(QPlainTextEdit* area, QWidget* window);
+
+    // Shows the file's text in the area and ties the area to it; a file that cannot be shown
+    // as text leaves a note in the area instead and no tie.
+    void load(const QString& path);
+    // Shows a note instead of any text, untied.
+    void showNote(const QString& note);
+    // Empties the area and drops the tie without saving.
+    void clear();
+    // Replaces the area's text as the program's own doing: no edit.
+    void setText(const QString& text);
+
+    const QString& path() const { return m_path; }
+    bool isEdited() const { return m_edited; }
+    bool isAsking() const { return m_asking; }
+
+    enum class Then { Untie, StayTied };
+    // A commit point: saves pending edits, asking the user where the disk or the write stands
+    // in the way. False when the user chose to stay with their edits, which then stay tied.
+    bool commit(Then then);
+    // The area lost the keyboard focus: saves at once when nothing needs asking; otherwise the
+    // question waits until the event that moved the focus is over, since a click on another row
+    // is a commit point that asks for itself.
+    void focusLost();
+
+    // Saves bytes as the tied file's new contents, as an edit would be saved (the pending edits
+    // first); the area then shows them.
+    bool replaceContents(const QByteArray& bytes);
+
+    // True when the tied file, not edited here, looks different on disk from what was loaded.
+    bool changedOnDisk() const;
+
+Q_SIGNALS:
+    // The user took the version on disk while staying on the file: the window shows it again.
+    void reloadRequested();
+
+private:
+    enum class Resolution { Saved, Dropped, Stay };
+    Resolution saveWithQuestions();
+    bool write(const QString& path, const QByteArray& bytes, QString* error);
+    std::optional<QByteArray> areaBytes(bool utf8Fallback) const;
+    int ask(const QString& message, const QString& explanation, const QStringList& buttons);
+    void untie();
+
+    QPointer<QPlainTextEdit> m_area;
+    QPointer<QWidget> m_window;
+    QString m_path; // the tied file; empty when none
+    bool m_edited = false;
+    bool m_loading = false;
+    bool m_asking = false;
+    int m_questions = 0; // questions asked so far, so a deferred one is not asked twice
+    TextFileFormat m_format{};
+    DiskRecord m_record;
+};
