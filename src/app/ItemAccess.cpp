@@ -44,8 +44,9 @@ QString note(const Inspection& inspection)
         return QStringLiteral("This link leads to an item that does not exist.");
     case Kind::TooLarge:
         return QStringLiteral("This file is too large to show (%1; the limit is %2).")
-            .arg(QLocale().formattedDataSize(inspection.size, 1, QLocale::DataSizeSIFormat),
-                 QLocale().formattedDataSize(kReadLimit, 0, QLocale::DataSizeIecFormat));
+            .arg(QLocale().formattedDataSize(inspection.size, 1,
+                                             QLocale::DataSizeTraditionalFormat),
+                 QLocale().formattedDataSize(kReadLimit, 0, QLocale::DataSizeTraditionalFormat));
     case Kind::Missing:
     case Kind::Folder:
     case Kind::Regular:
