@@ -19,6 +19,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -31,6 +32,31 @@ size_t heapInUse()
 {
     malloc_trim(0);
     return mallinfo2().uordblks;
+}
+
+// Resident memory now and at its peak since the last resetPeak(), in bytes.
+qint64 residentField(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field)))
+                       .trimmed()
+                       .split(' ')
+                       .first()
+                       .toLongLong() *
+                   1024;
+    }
+    return 0;
+}
+
+void resetPeak()
+{
+    malloc_trim(0);
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 void makeFolder(const QString& path, int files)
@@ -212,6 +238,46 @@ void benchLargeStyleSheet(Window1& window, const QString& root)
     }
     print("keystroke_at_end_of_5mb_ms", timer.nsecsElapsed() / 1e6 / typed.size(), "ms");
 }
+// Memory that showing a large text takes, at its peak and once shown, beside a bare
+// QPlainTextEdit given the same file.
+void benchTextMemory(Window1& window, const QString& root)
+{
+    const QString folder = root + QStringLiteral("/large");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/large.css");
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(styleSheet(32 * 1024 * 1024));
+    out.close();
+    const double size = double(QFileInfo(path).size());
+
+    FileLister* tree = window.ListBox2;
+    tree->clear();
+    tree->listfiles(folder, nullptr);
+    QCoreApplication::processEvents();
+    resetPeak();
+    qint64 before = residentField("VmRSS:");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QCoreApplication::processEvents();
+    const double peak = double(residentField("VmHWM:") - before);
+    malloc_trim(0);
+    const double held = double(residentField("VmRSS:") - before);
+    tree->clearSelection();
+    {
+        QPlainTextEdit bare;
+        resetPeak();
+        before = residentField("VmRSS:");
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        bare.setPlainText(QString::fromUtf8(file.readAll()));
+        file.close();
+        const double barePeak = double(residentField("VmHWM:") - before);
+        print("show_32mb_css_peak_per_byte", peak / size, "bytes");
+        print("show_32mb_css_held_per_byte", held / size, "bytes");
+        print("bare_plaintextedit_32mb_peak_per_byte", barePeak / size, "bytes");
+        std::printf("show_32mb_css_peak_ratio: %.2f\n", peak / barePeak);
+    }
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -226,5 +292,6 @@ int main(int argc, char* argv[])
         benchExpand(window, root.path(), files);
     benchLargeJpeg(window, root.path());
     benchLargeStyleSheet(window, root.path());
+    benchTextMemory(window, root.path());
     return 0;
 }
