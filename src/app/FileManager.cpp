@@ -4,10 +4,15 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 #undef signals
 #include <gio/gdesktopappinfo.h>
@@ -16,6 +21,37 @@
 namespace FileManager
 {
 
+namespace
+{
+
+// Creates every missing folder of the absolute path with mode 0700, as the freedesktop base
+// directory and Trash conventions ask for the user's data folder and the Trash. True when
+// the whole path is there as folders.
+bool makePrivateFolders(const QString& path)
+{
+    if (!QDir::isAbsolutePath(path))
+        return false;
+    QString folder;
+    for (const QString& part : QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        folder += QLatin1Char('/') + part;
+        const QByteArray native = QFile::encodeName(folder);
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(path).isDir();
+}
+
+// The home Trash, where QFile::moveToTrash puts items from the home's file system: "Trash"
+// in the generic data folder ($XDG_DATA_HOME, else ~/.local/share).
+QString homeTrash()
+{
+    const QString dataFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return dataFolder.isEmpty() ? QString() : dataFolder + QStringLiteral("/Trash");
+}
+
+} // namespace
+
 bool moveToTrash(const QString& path)
 {
     // The Trash keeps an info file named after the item plus ".trashinfo" (and a counter when
@@ -23,6 +59,13 @@ bool moveToTrash(const QString& path)
     // so such an item is refused here instead of freezing the program.
     constexpr qsizetype kLongestTrashableName = 255 - int(sizeof(".trashinfo")) - 8;
     if (QFile::encodeName(QFileInfo(path).fileName()).size() > kLongestTrashableName)
+        return false;
+    // Qt creates only the last folder of the home Trash; when the data folder above it is
+    // missing, it takes the working directory for the Trash and fills it with "files" and
+    // "info". So the whole Trash is made here first, and without it nothing is moved.
+    const QString trash = homeTrash();
+    if (trash.isEmpty() || !makePrivateFolders(trash + QStringLiteral("/files")) ||
+        !makePrivateFolders(trash + QStringLiteral("/info")))
         return false;
     return QFile::moveToTrash(path);
 }

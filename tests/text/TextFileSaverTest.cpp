@@ -1,13 +1,19 @@
 #include "browser/text/TextFileSaver.h"
 
 #include "TestTheme.h"
+#include "UnprivilegedChild.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,12 +23,19 @@ class TextFileSaverTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void save_replacesContentsAndKeepsPermissions_data();
     void save_replacesContentsAndKeepsPermissions();
     void save_throughSymbolicLink_keepsTheLink();
     void save_asRoot_keepsTheOwner();
     void failedSave_leavesTheOriginalWhole_data();
     void failedSave_leavesTheOriginalWhole();
+    void save_longName_data();
+    void save_longName();
+    void save_asAnotherUser_data();
+    void save_asAnotherUser();
+    void failedSave_onAFullDisk_data();
+    void failedSave_onAFullDisk();
 };
 
 namespace
@@ -61,7 +74,62 @@ bool saveWithFileSizeLimit(const QString& path, const QByteArray& bytes)
     return WEXITSTATUS(status) == 0;
 }
 
+struct stat statusOf(const QString& path)
+{
+    struct stat status {
+    };
+    ::lstat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+// Every file below folder, to see what a save left behind.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+QString safetyCopyFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
+// A 64 KB file system that a save can fill; unmounted however the test ends.
+class TinyDisk
+{
+public:
+    TinyDisk()
+        : m_mounted(m_dir.isValid() && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(),
+                                               "tmpfs", 0, "size=64k,mode=0755") == 0)
+    {
+    }
+    ~TinyDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    TinyDisk(const TinyDisk&) = delete;
+    TinyDisk& operator=(const TinyDisk&) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted;
+};
+
 } // namespace
+
+void TextFileSaverTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TextFileSaverTest::save_replacesContentsAndKeepsPermissions_data()
 {
@@ -123,8 +191,6 @@ void TextFileSaverTest::failedSave_leavesTheOriginalWhole_data()
     QTest::addColumn<QString>("failure");
     QTest::addRow("disk full") << "disk full";
     QTest::addRow("disk full, short text") << "disk full, short text";
-    QTest::addRow("write-protected file") << "write-protected file";
-    QTest::addRow("folder not writable") << "folder not writable";
     QTest::addRow("a folder at the path") << "a folder at the path";
 }
 
@@ -134,7 +200,6 @@ void TextFileSaverTest::failedSave_leavesTheOriginalWhole()
     TestTheme theme;
     const QByteArray original = "body { color: red; }\n";
     QString path = theme.addFile("css/style.css", original);
-    const QByteArray folder = QFile::encodeName(theme.pathOf("css"));
     const QByteArray replacement(64 * 1024, 'x');
 
     bool saved = true;
@@ -144,19 +209,10 @@ void TextFileSaverTest::failedSave_leavesTheOriginalWhole()
         // Small enough to sit in a write buffer until the file is closed.
         saved = saveWithFileSizeLimit(path, replacement.left(100));
     } else {
-        if (failure == "a folder at the path") {
-            path = theme.addFolder("css/folder.css");
-        } else if (::geteuid() == 0) {
-            QSKIP("root writes regardless of permission bits");
-        } else if (failure == "write-protected file") {
-            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
-        } else {
-            QVERIFY(::chmod(folder.constData(), 0555) == 0);
-        }
+        path = theme.addFolder("css/folder.css");
         QString error;
         saved = saveFileAtomically(path, replacement, &error);
-        QVERIFY(saved || !error.isEmpty());
-        ::chmod(folder.constData(), 0755);
+        QCOMPARE(error, QStringLiteral("Is a directory"));
     }
 
     QVERIFY(!saved);
@@ -165,6 +221,150 @@ void TextFileSaverTest::failedSave_leavesTheOriginalWhole()
     if (failure == "a folder at the path")
         expected.prepend("folder.css");
     QCOMPARE(entries(theme.pathOf("css")), expected);
+}
+
+void TextFileSaverTest::save_longName_data()
+{
+    QTest::addColumn<int>("nameBytes");
+    QTest::addRow("249 bytes") << 249;
+    QTest::addRow("250 bytes") << 250;
+    QTest::addRow("255 bytes, the longest name") << 255;
+}
+
+void TextFileSaverTest::save_longName()
+{
+    QFETCH(int, nameBytes);
+    TestTheme theme;
+    const QString name = QString(nameBytes - 4, QLatin1Char('a')) + QStringLiteral(".css");
+    const QString path = theme.addFile(name, "old\n");
+    QVERIFY(QFileInfo::exists(path));
+
+    QString error;
+    QVERIFY2(saveFileAtomically(path, "new\n", &error), qPrintable(error));
+    QCOMPARE(fileContents(path), QByteArray("new\n"));
+    QCOMPARE(entries(theme.path()), QStringList{name});
+}
+
+void TextFileSaverTest::save_asAnotherUser_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<bool>("foreignOwner");
+    QTest::addColumn<bool>("foreignGroup");
+    QTest::addColumn<bool>("secondName");
+    QTest::addColumn<QString>("expectedError"); // empty: the save succeeds
+
+    QTest::addRow("read-only folder") << 0555 << 0644 << false << false << false << QString();
+    QTest::addRow("several names") << 0755 << 0644 << false << false << true << QString();
+    QTest::addRow("another owner") << 0755 << 0664 << true << false << false << QString();
+    QTest::addRow("another group") << 0755 << 0644 << false << true << false << QString();
+    QTest::addRow("another owner, read-only folder")
+        << 0555 << 0664 << true << false << false << QString();
+    QTest::addRow("write-protected file")
+        << 0755 << 0444 << false << false << false << QStringLiteral("Permission denied");
+    QTest::addRow("write-protected file, read-only folder")
+        << 0555 << 0444 << false << false << false << QStringLiteral("Permission denied");
+}
+
+void TextFileSaverTest::save_asAnotherUser()
+{
+    QFETCH(int, folderMode);
+    QFETCH(int, fileMode);
+    QFETCH(bool, foreignOwner);
+    QFETCH(bool, foreignGroup);
+    QFETCH(bool, secondName);
+    QFETCH(QString, expectedError);
+    if ((foreignOwner || foreignGroup) && !UnprivilegedChild::canChangeOwners())
+        QSKIP("only root can hand a file to another owner");
+    constexpr uid_t kStranger = 4242;
+    const uid_t owner = foreignOwner ? kStranger : UnprivilegedChild::uid();
+    const gid_t group = foreignGroup ? kStranger : UnprivilegedChild::gid();
+
+    QTemporaryDir scratch(UnprivilegedChild::sharedTemporaryFolder() +
+                          QStringLiteral("/vellumary-save-XXXXXX"));
+    QVERIFY(scratch.isValid());
+    QVERIFY(::chmod(QFile::encodeName(scratch.path()).constData(), 0755) == 0);
+    const QString home = scratch.filePath(QStringLiteral("home"));
+    const QString folder = scratch.filePath(QStringLiteral("theme"));
+    const QString path = folder + QStringLiteral("/style.css");
+    const QString otherName = folder + QStringLiteral("/copy.css");
+    const QByteArray original = "body { color: red; }\n";
+    const QByteArray replacement = "body {}\n";
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(folder));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(original) == original.size());
+    file.close();
+    if (secondName)
+        QVERIFY(::link(QFile::encodeName(path).constData(),
+                       QFile::encodeName(otherName).constData()) == 0);
+    for (const QString& childFolder : {home, folder})
+        QVERIFY(::chown(QFile::encodeName(childFolder).constData(), UnprivilegedChild::uid(),
+                        UnprivilegedChild::gid()) == 0);
+    QVERIFY(::chown(QFile::encodeName(path).constData(), owner, group) == 0);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)) == 0);
+    const auto reopenFolder =
+        qScopeGuard([&] { ::chmod(QFile::encodeName(folder).constData(), 0755); });
+    const struct stat before = statusOf(path);
+    const QStringList entriesBefore = entries(folder);
+
+    const std::optional<QByteArray> outcome = UnprivilegedChild::run(home, [&] {
+        QString error;
+        return saveFileAtomically(path, replacement, &error) ? QByteArray("saved")
+                                                             : "failed: " + error.toUtf8();
+    });
+    QVERIFY2(outcome, "the child could not give up root");
+
+    const struct stat after = statusOf(path);
+    if (expectedError.isEmpty()) {
+        QCOMPARE(*outcome, QByteArray("saved"));
+        QCOMPARE(fileContents(path), replacement);
+        QCOMPARE(after.st_ino, before.st_ino);
+    } else {
+        QCOMPARE(*outcome, "failed: " + expectedError.toUtf8());
+        QCOMPARE(fileContents(path), original);
+    }
+    if (secondName)
+        QCOMPARE(fileContents(otherName), fileContents(path));
+    QCOMPARE(after.st_uid, owner);
+    QCOMPARE(after.st_gid, group);
+    QCOMPARE(after.st_mode & 07777, mode_t(fileMode));
+    QCOMPARE(after.st_nlink, before.st_nlink);
+    QCOMPARE(entries(folder), entriesBefore);
+    QCOMPARE(filesBelow(home), QStringList()); // the safety copy is gone
+}
+
+void TextFileSaverTest::failedSave_onAFullDisk_data()
+{
+    QTest::addColumn<bool>("secondName");
+    QTest::addRow("replaced through a new file") << false;
+    QTest::addRow("written in place") << true;
+}
+
+void TextFileSaverTest::failedSave_onAFullDisk()
+{
+    QFETCH(bool, secondName);
+    TinyDisk disk;
+    if (!disk.isMounted())
+        QSKIP("no small file system can be mounted here (it takes root)");
+    const QString path = disk.path() + QStringLiteral("/style.css");
+    const QByteArray original(1000, 'o');
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(original) == original.size());
+    file.close();
+    if (secondName)
+        QVERIFY(::link(QFile::encodeName(path).constData(),
+                       QFile::encodeName(disk.path() + QStringLiteral("/copy.css")).constData()) ==
+                0);
+    const QStringList entriesBefore = entries(disk.path());
+    const QStringList safetyCopiesBefore = filesBelow(safetyCopyFolder());
+
+    QString error;
+    QVERIFY(!saveFileAtomically(path, QByteArray(128 * 1024, 'n'), &error));
+    QCOMPARE(error, QStringLiteral("No space left on device"));
+    QCOMPARE(fileContents(path), original);
+    QCOMPARE(entries(disk.path()), entriesBefore);
+    QCOMPARE(filesBelow(safetyCopyFolder()), safetyCopiesBefore);
 }
 
 QTEST_GUILESS_MAIN(TextFileSaverTest)

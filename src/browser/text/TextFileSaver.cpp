@@ -1,20 +1,101 @@
 #include "browser/text/TextFileSaver.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QScopeGuard>
+#include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
 
+// A file descriptor that is closed however the save ends.
+class FileHandle
+{
+public:
+    explicit FileHandle(int descriptor) : m_descriptor(descriptor) {}
+    ~FileHandle() { close(); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool isOpen() const { return m_descriptor >= 0; }
+    int descriptor() const { return m_descriptor; }
+
+    // Some file systems report a failed write only when the file is closed.
+    bool close()
+    {
+        if (m_descriptor < 0)
+            return true;
+        const int result = ::close(m_descriptor);
+        m_descriptor = -1;
+        return result == 0;
+    }
+
+private:
+    int m_descriptor;
+};
+
+enum class Outcome { Saved, Failed, OwnerNotKept };
+
 bool fail(QString* errorMessage, const QString& reason)
 {
     if (errorMessage)
         *errorMessage = reason;
     return false;
+}
+
+bool fail(QString* errorMessage, int error)
+{
+    return fail(errorMessage, qt_error_string(error));
+}
+
+Outcome failed(QString* errorMessage, int error)
+{
+    fail(errorMessage, error);
+    return Outcome::Failed;
+}
+
+// Short writes are normal (signals, nearly full disks); only an error ends the loop, and errno
+// then says why.
+bool writeAllAt(int descriptor, const QByteArray& bytes, off_t offset)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::pwrite(descriptor, bytes.constData() + done,
+                                         size_t(bytes.size() - done), offset + done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+std::optional<QByteArray> readAll(int descriptor)
+{
+    QByteArray bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::pread(descriptor, buffer, sizeof buffer, off_t(bytes.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return bytes;
+        bytes.append(buffer, got);
+    }
 }
 
 // The file a path finally names, following symbolic links (also dangling ones, so that
@@ -30,46 +111,153 @@ QString realTarget(const QString& path)
     return info.absoluteFilePath();
 }
 
+// Makes the rename itself survive a power cut. Not every file system can sync a folder, and
+// the file is saved by then, so a failure here changes nothing.
+void syncFolder(const QString& folder)
+{
+    const int descriptor =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+mode_t modeForNewFiles()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes the bytes to a new hidden file beside the target and renames it over the target. The
+// temporary name is short and never made from the file's own name, which may already be as
+// long as the file system allows.
+Outcome replaceFile(const QString& target, const QByteArray& bytes, const struct stat* original,
+                    QString* errorMessage)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.vellumary-XXXXXX"));
+    FileHandle file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file.isOpen())
+        return failed(errorMessage, errno);
+    auto removeTemporary = qScopeGuard([&] { ::unlink(temporary.constData()); });
+
+    const int descriptor = file.descriptor();
+    if (original) {
+        // The owner goes first: changing it clears the set-user-ID bits that the mode then
+        // restores. A new file that cannot belong to the old one's owner and group would
+        // hand the user's file to someone else, so the caller writes in place instead.
+        if (::fchown(descriptor, original->st_uid, original->st_gid) != 0)
+            return Outcome::OwnerNotKept;
+        if (::fchmod(descriptor, original->st_mode & 07777) != 0)
+            return failed(errorMessage, errno);
+    } else if (::fchmod(descriptor, modeForNewFiles()) != 0) {
+        return failed(errorMessage, errno);
+    }
+    if (!writeAllAt(descriptor, bytes, 0) || ::fsync(descriptor) != 0 || !file.close())
+        return failed(errorMessage, errno);
+    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
+        return failed(errorMessage, errno);
+    removeTemporary.dismiss();
+    syncFolder(folder);
+    return Outcome::Saved;
+}
+
+QString safetyCopyFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+           QStringLiteral("/Safety Copies");
+}
+
+// Copies the file's old bytes to the cache folder and flushes them, so that they survive even
+// a crash in the middle of the in-place write. Returns the copy's path, or an empty text.
+QString makeSafetyCopy(const QString& target, const QByteArray& oldBytes, QString* errorMessage)
+{
+    const QString folder = safetyCopyFolder();
+    QDir().mkpath(folder);
+    // The file's name helps the user recognise a copy that had to be kept.
+    const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
+    QByteArray copy = QFile::encodeName(folder) + '/' +
+                      (name.size() <= 200 ? name : QByteArray("file")) + ".XXXXXX";
+    FileHandle file(::mkostemp(copy.data(), O_CLOEXEC));
+    const bool created = file.isOpen();
+    if (created && writeAllAt(file.descriptor(), oldBytes, 0) && ::fsync(file.descriptor()) == 0 &&
+        file.close())
+        return QFile::decodeName(copy);
+    const int reason = errno;
+    if (created)
+        ::unlink(copy.constData());
+    fail(errorMessage,
+         QStringLiteral("No safety copy of the file could be made in \u201C%1\u201D: %2")
+             .arg(folder, qt_error_string(reason)));
+    return {};
+}
+
+// Writes the file itself, so that it stays the same file: same folder entry, owner, group and
+// other names. Opened without truncating, so that the old bytes can be read first and put back
+// when the write fails part way (a full disk).
+bool writeInPlace(const QString& target, const QByteArray& bytes, QString* errorMessage)
+{
+    FileHandle file(::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC));
+    if (!file.isOpen())
+        return fail(errorMessage, errno);
+    const int descriptor = file.descriptor();
+    const std::optional<QByteArray> oldBytes = readAll(descriptor);
+    if (!oldBytes)
+        return fail(errorMessage, errno);
+    const QString safetyCopy = makeSafetyCopy(target, *oldBytes, errorMessage);
+    if (safetyCopy.isEmpty())
+        return false;
+
+    if (writeAllAt(descriptor, bytes, 0) && ::ftruncate(descriptor, off_t(bytes.size())) == 0 &&
+        ::fsync(descriptor) == 0 && file.close()) {
+        QFile::remove(safetyCopy);
+        return true;
+    }
+    const int reason = errno;
+    if (file.isOpen() && writeAllAt(descriptor, *oldBytes, 0) &&
+        ::ftruncate(descriptor, off_t(oldBytes->size())) == 0 && ::fsync(descriptor) == 0) {
+        QFile::remove(safetyCopy);
+        return fail(errorMessage, reason);
+    }
+    return fail(errorMessage,
+                QStringLiteral("%1. The file may be damaged; its earlier contents are kept in "
+                               "\u201C%2\u201D.")
+                    .arg(qt_error_string(reason), safetyCopy));
+}
+
 } // namespace
 
 bool saveFileAtomically(const QString& path, const QByteArray& bytes, QString* errorMessage)
 {
     const QString target = realTarget(path);
     if (target.isEmpty())
-        return fail(errorMessage, QStringLiteral("Too many levels of symbolic links"));
+        return fail(errorMessage, ELOOP);
 
     const QByteArray nativeTarget = QFile::encodeName(target);
     struct stat original {
     };
-    const bool exists = ::stat(nativeTarget.constData(), &original) == 0;
-    if (exists) {
-        if (!S_ISREG(original.st_mode))
-            return fail(errorMessage, QStringLiteral("Not a regular file"));
-        // Renaming over a write-protected file would succeed; the protection should not.
-        if (::access(nativeTarget.constData(), W_OK) != 0)
-            return fail(errorMessage, QStringLiteral("Permission denied"));
+    if (::stat(nativeTarget.constData(), &original) != 0) {
+        if (errno != ENOENT)
+            return fail(errorMessage, errno);
+        return replaceFile(target, bytes, nullptr, errorMessage) == Outcome::Saved;
     }
+    if (S_ISDIR(original.st_mode))
+        return fail(errorMessage, EISDIR);
+    if (!S_ISREG(original.st_mode))
+        return fail(errorMessage, QStringLiteral("Not a regular file"));
+    // Renaming over a write-protected file would succeed; the protection should not.
+    if (::access(nativeTarget.constData(), W_OK) != 0)
+        return fail(errorMessage, errno);
 
-    QSaveFile file(target);
-    // Writing in place would leave a damaged file behind when the write fails half way.
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so that a short write (a full disk) shows in write()'s result: a buffered
-    // QSaveFile can lose a short write while flushing and then commit a truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(errorMessage, file.errorString());
-    if (exists) {
-        // The new file takes the old one's place, so it takes its mode and, where we may,
-        // its owner too (a save by root must not hand the user's file to root). The owner
-        // goes first: changing it clears the set-user-ID bits that the mode then restores.
-        if (::fchown(file.handle(), original.st_uid, original.st_gid) != 0) {
-            // Not allowed for others' files; the saving user then owns the new file.
-        }
-        if (::fchmod(file.handle(), original.st_mode & 07777) != 0)
-            return fail(errorMessage, QStringLiteral("Cannot keep the file's permissions"));
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const bool mustStayInPlace =
+        original.st_nlink > 1 || ::access(folder.constData(), W_OK | X_OK) != 0;
+    if (!mustStayInPlace) {
+        const Outcome outcome = replaceFile(target, bytes, &original, errorMessage);
+        if (outcome != Outcome::OwnerNotKept)
+            return outcome == Outcome::Saved;
     }
-    if (file.write(bytes) != bytes.size())
-        return fail(errorMessage, file.errorString());
-    if (!file.commit())
-        return fail(errorMessage, file.errorString());
-    return true;
+    return writeInPlace(target, bytes, errorMessage);
 }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+struct FileVersion {
+    QString id;
+    QDateTime saved; // when these bytes were written to the file
+    qint64 size = 0;
+};
+
+// Earlier versions of the files the user edits. Edits save themselves, so one bad edit and a
+// click would otherwise be permanent: before each save the caller asks the history to keep
+// the bytes about to be replaced.
+//
+// Each file has a folder of its own under the history folder, named by a hash of the file's
+// path, with its versions and an index (the file's path, and each version's times and size).
+// Every instance works on what is on disk, so versions outlive the program. The history only
+// ever reads the user's file; when it cannot keep a version, no version is kept and nothing
+// else changes.
+class FileHistory
+{
+public:
+    struct Limits {
+        int versionsPerFile = 20;
+        qint64 totalBytes = 100 * 1024 * 1024;
+    };
+
+    // The user's history: "History" in the application's data folder.
+    FileHistory();
+    // clock gives the time a version is kept, which orders versions when the oldest must go.
+    FileHistory(const QString& folder, Limits limits,
+                std::function<QDateTime()> clock = &QDateTime::currentDateTimeUtc);
+
+    QString folder() const { return m_folder; }
+
+    // Keeps the file's current bytes as its newest version, dropping the oldest versions
+    // beyond the limits (the total across all files). Nothing is added when the newest
+    // version already holds these bytes. False when nothing could be kept: no such file, it
+    // cannot be read, it is larger than the whole history may be, or the history cannot be
+    // written.
+    bool keepVersion(const QString& path);
+
+    // Newest first.
+    QList<FileVersion> versions(const QString& path) const;
+
+    std::optional<QByteArray> read(const QString& path, const QString& id) const;
+
+private:
+    QString folderFor(const QString& key) const;
+    void dropOldestBeyondTotal();
+
+    QString m_folder;
+    Limits m_limits;
+    std::function<QDateTime()> m_clock;
+};
