@@ -1,6 +1,8 @@
 #include "app/DesktopPlatform.h"
 
 #include "app/FileManager.h"
+#include "browser/text/FileHistory.h"
+#include "browser/text/earlierVersionsWindow.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -68,6 +70,16 @@ QString DesktopPlatform::chooseSaveFile(QWidget* parent, const SaveRequest& requ
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
+}
+
+std::optional<QByteArray> DesktopPlatform::chooseEarlierVersion(QWidget* parent,
+                                                                const QString& path,
+                                                                const QString& currentText)
+{
+    FileHistory history;
+    earlierVersionsWindow window(path, currentText, history, parent);
+    window.exec();
+    return window.chosenVersion();
 }
 
 QColor DesktopPlatform::chooseColor(QWidget* parent, const QString& prompt, const QColor& initial)

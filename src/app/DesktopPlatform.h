@@ -11,6 +11,8 @@ public:
     void showMessage(QWidget* parent, const QString& text) override;
     int ask(QWidget* parent, const Question& question) override;
     QString chooseSaveFile(QWidget* parent, const SaveRequest& request) override;
+    std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
+                                                   const QString& currentText) override;
     QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     void beep() override;
 

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -53,6 +54,10 @@ public:
     virtual int ask(QWidget* parent, const Question& question) = 0;
     // Returns the absolute path to save to, or an empty string when cancelled.
     virtual QString chooseSaveFile(QWidget* parent, const SaveRequest& request) = 0;
+    // Shows the file's earlier versions beside its current text; the bytes of the version to
+    // restore, or nullopt when none was chosen.
+    virtual std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
+                                                           const QString& currentText) = 0;
     // Returns the chosen colour, or an invalid colour when cancelled.
     virtual QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) = 0;
     virtual void beep() = 0;

@@ -36,6 +36,8 @@ MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent)
     EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator"));
     EditFind = addItem(EditMenu, QStringLiteral("EditFind"), QStringLiteral("Find"),
                        QKeySequence(QStringLiteral("Ctrl+F")), false);
+    EditEarlierVersions = addItem(EditMenu, QStringLiteral("EditEarlierVersions"),
+                                  QStringLiteral("Earlier Versions..."), {}, false);
 
     HelpMenu = addMenu(QStringLiteral("Help"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));

@@ -24,6 +24,7 @@ public:
     QAction* EditPaste;
     QAction* EditSelectAll;
     QAction* EditFind;
+    QAction* EditEarlierVersions;
     QAction* HelpUsersGuide;
     QAction* FileAboutVellumary;
 

@@ -164,6 +164,7 @@ void Window1::AddMenuHandlers()
             field->selectAll();
     });
     connect(Menus->EditFind, &QAction::triggered, this, &Window1::showFind);
+    connect(Menus->EditEarlierVersions, &QAction::triggered, this, &Window1::showEarlierVersions);
 }
 
 void Window1::resizeEvent(QResizeEvent* event)

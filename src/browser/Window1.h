@@ -70,6 +70,7 @@ public:
     void deleteSelected();
     void showColors();
     void showFind();
+    void showEarlierVersions();
     void copySelectedPicture();
     void Event_EnableMenuItems();
 

@@ -129,6 +129,7 @@ void Window1::Event_EnableMenuItems()
         Menus->EditFind->setEnabled(true);
         Menus->EditSelectAll->setEnabled(true);
     }
+    Menus->EditEarlierVersions->setEnabled(!currentTextFile().isEmpty());
     const bool textSelected =
         QApplication::focusWidget() == EditField1 && EditField1->textCursor().hasSelection();
     Menus->EditCopy->setEnabled(textSelected || m_selectedIsPicture);

@@ -1,5 +1,6 @@
 #include "browser/Window1.h"
 
+#include "app/Platform.h"
 #include "browser/FileLister.h"
 #include "browser/text/DocumentText.h"
 #include "browser/text/TextFileTie.h"
@@ -34,6 +35,19 @@ void Window1::loadTextFile(const QString& path)
 bool Window1::commitTextFile()
 {
     return m_tie->commit(TextFileTie::Then::Untie);
+}
+
+void Window1::showEarlierVersions()
+{
+    // Pending edits are saved first, so that they too are among the versions and the current
+    // text is what the file holds.
+    if (currentTextFile().isEmpty() || !m_tie->commit(TextFileTie::Then::StayTied) ||
+        currentTextFile().isEmpty())
+        return;
+    const std::optional<QByteArray> chosen = Platform::instance().chooseEarlierVersion(
+        this, currentTextFile(), documentText(*EditField1->document()));
+    if (chosen)
+        m_tie->replaceContents(*chosen);
 }
 
 void Window1::EditField1_LostFocus()

@@ -1,6 +1,7 @@
 #include "ScriptedPlatform.h"
 
 #include "app/FileManager.h"
+#include "browser/text/FileHistory.h"
 
 QString ScriptedPlatform::chooseFolder(QWidget*, const FolderRequest& request)
 {
@@ -37,6 +38,18 @@ QString ScriptedPlatform::chooseSaveFile(QWidget*, const SaveRequest& request)
 {
     saveRequests.append(request);
     return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+}
+
+std::optional<QByteArray> ScriptedPlatform::chooseEarlierVersion(QWidget*, const QString& path,
+                                                                 const QString&)
+{
+    earlierVersionRequests.append(path);
+    const int chosen = earlierVersionAnswers.isEmpty() ? -1 : earlierVersionAnswers.dequeue();
+    FileHistory history;
+    const QList<FileVersion> versions = history.versions(path);
+    if (chosen < 0 || chosen >= versions.size())
+        return std::nullopt;
+    return history.read(path, versions.at(chosen).id);
 }
 
 QColor ScriptedPlatform::chooseColor(QWidget*, const QString& prompt, const QColor& initial)

@@ -19,6 +19,9 @@ public:
     // Captions of the buttons to choose in questions; an empty queue answers the escape button.
     QQueue<QString> questionAnswers;
     QQueue<QString> saveAnswers;
+    // Which earlier version to restore, by its place in the list (newest first); -1 or an
+    // empty queue closes the window without restoring.
+    QQueue<int> earlierVersionAnswers;
 
     // What was shown or asked, in order.
     QList<FolderRequest> folderRequests;
@@ -26,7 +29,8 @@ public:
     QStringList messages;
     QList<Question> questions;
     QList<SaveRequest> saveRequests;
-    QList<QColor> colorRequests; // the starting colour of each picker
+    QStringList earlierVersionRequests; // the file of each Earlier Versions window
+    QList<QColor> colorRequests;        // the starting colour of each picker
     QStringList colorPrompts;
     int beeps = 0;
     QStringList revealed;
@@ -40,6 +44,8 @@ public:
     void showMessage(QWidget* parent, const QString& text) override;
     int ask(QWidget* parent, const Question& question) override;
     QString chooseSaveFile(QWidget* parent, const SaveRequest& request) override;
+    std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
+                                                   const QString& currentText) override;
     QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     void beep() override;
 

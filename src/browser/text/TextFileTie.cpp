@@ -242,6 +242,10 @@ std::optional<QByteArray> TextFileTie::areaBytes(bool utf8Fallback) const
 
 bool TextFileTie::write(const QString& path, const QByteArray& bytes, QString* error)
 {
+    // What a save replaces can be had back from Earlier Versions; not keeping it (no room in
+    // the history) is no reason to refuse the save.
+    if (QFileInfo::exists(path))
+        m_history.keepVersion(path);
     return saveFileAtomically(path, bytes, error);
 }
 

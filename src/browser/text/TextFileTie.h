@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/text/DiskRecord.h"
+#include "browser/text/FileHistory.h"
 #include "browser/text/TextFileCodec.h"
 
 #include <QObject>
@@ -70,5 +71,6 @@ private:
     bool m_asking = false;
     int m_questions = 0; // questions asked so far, so a deferred one is not asked twice
     TextFileFormat m_format{};
+    FileHistory m_history;
     DiskRecord m_record;
 };

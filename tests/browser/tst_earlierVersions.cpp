@@ -1,0 +1,64 @@
+#include "MainWindowFixture.h"
+#include "TestTheme.h"
+#include "browser/FileLister.h"
+#include "browser/MenuBar1.h"
+#include "browser/text/FileHistory.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+// Each save keeps the version it replaces, and Edit > Earlier Versions... brings one back.
+class TestEarlierVersions : public QObject
+{
+    Q_OBJECT
+
+    static void typeInto(MainWindowFixture& ui, const QString& name, const QString& typed)
+    {
+        ui.select(ui.row(name));
+        QPlainTextEdit* area = ui.window->EditField1;
+        area->setFocus();
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClicks(area, typed);
+    }
+
+private Q_SLOTS:
+    void init() { QDir(FileHistory().folder()).removeRecursively(); }
+
+    void restoringAVersion_isASaveThatCanBeUndone()
+    {
+        TestTheme theme;
+        const QString a = theme.addFile(QStringLiteral("a.css"), "one");
+        theme.addFile(QStringLiteral("b.css"), "b");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        QVERIFY(!ui.menuEnabled(QStringLiteral("EditEarlierVersions")));
+        typeInto(ui, QStringLiteral("a.css"), QStringLiteral(" two"));
+        ui.select(ui.row(QStringLiteral("b.css")));
+        typeInto(ui, QStringLiteral("a.css"), QStringLiteral(" three"));
+        QVERIFY(ui.menuEnabled(QStringLiteral("EditEarlierVersions")));
+
+        // Pending edits are saved before the versions are shown; closing restores nothing.
+        ui.window->Menus->EditEarlierVersions->trigger();
+        QCOMPARE(ui.platform.earlierVersionRequests, QStringList{a});
+        QCOMPARE(fileContents(a), QByteArray("one two three"));
+        QCOMPARE(FileHistory().versions(a).size(), 2); // "one two", then "one"
+
+        ui.platform.earlierVersionAnswers.enqueue(1);
+        ui.window->Menus->EditEarlierVersions->trigger();
+        QCOMPARE(fileContents(a), QByteArray("one"));
+        QCOMPARE(ui.window->EditField1->toPlainText(), QStringLiteral("one"));
+        QVERIFY(!ui.window->textEdited());
+        QVERIFY(ui.row(QStringLiteral("a.css"))->isSelected());
+
+        // The text the restore replaced is the newest version now.
+        ui.platform.earlierVersionAnswers.enqueue(0);
+        ui.window->Menus->EditEarlierVersions->trigger();
+        QCOMPARE(fileContents(a), QByteArray("one two three"));
+        QCOMPARE(ui.window->EditField1->toPlainText(), QStringLiteral("one two three"));
+        QVERIFY(ui.platform.questions.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestEarlierVersions)
+#include "tst_earlierVersions.moc"
