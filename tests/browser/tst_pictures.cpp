@@ -236,6 +236,26 @@ private Q_SLOTS:
         QVERIFY(!ui.window->EditField1->isVisible());
     }
 
+    void growingCanvas_decodesThePictureAgainSharper()
+    {
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("wide.png"), QSize(3000, 1500));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        PreviewCanvas* canvas = ui.window->Canvas1;
+        ui.select(ui.row(QStringLiteral("wide.png")));
+        QTRY_VERIFY(!canvas->image().isNull());
+        const int blurred = canvas->image().width();
+        QVERIFY(blurred < 3000);
+
+        ui.window->resize(ui.window->width() + 600, ui.window->height() + 300);
+        QTRY_VERIFY(canvas->image().width() > blurred);
+        QCOMPARE(canvas->image().width(), canvas->drawnRect().width());
+        QCOMPARE(canvas->actualSize(), QSize(3000, 1500));
+        QCOMPARE(ProgramGlobals::theImage, canvas->image());
+        QCOMPARE(ui.window->StaticText3->text(), QStringLiteral("Actual Image Size: 3000 x 1500"));
+    }
+
     void pictureSwappedForANamedPipe_isReadWithoutBlocking()
     {
         TestTheme theme;
