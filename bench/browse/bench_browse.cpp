@@ -149,7 +149,7 @@ void benchLargeJpeg(Window1& window, const QString& root)
     tree->listfiles(folder, nullptr);
     QTreeWidgetItem* row = tree->topLevelItem(0);
 
-    double best = 1e18, bestFull = 1e18;
+    double best = 1e18, bestFull = 1e18, bestReturn = 1e18;
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer timer;
         timer.start();
@@ -162,13 +162,19 @@ void benchLargeJpeg(Window1& window, const QString& root)
         QCoreApplication::processEvents();
         timer.restart();
         tree->setCurrentItem(row);
+        bestReturn = std::min(bestReturn, timer.nsecsElapsed() / 1e6);
+        // The picture is decoded away from the window; it is previewed once it is shown.
+        while (window.Canvas1->isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         window.Canvas1->repaint();
         best = std::min(best, timer.nsecsElapsed() / 1e6);
-        if (window.Canvas1->actualSize() != QSize(6000, 4000))
+        if (window.Canvas1->image().isNull() || window.Canvas1->actualSize() != QSize(6000, 4000))
             std::puts("preview failed");
     }
     print("preview_6000x4000_jpeg_ms", best, "ms");
     print("full_decode_6000x4000_jpeg_ms", bestFull, "ms");
+    print("select_6000x4000_jpeg_returns_ms", bestReturn, "ms");
+    std::printf("select_6000x4000_jpeg_returns_ratio: %.2f\n", bestReturn / bestFull);
     std::printf("preview_6000x4000_jpeg_ratio: %.2f\n", best / bestFull);
 }
 QByteArray styleSheet(qsizetype bytes)

@@ -4,10 +4,12 @@
 #include "app/Platform.h"
 #include "browser/FolderEntries.h"
 #include "browser/PreviewGeometry.h"
+#include "browser/RecursiveExpansion.h"
 #include "browser/RowIcons.h"
 
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -168,4 +170,30 @@ void FileLister::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     plain.state &= ~QStyle::State_Selected;
     plain.state &= ~QStyle::State_HasFocus;
     QTreeWidget::drawRow(painter, plain, index);
+}
+
+bool FileLister::isExpandingAll() const
+{
+    return m_expandAll && m_expandAll->isRunning();
+}
+
+void FileLister::keyPressEvent(QKeyEvent* event)
+{
+    // Qt's own `*` follows links to folders without end; this walk never enters them.
+    if (event->key() == Qt::Key_Asterisk) {
+        if (!m_expandAll)
+            m_expandAll = new RecursiveExpansion(this, PathColumn, kExpandAllRowLimit);
+        m_expandAll->start(currentIndex());
+        event->accept();
+        return;
+    }
+    const bool cancelKey =
+        event->key() == Qt::Key_Escape ||
+        (event->key() == Qt::Key_Period && event->modifiers().testFlag(Qt::ControlModifier));
+    if (cancelKey && isExpandingAll()) {
+        m_expandAll->stop();
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }

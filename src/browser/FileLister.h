@@ -2,6 +2,8 @@
 
 #include <QTreeWidget>
 
+class RecursiveExpansion;
+
 // The theme tree: one visible column with the item's name and a hidden column 1 with the
 // item's absolute path, the only link from a row to its item. Folders are listed one level at
 // a time, afresh each time their row is expanded.
@@ -44,4 +46,16 @@ private:
     void Event_ExpandRow(QTreeWidgetItem* row);
     void Event_CollapseRow(QTreeWidgetItem* row);
     void Event_Change();
+
+public:
+    // The most rows one press of `*` adds before the walk stops.
+    static constexpr int kExpandAllRowLimit = 10000;
+    // Whether the walk started by `*` is still expanding rows.
+    bool isExpandingAll() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    RecursiveExpansion* m_expandAll = nullptr;
 };

@@ -8,7 +8,6 @@
 #include "browser/BackdropBar.h"
 #include "browser/FileLister.h"
 #include "browser/MenuBar1.h"
-#include "browser/PictureLoader.h"
 #include "browser/PreviewCanvas.h"
 #include "browser/Toolbar1.h"
 #include "browser/text/SpellCheckHighlighter.h"
@@ -103,6 +102,8 @@ void Window1::buildControls()
 
     Canvas1 = new PreviewCanvas(m_content);
     Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    connect(Canvas1, &PreviewCanvas::pictureShown, this, &Window1::Canvas1_PictureShown);
+    connect(Canvas1, &PreviewCanvas::pictureFailed, this, &Window1::Canvas1_PictureFailed);
 
     StaticText3 = makeLabel(QStringLiteral("Actual Image Size: 000 x 000"), 12, m_content);
     StaticText3->setObjectName(QStringLiteral("StaticText3"));
@@ -316,20 +317,8 @@ void Window1::ListBox2_Change()
         return;
     }
 
-    if (!item.isDir()) {
-        const PictureLoader::Picture picture =
-            PictureLoader::load(path, Canvas1->size() * Canvas1->devicePixelRatioF());
-        if (!picture.image.isNull()) {
-            ProgramGlobals::theImage = picture.image;
-            Canvas1->showPicture(path, picture.image, picture.actualSize);
-            StaticText3->setText(QStringLiteral("Actual Image Size: %1 x %2")
-                                     .arg(picture.actualSize.width())
-                                     .arg(picture.actualSize.height()));
-            m_selectedIsPicture = true;
-            Event_EnableMenuItems();
-            return;
-        }
-    }
+    if (!item.isDir() && showPicture(path))
+        return;
     if (item.isDir()) {
         Event_EnableMenuItems();
         return;

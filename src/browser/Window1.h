@@ -101,6 +101,11 @@ private:
     void Event_Activate();
     void Timer1_Action();
 
+    // The picture branch of a selection change: false when the item is no picture.
+    bool showPicture(const QString& path);
+    void Canvas1_PictureShown(const QString& path, const QImage& image, QSize actualSize);
+    void Canvas1_PictureFailed(const QString& path);
+
     void loadTextFile(const QString& path);
     void showTextArea(bool shown);
     // The right-hand side as when nothing is selected: the logo, no size, no text.

@@ -5,7 +5,7 @@
 #include "app/ProgramGlobals.h"
 #include "browser/FileLister.h"
 #include "browser/MenuBar1.h"
-#include "browser/PictureLoader.h"
+#include "browser/PictureClipboard.h"
 #include "browser/PreviewCanvas.h"
 #include "browser/Toolbar1.h"
 #include "search/folderSearchWindow.h"
@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 
 // The commands of the toolbar and the menus.
@@ -113,9 +114,8 @@ void Window1::copySelectedPicture()
     const QString path = ListBox2->selectedPath();
     if (!ItemPath::canBuild(path) || !QFileInfo::exists(path))
         return;
-    const PictureLoader::Picture picture = PictureLoader::load(path);
-    if (!picture.image.isNull())
-        QGuiApplication::clipboard()->setImage(picture.image);
+    if (std::unique_ptr<QMimeData> copied = pictureMimeData(path))
+        QGuiApplication::clipboard()->setMimeData(copied.release());
 }
 
 void Window1::Event_EnableMenuItems()

@@ -262,7 +262,8 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(name));
-        QCOMPARE(ui.enabledToolbarItems(), enabled);
+        // A damaged picture is known as such once its decode, away from the window, fails.
+        QTRY_COMPARE(ui.enabledToolbarItems(), enabled);
         QCOMPARE(ui.window->getType(), kind);
 
         ui.select(nullptr);
@@ -324,6 +325,7 @@ private Q_SLOTS:
         theme.addFolder(QStringLiteral("q-folder"));
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("p.png")));
+        QTRY_VERIFY(!canvas->image().isNull());
 
         const QSize c = canvas->size();
         const QRect drawn = canvas->drawnRect();

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -357,7 +358,11 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->clear();
         QVERIFY(ui.menuEnabled(QStringLiteral("EditCopy")));
         ui.window->Menus->EditCopy->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(1200, 900));
+        // The picture as stored, whole: not the decoded preview.
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(QImage::fromData(copied->data(QStringLiteral("image/png"))).size(),
+                 QSize(1200, 900));
     }
 };
 
