@@ -444,6 +444,30 @@ private Q_SLOTS:
         QCOMPARE(fileContents(trashed(QStringLiteral("a.css"))), QByteArray("a {}"));
     }
 
+    void delete_makesTheTrashWhenTheDataFolderIsNew()
+    {
+        // Test mode's data folder, never the user's.
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QVERIFY(data.contains(QStringLiteral(".qttest")));
+        QDir(data).removeRecursively();
+        QTemporaryDir workingFolder;
+        const QString previous = QDir::currentPath();
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+        QVERIFY(QDir::setCurrent(workingFolder.path()));
+
+        TestTheme theme;
+        const QString css = theme.addFile(QStringLiteral("a.css"), "a {}");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.css")));
+        ui.platform.confirmAnswers.enqueue(true);
+        ui.clickToolbar(QStringLiteral("Delete"));
+        QCOMPARE(fileContents(trashed(QStringLiteral("a.css"))), QByteArray("a {}"));
+        QVERIFY(QDir(workingFolder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                   QDir::Hidden));
+        QVERIFY(ui.platform.messages.isEmpty());
+    }
+
     void deleteCancelled_keepsEverything()
     {
         TestTheme theme;

@@ -135,6 +135,22 @@ private Q_SLOTS:
         QVERIFY(ui.platform.messages.isEmpty());
     }
 
+    void longestNames_areSaved()
+    {
+        // A temporary name made by adding to the file's name has no room left beside these.
+        TestTheme theme;
+        const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".css");
+        const QString path = theme.addFile(name, "a {}");
+        theme.addFile(QStringLiteral("b.css"), "b");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        typeInto(ui, name, QStringLiteral("x"));
+        ui.select(ui.row(QStringLiteral("b.css")));
+        QCOMPARE(fileContents(path), QByteArray("a {}x"));
+        QVERIFY(ui.platform.questions.isEmpty());
+        QCOMPARE(QDir(theme.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
     void untouchedFile_keepsItsBytesAndTime()
     {
         TestTheme theme;
