@@ -17,6 +17,15 @@ using FSGlobals::SearchMode;
 namespace
 {
 
+// Files up to this size have their contents searched; every file has its name tested.
+constexpr qint64 contentsLimit = 16 * 1024 * 1024;
+
+// bytes of filler with the marker at the very end, so that only a whole read finds it.
+QByteArray endingWith(qint64 bytes, const QByteArray& marker)
+{
+    return QByteArray(bytes - marker.size(), 'x') + marker;
+}
+
 struct Hit {
     QString name;
     QString path;
@@ -78,7 +87,7 @@ private Q_SLOTS:
     void search();
     void matcher_data();
     void matcher();
-    void walk_reportsEntriesUnderTheLimitInNameOrder();
+    void walk_reportsEveryEntryInNameOrder();
     void cancel_onceInsideSubfolder_endsThatFolderOnly();
     void cancel_thatStaysSet_endsWholeSearch();
     void walk_passesOverLinksPipesAndVanishedFiles();
@@ -91,10 +100,10 @@ private:
 void TestSearchEngine::initTestCase()
 {
     m_theme.addFile("Header.CSS", "#header { color: red }");
-    m_theme.addFile("big-exact.txt", QByteArray(FSGlobals::SizeLimit - 20, 'x') + "limit-marker" +
-                                         QByteArray(8, 'x'));
-    m_theme.addFile("big-less.txt", QByteArray(FSGlobals::SizeLimit - 21, 'x') + "limit-marker" +
-                                        QByteArray(8, 'x'));
+    m_theme.addFile("hero.jpg", QByteArray(150 * 1024, 'x'));
+    m_theme.addFile("large.css", endingWith(150 * 1024, "large-marker"));
+    m_theme.addFile("limit-at.txt", endingWith(contentsLimit, "limit-marker"));
+    m_theme.addFile("limit-over.txt", endingWith(contentsLimit + 1, "limit-marker"));
     m_theme.addFile(".DS_Store", "cache-marker");
     m_theme.addFile(".cache/a.css", "/* cache-marker */");
     m_theme.addFile("Gallery/photo.css", ".photo { }");
@@ -103,8 +112,7 @@ void TestSearchEngine::initTestCase()
     m_theme.addFile(QStringLiteral("notes/café.html"), "<p>CRÈME BRÛLÉE</p>");
     for (const char* name : {"order/b.css", "order/A/z.css", "order/C.css", "order/a.css"})
         m_theme.addFile(name, "order-marker");
-    QCOMPARE(QFileInfo(m_theme.pathOf("big-exact.txt")).size(), 100000);
-    QCOMPARE(QFileInfo(m_theme.pathOf("big-less.txt")).size(), 99999);
+    QCOMPARE(QFileInfo(m_theme.pathOf("limit-over.txt")).size(), contentsLimit + 1);
 }
 
 void TestSearchEngine::search_data()
@@ -121,10 +129,13 @@ void TestSearchEngine::search_data()
     QTest::addRow("both: name row, then contents row")
         << false << both << "header" << QStringList{"Header.CSS", "Header.CSS"};
     QTest::addRow("contents only") << false << contents << "HEADER" << QStringList{"Header.CSS"};
-    QTest::addRow("100,000 bytes skipped, 99,999 tested")
-        << false << contents << "limit-marker" << QStringList{"big-less.txt"};
-    QTest::addRow("100,000 bytes skipped by name too")
-        << false << names << "big-" << QStringList{"big-less.txt"};
+    QTest::addRow("names of large files") << false << names << "HERO" << QStringList{"hero.jpg"};
+    QTest::addRow("names of files too large for contents")
+        << false << names << "limit-" << QStringList{"limit-at.txt", "limit-over.txt"};
+    QTest::addRow("contents of a large style sheet")
+        << false << contents << "large-marker" << QStringList{"large.css"};
+    QTest::addRow("contents up to 16 MiB, not beyond")
+        << false << contents << "limit-marker" << QStringList{"limit-at.txt"};
     QTest::addRow("dot files never listed, dot folders entered")
         << false << contents << "cache-marker" << QStringList{".cache/a.css"};
     QTest::addRow("dot file not listed by name") << false << names << "ds_store" << QStringList();
@@ -195,16 +206,16 @@ void TestSearchEngine::matcher()
         QCOMPARE(QString::fromUtf8(haystack).contains(needle, Qt::CaseInsensitive), found);
 }
 
-void TestSearchEngine::walk_reportsEntriesUnderTheLimitInNameOrder()
+void TestSearchEngine::walk_reportsEveryEntryInNameOrder()
 {
     TestTheme theme;
-    theme.addFile("big.txt", QByteArray(FSGlobals::SizeLimit, 'x'));
+    theme.addFile("big.txt", QByteArray(200 * 1024, 'x'));
     theme.addFile(".hidden", "x");
     theme.addFile("sub/Y.css", "x");
     theme.addFile("sub/x.css", "x");
     theme.addFile("Z.css", "x");
     const Run run = ::search(theme.path(), "x", SearchMode::Both);
-    QCOMPARE(run.examined, (QStringList{".hidden", "sub", "x.css", "Y.css", "Z.css"}));
+    QCOMPARE(run.examined, (QStringList{".hidden", "big.txt", "sub", "x.css", "Y.css", "Z.css"}));
 }
 
 void TestSearchEngine::cancel_onceInsideSubfolder_endsThatFolderOnly()
