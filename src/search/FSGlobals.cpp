@@ -1,5 +1,6 @@
 #include "search/FSGlobals.h"
 
+#include "search/FolderListing.h"
 #include "search/TextMatcher.h"
 
 #include <QFile>
@@ -7,12 +8,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include <cerrno>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,13 +20,6 @@ namespace FSGlobals
 {
 namespace
 {
-
-struct Entry {
-    QByteArray rawName; // the bytes as the file system holds them
-    QString name;
-    QString sortKey;
-    bool isFolder = false;
-};
 
 struct FolderId {
     dev_t device;
@@ -65,10 +57,9 @@ public:
     void searchFolder(int folderFd, const QString& folderPath);
 
 private:
-    std::vector<Entry> list(int folderFd) const;
-    bool contentsMatch(int folderFd, const Entry& entry);
+    bool contentsMatch(int folderFd, const ListedEntry& entry);
     char* bufferFor(std::size_t size);
-    void appendHit(const QString& folderPath, const Entry& entry);
+    void appendHit(const QString& folderPath, const ListedEntry& entry);
 
     TextMatcher m_matcher;
     bool m_names;
@@ -78,56 +69,6 @@ private:
     std::size_t m_bufferSize = 0;
     std::vector<FolderId> m_openFolders; // the folders of the current path, against loops
 };
-
-// Reads the folder's entries with their kinds, sorted as QDir::Name |
-// QDir::IgnoreCase sorts them (lower-case names compared by UTF-16 code units; exact names
-// break ties so that the order is stable). Entries that are neither folders nor regular files
-// (sockets, pipes, devices, broken links) and symbolic links to folders are left out.
-std::vector<Entry> Walk::list(int folderFd) const
-{
-    std::vector<Entry> entries;
-    const int listingFd = ::dup(folderFd);
-    if (listingFd < 0)
-        return entries;
-    DIR* dir = ::fdopendir(listingFd);
-    if (!dir) {
-        ::close(listingFd);
-        return entries;
-    }
-    while (const dirent* d = ::readdir(dir)) {
-        const char* raw = d->d_name;
-        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
-            continue;
-        Entry entry;
-        struct stat st;
-        if (d->d_type == DT_DIR) {
-            entry.isFolder = true;
-        } else if (d->d_type == DT_REG) {
-            // The contents test learns the size from the open file.
-        } else if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
-            // A link is followed to see what it points to; a link to a folder is not entered.
-            const int flags = d->d_type == DT_LNK ? 0 : AT_SYMLINK_NOFOLLOW;
-            if (::fstatat(folderFd, raw, &st, flags) != 0)
-                continue; // vanished since the listing, or a broken link
-            if (S_ISDIR(st.st_mode) && d->d_type == DT_UNKNOWN)
-                entry.isFolder = true;
-            else if (!S_ISREG(st.st_mode))
-                continue;
-        } else {
-            continue;
-        }
-        entry.rawName = QByteArray(raw);
-        entry.name = QString::fromUtf8(entry.rawName);
-        entry.sortKey = entry.name.toLower();
-        entries.push_back(std::move(entry));
-    }
-    ::closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int byKey = a.sortKey.compare(b.sortKey);
-        return byKey != 0 ? byKey < 0 : a.name.compare(b.name) < 0;
-    });
-    return entries;
-}
 
 void Walk::searchFolder(int folderFd, const QString& folderPath)
 {
@@ -140,7 +81,7 @@ void Walk::searchFolder(int folderFd, const QString& folderPath)
     m_openFolders.push_back(id);
 
     const QString prefix = folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
-    for (const Entry& entry : list(folderFd)) {
+    for (const ListedEntry& entry : listFolder(folderFd)) {
         if (m_callbacks.cancelled && m_callbacks.cancelled())
             break;
         if (m_callbacks.entryExamined)
@@ -163,7 +104,7 @@ void Walk::searchFolder(int folderFd, const QString& folderPath)
 }
 
 // Reads the whole file in one piece, when it is no larger than ContentsLimit, and tests it.
-bool Walk::contentsMatch(int folderFd, const Entry& entry)
+bool Walk::contentsMatch(int folderFd, const ListedEntry& entry)
 {
     // Non-blocking, so that a file replaced by a pipe since the listing cannot hang the open.
     const FileDescriptor file(
@@ -202,7 +143,7 @@ char* Walk::bufferFor(std::size_t size)
     return m_buffer.get();
 }
 
-void Walk::appendHit(const QString& prefix, const Entry& entry)
+void Walk::appendHit(const QString& prefix, const ListedEntry& entry)
 {
     if (m_callbacks.hit)
         m_callbacks.hit(entry.name, prefix + entry.name);

@@ -33,9 +33,10 @@ struct SearchCallbacks {
 // Searches folder and everything below it, in name order ignoring case (as QDir::Name |
 // QDir::IgnoreCase lists it), folders depth first. Files whose names begin with "." are never
 // listed; folders whose names begin with "." are entered. Only regular files are tested;
-// symbolic links to files are followed, symbolic links to folders are not entered. An entry
-// that cannot be read, or that vanished since its folder was listed, has its contents test
-// skipped; a folder that cannot be listed is passed over. Every callback may be empty.
+// symbolic links to files are followed, symbolic links to folders are not entered, whatever the
+// file system; names that are not valid UTF-8 are passed over. An entry that cannot be read, or
+// that vanished since its folder was listed, has its contents test skipped; a folder that
+// cannot be listed is passed over. Every callback may be empty.
 void gSearchAllFolders(const QString& folder, const QString& searchString, SearchMode mode,
                        const SearchCallbacks& callbacks);
 

@@ -1,17 +1,23 @@
 // The theme search engine and its text matching, without any window.
 #include "search/FSGlobals.h"
+#include "search/FolderListing.h"
 #include "search/TextMatcher.h"
 
 #include "TestTheme.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QTest>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+using FSGlobals::EntryKind;
 using FSGlobals::SearchMode;
 
 namespace
@@ -91,6 +97,10 @@ private Q_SLOTS:
     void cancel_onceInsideSubfolder_endsThatFolderOnly();
     void cancel_thatStaysSet_endsWholeSearch();
     void walk_passesOverLinksPipesAndVanishedFiles();
+    void entryKind_sameWhetherOrNotTheFileSystemTellsIt_data();
+    void entryKind_sameWhetherOrNotTheFileSystemTellsIt();
+    void walk_skipsNamesThatAreNotUtf8AsTheTreeDoes_data();
+    void walk_skipsNamesThatAreNotUtf8AsTheTreeDoes();
 
 private:
     TestTheme m_theme;
@@ -279,6 +289,83 @@ void TestSearchEngine::walk_passesOverLinksPipesAndVanishedFiles()
     FSGlobals::gSearchAllFolders(theme.path(), "m", SearchMode::Contents, callbacks);
     QCOMPARE(relativeHits(run, theme.path()),
              (QStringList{"a.css", "alias.css", "c.css", "real/d.css"}));
+}
+
+void TestSearchEngine::entryKind_sameWhetherOrNotTheFileSystemTellsIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("reportedType");
+    QTest::addColumn<EntryKind>("expected");
+    QTest::addRow("file") << "file.css" << int(DT_REG) << EntryKind::File;
+    QTest::addRow("folder") << "folder" << int(DT_DIR) << EntryKind::Folder;
+    QTest::addRow("link to a file") << "file-link.css" << int(DT_LNK) << EntryKind::File;
+    QTest::addRow("link to a folder") << "folder-link" << int(DT_LNK) << EntryKind::PassedOver;
+    QTest::addRow("broken link") << "broken-link.css" << int(DT_LNK) << EntryKind::PassedOver;
+    QTest::addRow("pipe") << "pipe.css" << int(DT_FIFO) << EntryKind::PassedOver;
+}
+
+// File systems that do not report entry kinds (DT_UNKNOWN) get the same answers as the others.
+void TestSearchEngine::entryKind_sameWhetherOrNotTheFileSystemTellsIt()
+{
+    QFETCH(QString, name);
+    QFETCH(int, reportedType);
+    QFETCH(EntryKind, expected);
+    TestTheme theme;
+    theme.addFile("file.css", "m");
+    theme.addFolder("folder");
+    QVERIFY(QFile::link(theme.pathOf("file.css"), theme.pathOf("file-link.css")));
+    QVERIFY(QFile::link(theme.pathOf("folder"), theme.pathOf("folder-link")));
+    QVERIFY(QFile::link(theme.pathOf("gone"), theme.pathOf("broken-link.css")));
+    QCOMPARE(::mkfifo(QFile::encodeName(theme.pathOf("pipe.css")).constData(), 0600), 0);
+    const int folderFd =
+        ::open(QFile::encodeName(theme.path()).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(folderFd >= 0);
+    const QByteArray rawName = QFile::encodeName(name);
+    const EntryKind told = FSGlobals::entryKind(folderFd, rawName.constData(), reportedType);
+    const EntryKind untold = FSGlobals::entryKind(folderFd, rawName.constData(), DT_UNKNOWN);
+    ::close(folderFd);
+    QCOMPARE(told, expected);
+    QCOMPARE(untold, expected);
+}
+
+void TestSearchEngine::walk_skipsNamesThatAreNotUtf8AsTheTreeDoes_data()
+{
+    QTest::addColumn<QByteArray>("relativePath");
+    QTest::addColumn<bool>("listed");
+    QTest::addRow("ASCII") << QByteArray("plain.css") << true;
+    QTest::addRow("accented") << QByteArray("caf\xc3\xa9.css") << true;
+    QTest::addRow("noncharacter U+FFFE") << QByteArray("odd\xef\xbf\xbe.css") << true;
+    QTest::addRow("Latin-1 byte") << QByteArray("caf\xe9.css") << false;
+    QTest::addRow("stray byte") << QByteArray("bad\xff.css") << false;
+    QTest::addRow("overlong slash") << QByteArray("over\xc0\xaf.css") << false;
+    QTest::addRow("surrogate") << QByteArray("half\xed\xa0\x80.css") << false;
+    QTest::addRow("cut short") << QByteArray("cut\xc3.css") << false;
+    QTest::addRow("beyond U+10FFFF") << QByteArray("far\xf4\x90\x80\x80.css") << false;
+    QTest::addRow("inside such a folder") << QByteArray("dir\xff/inner.css") << false;
+}
+
+// Such a name would be shown with U+FFFD in its place, so two of them would look alike and
+// neither could be followed back to its file. QDirIterator leaves them out of the theme tree.
+void TestSearchEngine::walk_skipsNamesThatAreNotUtf8AsTheTreeDoes()
+{
+    QFETCH(QByteArray, relativePath);
+    QFETCH(bool, listed);
+    TestTheme theme;
+    const QByteArray path = QFile::encodeName(theme.path()) + '/' + relativePath;
+    if (const qsizetype slash = relativePath.indexOf('/'); slash >= 0)
+        QCOMPARE(
+            ::mkdir((QFile::encodeName(theme.path()) + '/' + relativePath.left(slash)).constData(),
+                    0700),
+            0);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "m", 1), 1);
+    ::close(fd);
+
+    const Run run = ::search(theme.path(), "m", SearchMode::Contents);
+    QCOMPARE(run.hits.size(), listed ? 1 : 0);
+    QDirIterator tree(theme.path(), QDir::Files, QDirIterator::Subdirectories);
+    QCOMPARE(tree.hasNext(), listed);
 }
 
 QTEST_GUILESS_MAIN(TestSearchEngine)
