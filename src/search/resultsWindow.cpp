@@ -21,25 +21,6 @@ QPointer<resultsWindow> openWindow;
 constexpr int NameColumn = 0;
 constexpr int PathColumn = 1;
 
-// The first row present in the tree (top-level rows and the rows of expanded folders, from
-// the top) whose name equals name, ignoring case.
-QTreeWidgetItem* firstRowNamed(QTreeWidgetItem* parent, int count, const QString& name,
-                               QTreeWidget* tree)
-{
-    for (int i = 0; i < count; ++i) {
-        QTreeWidgetItem* row = parent ? parent->child(i) : tree->topLevelItem(i);
-        if (row->isHidden())
-            continue;
-        if (row->text(FileLister::NameColumn).compare(name, Qt::CaseInsensitive) == 0)
-            return row;
-        if (row->isExpanded()) {
-            if (QTreeWidgetItem* found = firstRowNamed(row, row->childCount(), name, tree))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 resultsWindow* resultsWindow::instance()
@@ -122,14 +103,8 @@ QTreeWidgetItem* resultsWindow::selectedRow() const
 void resultsWindow::ListBox1_Change()
 {
     const QTreeWidgetItem* result = selectedRow();
-    QTreeWidget* tree = ProgramGlobals::thebox;
-    if (!result || !tree)
-        return;
-    const QString name = result->text(NameColumn);
-    if (QTreeWidgetItem* row = firstRowNamed(nullptr, tree->topLevelItemCount(), name, tree)) {
-        tree->setCurrentItem(row);
-        tree->scrollToItem(row);
-    }
+    if (result && ProgramGlobals::thebox)
+        ProgramGlobals::thebox->selectPath(result->text(PathColumn));
 }
 
 void resultsWindow::ListBox1_DoubleClick()

@@ -7,8 +7,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // "Folder File Search": the files a theme search found, one row per hit with the
-// file's name in column 0 and its path in column 1. Selecting a row selects the first theme
-// tree row of that name; a double-click on a row opens the file; "Reveal" shows it in the
+// file's name in column 0 and its path in column 1. Selecting a row selects that file's own
+// row in the theme tree; a double-click on a row opens the file; "Reveal" shows it in the
 // file manager. At most one is open; closing it discards its rows.
 class resultsWindow : public QWidget
 {
