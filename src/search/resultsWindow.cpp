@@ -40,6 +40,7 @@ resultsWindow* resultsWindow::existing()
 
 resultsWindow::resultsWindow()
 {
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Search Results"));
     resize(352, 450);
@@ -62,7 +63,7 @@ resultsWindow::resultsWindow()
 
     PushButton1 = new QPushButton(tr("Reveal"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setAccessibleName(tr("Reveal"));
+    PushButton1->setAutoDefault(false); // Return in the list does not reveal
     PushButton1->setGeometry(242, 414, 80, 20);
 
     connect(ListBox1, &QTreeWidget::itemSelectionChanged, this, &resultsWindow::ListBox1_Change);
@@ -130,7 +131,7 @@ void resultsWindow::PushButton1_Action()
 
 void resultsWindow::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    QDialog::resizeEvent(event);
     // The list follows all four sides, "Reveal" the right and bottom ones.
     ListBox1->setGeometry(20, 14, width() - 40, height() - 58);
     PushButton1->move(width() - 110, height() - 36);
@@ -140,7 +141,7 @@ bool resultsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ListBox1->viewport() && event->type() == QEvent::Resize)
         fitNameColumn();
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 // The name column takes the width that the path column leaves.
@@ -152,7 +153,13 @@ void resultsWindow::fitNameColumn()
 
 void resultsWindow::closeEvent(QCloseEvent* event)
 {
-    QWidget::closeEvent(event);
-    if (event->isAccepted() && openWindow == this)
+    // Not QDialog::closeEvent: it would reject(), which closes again.
+    event->accept();
+    if (openWindow == this)
         openWindow = nullptr; // the next hit opens a new, empty window
+}
+
+void resultsWindow::reject()
+{
+    close();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QPushButton;
 class QTreeWidget;
@@ -10,7 +10,7 @@ class QTreeWidgetItem;
 // file's name in column 0 and its path in column 1. Selecting a row selects that file's own
 // row in the theme tree; a double-click on a row opens the file; "Reveal" shows it in the
 // file manager. At most one is open; closing it discards its rows.
-class resultsWindow : public QWidget
+class resultsWindow : public QDialog
 {
     Q_OBJECT
 public:
@@ -26,6 +26,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+public Q_SLOTS:
+    // Escape closes the window through closeEvent, discarding it.
+    void reject() override;
 
 private:
     resultsWindow();

@@ -5,6 +5,7 @@
 #include "ScriptedPlatform.h"
 #include "TestTheme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,6 +33,19 @@ void doubleClick(QWidget* widget, QPoint position)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, position);
     QTest::mouseDClick(widget, Qt::LeftButton, {}, position);
+}
+
+// What a screen reader hears for the widget.
+QString announcedName(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<not accessible>");
+}
+
+QAccessible::Role announcedRole(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->role() : QAccessible::NoRole;
 }
 
 QStringList rows(QTreeWidget* list, int column)
@@ -63,9 +77,12 @@ private Q_SLOTS:
     void searchWindow_layout_data();
     void searchWindow_layout();
     void searchWindow_opensCentredForTheTheme();
+    void labelsShowingValues_announceTheValueShown();
+    void windows_announcedAsDialogs();
     void searchButton_enabledExactlyWhileTextIsTyped();
     void reopening_keepsOneWindowWithTextAndMode();
-    void cancelButton_closesSearchWindowOnly();
+    void cancel_closesSearchWindowOnly_data();
+    void cancel_closesSearchWindowOnly();
     void noMatches_beepsClearsStatusAndSaysSo();
     void searches_appendToOneResultsListWhileItStaysOpen();
     void cancelKey_endsWholeSearchKeepingHits_data();
@@ -139,11 +156,14 @@ void TestSearchWindows::searchWindow_layout()
     QWidget* widget = window->findChild<QWidget*>(name);
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), geometry);
-    QVERIFY(!widget->accessibleName().isEmpty());
     if (auto* label = qobject_cast<QLabel*>(widget))
         QCOMPARE(label->text(), text);
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         QCOMPARE(button->text(), text);
+    else
+        QVERIFY(!announcedName(widget).isEmpty()); // a control without text of its own
+    if (!text.isEmpty())
+        QCOMPARE(announcedName(widget), text);
 }
 
 void TestSearchWindows::searchWindow_opensCentredForTheTheme()
@@ -166,6 +186,27 @@ void TestSearchWindows::searchWindow_opensCentredForTheTheme()
     QVERIFY(!control<QPushButton>(window, "PushButton2")->isEnabled());
     QVERIFY(control<QProgressBar>(window, "ProgressBar1")->isHidden());
     QVERIFY(control<QLabel>(window, "StaticText4")->text().isEmpty());
+}
+
+void TestSearchWindows::labelsShowingValues_announceTheValueShown()
+{
+    folderSearchWindow* window = openAndSearch("alpha");
+    auto* theme = control<QLabel>(window, "StaticText1");
+    auto* status = control<QLabel>(window, "StaticText4");
+    QCOMPARE(theme->text(), QFileInfo(m_theme->path()).fileName());
+    QCOMPARE(status->text(), QStringLiteral("beta.html"));
+    QCOMPARE(announcedName(theme), theme->text());
+    QCOMPARE(announcedName(status), status->text());
+}
+
+void TestSearchWindows::windows_announcedAsDialogs()
+{
+    folderSearchWindow* window = openAndSearch("alpha");
+    QVERIFY(resultsWindow::existing());
+    QCOMPARE(announcedRole(window), QAccessible::Dialog);
+    QCOMPARE(announcedRole(resultsWindow::existing()), QAccessible::Dialog);
+    QVERIFY(!window->isModal());
+    QVERIFY(!resultsWindow::existing()->isModal());
 }
 
 void TestSearchWindows::searchButton_enabledExactlyWhileTextIsTyped()
@@ -192,11 +233,22 @@ void TestSearchWindows::reopening_keepsOneWindowWithTextAndMode()
     QVERIFY(control<QPushButton>(window, "PushButton2")->isEnabled());
 }
 
-void TestSearchWindows::cancelButton_closesSearchWindowOnly()
+void TestSearchWindows::cancel_closesSearchWindowOnly_data()
 {
+    QTest::addColumn<bool>("byEscape");
+    QTest::addRow("Cancel button") << false;
+    QTest::addRow("Escape key") << true;
+}
+
+void TestSearchWindows::cancel_closesSearchWindowOnly()
+{
+    QFETCH(bool, byEscape);
     folderSearchWindow* window = openAndSearch("alpha");
     QVERIFY(resultsWindow::existing());
-    QTest::mouseClick(control<QPushButton>(window, "PushButton1"), Qt::LeftButton);
+    if (byEscape)
+        QTest::keyClick(control<QLineEdit>(window, "EditField1"), Qt::Key_Escape);
+    else
+        QTest::mouseClick(control<QPushButton>(window, "PushButton1"), Qt::LeftButton);
     QVERIFY(!folderSearchWindow::existing());
     QVERIFY(resultsWindow::existing());
     QCOMPARE(resultsWindow::existing()->rowCount(), 1);
