@@ -224,8 +224,8 @@ void folderSearchWindow::PushButton2_Action()
         sinceEvents.start();
         FSGlobals::SearchCallbacks callbacks;
         callbacks.entryExamined = [&](const QString& name) { examined = name; };
-        callbacks.hit = [](const QString& name, const QString& path) {
-            resultsWindow::instance()->appendHit(name, path);
+        callbacks.hit = [this](const QString& name, const QString& path) {
+            resultsWindow::instance(this)->appendHit(name, path);
         };
         // The poll lets the event loop run, so that the status line and the busy bar repaint
         // and the cancel key is seen. Every few milliseconds looks the same as every entry and

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 namespace
@@ -23,11 +24,14 @@ constexpr int PathColumn = 1;
 
 } // namespace
 
-resultsWindow* resultsWindow::instance()
+resultsWindow* resultsWindow::instance(const QWidget* beside)
 {
     if (!openWindow) {
         openWindow = new resultsWindow;
-        centreOnMainScreen(openWindow);
+        if (beside)
+            placeBeside(openWindow, beside);
+        else
+            centreOnMainScreen(openWindow);
         openWindow->show();
     }
     return openWindow;
@@ -53,9 +57,12 @@ resultsWindow::resultsWindow()
     ListBox1->setItemsExpandable(false);
     ListBox1->setUniformRowHeights(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ListBox1->header()->setStretchLastSection(false);
+    ListBox1->setTextElideMode(Qt::ElideMiddle); // a long path keeps its file name in view
+    // The path column takes whatever width the name column leaves, so the divider between
+    // them is the one the user drags.
+    ListBox1->header()->setStretchLastSection(true);
     ListBox1->header()->setSectionResizeMode(QHeaderView::Interactive);
     ListBox1->header()->setSectionsMovable(false);
     ListBox1->setGeometry(20, 14, 312, 392);
@@ -66,6 +73,8 @@ resultsWindow::resultsWindow()
     PushButton1->setAutoDefault(false); // Return in the list does not reveal
     PushButton1->setGeometry(242, 414, 80, 20);
 
+    connect(ListBox1->header(), &QHeaderView::sectionResized, this,
+            &resultsWindow::ListBox1_ColumnResized);
     connect(ListBox1, &QTreeWidget::itemSelectionChanged, this, &resultsWindow::ListBox1_Change);
     // Only a double-click on a row reaches here: one below the rows does nothing.
     connect(ListBox1, &QTreeWidget::itemDoubleClicked, this, &resultsWindow::ListBox1_DoubleClick);
@@ -77,8 +86,9 @@ resultsWindow::resultsWindow()
 void resultsWindow::ListBox1_Open()
 {
     ListBox1->setHeaderLabels({tr("File Name"), tr("Parent Folder")});
-    // Column widths "100%": the name takes the whole width, the path starts with none.
-    ListBox1->setColumnWidth(PathColumn, 0);
+    // The path column starts wide enough for its heading; the name column has the rest.
+    m_pathColumnStart = ListBox1->header()->sectionSizeHint(PathColumn);
+    ListBox1->setColumnWidth(PathColumn, m_pathColumnStart);
     fitNameColumn();
     setWindowTitle(tr("Folder File Search"));
 }
@@ -144,11 +154,22 @@ bool resultsWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-// The name column takes the width that the path column leaves.
+// Until the user sizes a column, the name column takes the width that the path column's
+// starting width leaves; once they have, the widths are theirs.
 void resultsWindow::fitNameColumn()
 {
-    const int width = ListBox1->viewport()->width() - ListBox1->columnWidth(PathColumn);
+    if (m_userSizedColumns)
+        return;
+    const int width = ListBox1->viewport()->width() - m_pathColumnStart;
+    const QScopedValueRollback fitting(m_fittingColumns, true);
     ListBox1->setColumnWidth(NameColumn, std::max(width, ListBox1->header()->minimumSectionSize()));
+}
+
+void resultsWindow::ListBox1_ColumnResized(int column)
+{
+    // The path column is the list's to stretch; only the name column is sized by hand.
+    if (column == NameColumn && !m_fittingColumns)
+        m_userSizedColumns = true;
 }
 
 void resultsWindow::closeEvent(QCloseEvent* event)

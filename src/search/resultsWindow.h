@@ -14,8 +14,9 @@ class resultsWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // The open results window, or a new one, shown centred, when none is open.
-    static resultsWindow* instance();
+    // The open results window, or a new one when none is open: shown beside the window that
+    // asks for it (the search window), or centred when none is given.
+    static resultsWindow* instance(const QWidget* beside = nullptr);
     // The open results window, or null.
     static resultsWindow* existing();
 
@@ -40,7 +41,12 @@ private:
     void PushButton1_Action();
     QTreeWidgetItem* selectedRow() const;
     void fitNameColumn();
+    void ListBox1_ColumnResized(int column);
 
     QTreeWidget* ListBox1;
     QPushButton* PushButton1;
+
+    int m_pathColumnStart = 0;       // the path column's width when the window opens
+    bool m_fittingColumns = false;   // the window, not the user, is sizing the columns
+    bool m_userSizedColumns = false; // from then on the columns keep the user's widths
 };

@@ -1,4 +1,5 @@
 // The search and results windows, driven through their real controls.
+#include "search/WindowPlacement.h"
 #include "search/folderSearchWindow.h"
 #include "search/resultsWindow.h"
 
@@ -87,6 +88,10 @@ private Q_SLOTS:
     void searches_appendToOneResultsListWhileItStaysOpen();
     void cancelKey_endsWholeSearchKeepingHits_data();
     void cancelKey_endsWholeSearchKeepingHits();
+    void resultColumns_widenedByTheUserKeepTheirWidths();
+    void besidePosition_data();
+    void besidePosition();
+    void resultsWindow_opensBesideSearchWindow();
     void reveal_showsSelectedResultOnly();
     void doubleClick_opensRowsFileOnly();
 
@@ -276,8 +281,6 @@ void TestSearchWindows::searches_appendToOneResultsListWhileItStaysOpen()
     QCOMPARE(list->headerItem()->text(1), QStringLiteral("Parent Folder"));
     QCOMPARE(list->geometry(), QRect(20, 14, 312, 392));
     QCOMPARE(control<QPushButton>(results, "PushButton1")->geometry(), QRect(242, 414, 80, 20));
-    QCOMPARE(list->columnWidth(0), list->viewport()->width()); // column widths "100%"
-    QCOMPARE(list->columnWidth(1), 0);
     results->resize(452, 500); // the list follows all sides, "Reveal" the right and bottom
     QCOMPARE(list->geometry(), QRect(20, 14, 412, 442));
     QCOMPARE(control<QPushButton>(results, "PushButton1")->geometry(), QRect(342, 464, 80, 20));
@@ -333,6 +336,83 @@ void TestSearchWindows::cancelKey_endsWholeSearchKeepingHits()
     QCOMPARE(rows(list, 0), QStringList{"c1.css"});
     QVERIFY(control<QProgressBar>(window, "ProgressBar1")->isHidden());
     QVERIFY(m_platform->messages.isEmpty());
+}
+
+void TestSearchWindows::resultColumns_widenedByTheUserKeepTheirWidths()
+{
+    openAndSearch("alpha");
+    resultsWindow* results = resultsWindow::existing();
+    auto* list = control<QTreeWidget>(results, "ListBox1");
+    QHeaderView* header = list->header();
+    const int pathWidth = list->columnWidth(1);
+    QVERIFY2(pathWidth > header->minimumSectionSize(), "a divider the user can grab");
+    QCOMPARE(list->columnWidth(0) + pathWidth, list->viewport()->width());
+
+    // Until the user resizes a column, the name column takes the width the window gains.
+    results->resize(results->width() + 50, results->height());
+    QCOMPARE(list->columnWidth(1), pathWidth);
+    QCOMPARE(list->columnWidth(0) + pathWidth, list->viewport()->width());
+
+    // The user drags the divider between the columns 60 pixels to the left.
+    const int divider = header->sectionViewportPosition(1);
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(divider - 1, y));
+    QTest::mouseMove(header->viewport(), QPoint(divider - 61, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(divider - 61, y));
+    const int nameWidth = list->columnWidth(0);
+    QCOMPARE(list->columnWidth(1), pathWidth + 60);
+
+    // The name column keeps the user's width; the path column has the rest.
+    results->resize(results->width() + 100, results->height());
+    QCOMPARE(list->columnWidth(0), nameWidth);
+    QCOMPARE(list->columnWidth(1), pathWidth + 160);
+}
+
+void TestSearchWindows::besidePosition_data()
+{
+    QTest::addColumn<QRect>("anchor");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("expected");
+    const QRect screen(0, 0, 1280, 800);
+    QTest::addRow("room on the right")
+        << QRect(100, 100, 400, 200) << QSize(350, 450) << screen << QPoint(508, 100);
+    QTest::addRow("room on the left only")
+        << QRect(800, 100, 400, 200) << QSize(350, 450) << screen << QPoint(442, 100);
+    QTest::addRow("no room, nearer the right")
+        << QRect(250, 100, 720, 200) << QSize(350, 450) << screen << QPoint(930, 100);
+    QTest::addRow("no room, nearer the left")
+        << QRect(300, 100, 700, 200) << QSize(350, 450) << screen << QPoint(0, 100);
+    QTest::addRow("kept above the screen's bottom")
+        << QRect(100, 500, 400, 200) << QSize(350, 450) << screen << QPoint(508, 350);
+    QTest::addRow("on a second screen") << QRect(1300, 50, 400, 200) << QSize(350, 450)
+                                        << QRect(1280, 0, 1024, 768) << QPoint(1708, 50);
+    QTest::addRow("larger than the screen")
+        << QRect(100, 100, 400, 200) << QSize(1400, 900) << screen << QPoint(0, 0);
+}
+
+void TestSearchWindows::besidePosition()
+{
+    QFETCH(QRect, anchor);
+    QFETCH(QSize, size);
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, expected);
+    QCOMPARE(::besidePosition(anchor, size, screen), expected);
+}
+
+void TestSearchWindows::resultsWindow_opensBesideSearchWindow()
+{
+    folderSearchWindow* window = folderSearchWindow::openFor(m_theme->path());
+    const QRect screen = window->screen()->availableGeometry();
+    window->move(screen.topLeft() + QPoint(0, 40));
+    openAndSearch("alpha");
+    resultsWindow* results = resultsWindow::existing();
+    QVERIFY(results);
+    QCOMPARE(results->screen(), window->screen());
+    QVERIFY(screen.contains(results->frameGeometry()));
+    QCOMPARE(results->frameGeometry().topLeft(),
+             ::besidePosition(window->frameGeometry(), results->frameGeometry().size(), screen));
+    QVERIFY(results->frameGeometry().left() > window->frameGeometry().right());
 }
 
 void TestSearchWindows::reveal_showsSelectedResultOnly()
