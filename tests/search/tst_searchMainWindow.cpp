@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -30,7 +31,7 @@ class TestSearchMainWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { qtHandler = qInstallMessageHandler(dropRaiseWarnings); }
+    void initTestCase();
     void cleanup();
     void toolbarSearch_withoutMatches_beepsAndSaysSo();
     void followingResult_selectsItsOwnRowAndShowsItsText();
@@ -41,6 +42,13 @@ private:
     // Clicks the toolbar's Search, types the text and presses Return.
     folderSearchWindow* searchFromToolbar(MainWindowFixture& fixture, const QString& text);
 };
+
+void TestSearchMainWindow::initTestCase()
+{
+    // Run on its own, the program's preferences and window records stay out of the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    qtHandler = qInstallMessageHandler(dropRaiseWarnings);
+}
 
 void TestSearchMainWindow::cleanup()
 {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -72,7 +73,7 @@ class TestSearchWindows : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { qtHandler = qInstallMessageHandler(dropRaiseWarnings); }
+    void initTestCase();
     void init();
     void cleanup();
     void searchWindow_layout_data();
@@ -101,6 +102,13 @@ private:
     ScriptedPlatform* m_platform = nullptr;
     std::unique_ptr<TestTheme> m_theme;
 };
+
+void TestSearchWindows::initTestCase()
+{
+    // Run on its own, the program's preferences and window records stay out of the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    qtHandler = qInstallMessageHandler(dropRaiseWarnings);
+}
 
 void TestSearchWindows::init()
 {
