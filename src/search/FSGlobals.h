@@ -24,9 +24,9 @@ struct SearchCallbacks {
     std::function<void(const QString& name)> entryExamined;
     // A file matched: its name and its absolute path.
     std::function<void(const QString& name, const QString& path)> hit;
-    // Polled before each entry. True ends the scan of the folder that
-    // polled; its enclosing folders poll again before their next entries, so a check that
-    // stays true ends the whole search and one that is true once ends one folder only.
+    // Polled before each entry. True ends the scan of the folder that polled; its enclosing
+    // folders poll again before their next entries, so a check that stays true ends the whole
+    // search and one that is true once ends one folder only.
     std::function<bool()> cancelled;
 };
 
