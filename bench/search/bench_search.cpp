@@ -33,8 +33,8 @@ struct Theme {
     qint64 files = 0;
     qint64 folders = 0;
     qint64 bytes = 0;
-    qint64 overLimit = 0;
-    int planted = 0; // files under the size limit that hold the text
+    qint64 large = 0; // files of 100,000 bytes or more: style sheets and pictures of a real theme
+    int planted = 0;  // files that hold the text
 };
 
 // Lines of the kinds of text a theme holds; none contains the search text.
@@ -78,8 +78,9 @@ std::vector<QByteArray> linePool(std::mt19937_64& random)
 }
 
 // Writes the theme: style sheets, HTML, scripts, property lists and pictures, nested up to
-// five levels, a few files over the size limit, and a handful of files holding the search
-// text in mixed case (one of them a picture, one over the limit).
+// five levels, a few large files of 100 to 400 kB, and a handful of files holding the search
+// text in mixed case (one of them a picture, one large). Every file is under the engine's
+// contents limit, so all three searches read the same files.
 Theme generateTheme(const QString& root, int fileCount)
 {
     std::mt19937_64 random(20260101);
@@ -109,9 +110,9 @@ Theme generateTheme(const QString& root, int fileCount)
             maxSize = 24000, picture = true;
         }
         qint64 size = 300 + qint64(random() % unsigned(maxSize));
-        const bool overLimit = random() % 200 == 0;
-        if (overLimit)
-            size = FSGlobals::SizeLimit + qint64(random() % 300000);
+        const bool large = random() % 200 == 0;
+        if (large)
+            size = 100000 + qint64(random() % 300000);
 
         QString folder = root + u'/' + QLatin1String(kind);
         const int depth = int(random() % 5); // the file lies 1 to 5 levels below the theme
@@ -139,8 +140,7 @@ Theme generateTheme(const QString& root, int fileCount)
             const QByteArray planted = variants[theme.planted % 3];
             bytes.replace(qsizetype(random() % quint64(bytes.size() - planted.size())),
                           planted.size(), planted);
-            if (!overLimit)
-                ++theme.planted;
+            ++theme.planted;
         }
         QFile file(QStringLiteral("%1/%2-%3.%4")
                        .arg(folder, QLatin1String(kind))
@@ -150,7 +150,7 @@ Theme generateTheme(const QString& root, int fileCount)
             file.write(bytes);
         ++theme.files;
         theme.bytes += bytes.size();
-        theme.overLimit += overLimit;
+        theme.large += large;
     }
     std::function<void(const QString&)> countFolders = [&](const QString& path) {
         for (const QString& sub : QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -238,12 +238,14 @@ int main(int argc, char* argv[])
     print("files", double(theme.files), "files");
     print("folders", double(theme.folders), "folders");
     print("bytes", double(theme.bytes) / 1e6, "MB");
-    print("files_over_limit", double(theme.overLimit), "files");
+    print("files_large", double(theme.large), "files");
     print("generation", double(clock.elapsed()), "ms");
 
     const QStringList grepArguments{"-rilF", searchText, root};
-    const QStringList rgArguments{"-uuu",           "-i",    "-l",       "-F", "-j1",
-                                  "--max-filesize", "99999", searchText, root};
+    // ripgrep skips what the engine does not read.
+    const QString contentsLimit = QString::number(FSGlobals::ContentsLimit);
+    const QStringList rgArguments{"-uuu",           "-i",          "-l",       "-F", "-j1",
+                                  "--max-filesize", contentsLimit, searchText, root};
     struct Measure {
         const char* name;
         std::function<int()> run;

@@ -197,3 +197,38 @@ void FileLister::keyPressEvent(QKeyEvent* event)
     }
     QTreeWidget::keyPressEvent(event);
 }
+
+QTreeWidgetItem* FileLister::selectPath(const QString& path)
+{
+    if (!ItemPath::canBuild(path) || !QFileInfo::exists(path))
+        return nullptr;
+    const QString wanted = QDir::cleanPath(path);
+    // The row under parent (the top level when null) whose item is wanted or a folder above it.
+    const auto rowLeadingTo = [this, &wanted](QTreeWidgetItem* parent) -> QTreeWidgetItem* {
+        const int count = parent ? parent->childCount() : topLevelItemCount();
+        for (int i = 0; i < count; ++i) {
+            QTreeWidgetItem* row = parent ? parent->child(i) : topLevelItem(i);
+            const QString rowPath = QDir::cleanPath(row->text(PathColumn));
+            if (wanted == rowPath || wanted.startsWith(rowPath + QLatin1Char('/')))
+                return row;
+        }
+        return nullptr;
+    };
+    QTreeWidgetItem* row = rowLeadingTo(nullptr);
+    while (row && QDir::cleanPath(row->text(PathColumn)) != wanted) {
+        QTreeWidgetItem* folder = row;
+        const bool listedBefore = folder->isExpanded();
+        folder->setExpanded(true); // expanding lists the folder afresh
+        row = rowLeadingTo(folder);
+        if (!row && listedBefore) {
+            // The item appeared after the folder was listed.
+            Event_ExpandRow(folder);
+            row = rowLeadingTo(folder);
+        }
+    }
+    if (!row)
+        return nullptr;
+    setCurrentItem(row);
+    scrollToItem(row);
+    return row;
+}

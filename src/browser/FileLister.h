@@ -23,6 +23,11 @@ public:
     QString selectedPath() const;
     QTreeWidgetItem* selectedRow() const;
 
+    // Selects the row of the item at path, expanding the folder rows above it as needed, and
+    // scrolls it into view. Returns the row, or null (selecting nothing) when the path is not
+    // on disk or not shown in the theme.
+    QTreeWidgetItem* selectPath(const QString& path);
+
     // Index of the row selected at the last selection change (-1 for none).
     int oldlistindex = 0;
 

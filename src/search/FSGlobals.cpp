@@ -1,5 +1,6 @@
 #include "search/FSGlobals.h"
 
+#include "search/FolderListing.h"
 #include "search/TextMatcher.h"
 
 #include <QFile>
@@ -7,12 +8,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include <cerrno>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,14 +20,6 @@ namespace FSGlobals
 {
 namespace
 {
-
-struct Entry {
-    QByteArray rawName; // the bytes as the file system holds them
-    QString name;
-    QString sortKey;
-    bool isFolder = false;
-    std::int64_t size = 0;
-};
 
 struct FolderId {
     dev_t device;
@@ -61,73 +52,23 @@ public:
         : m_matcher(text), m_names(mode != SearchMode::Contents),
           m_contents(mode != SearchMode::Names), m_callbacks(callbacks)
     {
-        m_buffer = std::make_unique<char[]>(SizeLimit);
     }
 
     void searchFolder(int folderFd, const QString& folderPath);
 
 private:
-    std::vector<Entry> list(int folderFd) const;
-    bool contentsMatch(int folderFd, const Entry& entry);
-    void appendHit(const QString& folderPath, const Entry& entry);
+    bool contentsMatch(int folderFd, const ListedEntry& entry);
+    char* bufferFor(std::size_t size);
+    void appendHit(const QString& folderPath, const ListedEntry& entry);
 
     TextMatcher m_matcher;
     bool m_names;
     bool m_contents;
     const SearchCallbacks& m_callbacks;
-    std::unique_ptr<char[]> m_buffer;    // one file's bytes, reused for every file
+    std::unique_ptr<char[]> m_buffer; // one file's bytes, reused for every file
+    std::size_t m_bufferSize = 0;
     std::vector<FolderId> m_openFolders; // the folders of the current path, against loops
 };
-
-// Reads the folder's entries with their kinds and sizes, sorted as QDir::Name |
-// QDir::IgnoreCase sorts them (lower-case names compared by UTF-16 code units; exact names
-// break ties so that the order is stable). Entries that are neither folders nor regular files
-// (sockets, pipes, devices, broken links) and symbolic links to folders are left out.
-std::vector<Entry> Walk::list(int folderFd) const
-{
-    std::vector<Entry> entries;
-    const int listingFd = ::dup(folderFd);
-    if (listingFd < 0)
-        return entries;
-    DIR* dir = ::fdopendir(listingFd);
-    if (!dir) {
-        ::close(listingFd);
-        return entries;
-    }
-    while (const dirent* d = ::readdir(dir)) {
-        const char* raw = d->d_name;
-        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
-            continue;
-        Entry entry;
-        struct stat st;
-        if (d->d_type == DT_DIR) {
-            entry.isFolder = true;
-        } else if (d->d_type == DT_REG || d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
-            // A link is followed to see what it points to; a link to a folder is not entered.
-            const int flags = d->d_type == DT_LNK ? 0 : AT_SYMLINK_NOFOLLOW;
-            if (::fstatat(folderFd, raw, &st, flags) != 0)
-                continue; // vanished since the listing, or a broken link
-            if (S_ISDIR(st.st_mode) && d->d_type == DT_UNKNOWN)
-                entry.isFolder = true;
-            else if (S_ISREG(st.st_mode))
-                entry.size = st.st_size;
-            else
-                continue;
-        } else {
-            continue;
-        }
-        entry.rawName = QByteArray(raw);
-        entry.name = QString::fromUtf8(entry.rawName);
-        entry.sortKey = entry.name.toLower();
-        entries.push_back(std::move(entry));
-    }
-    ::closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int byKey = a.sortKey.compare(b.sortKey);
-        return byKey != 0 ? byKey < 0 : a.name.compare(b.name) < 0;
-    });
-    return entries;
-}
 
 void Walk::searchFolder(int folderFd, const QString& folderPath)
 {
@@ -140,9 +81,7 @@ void Walk::searchFolder(int folderFd, const QString& folderPath)
     m_openFolders.push_back(id);
 
     const QString prefix = folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
-    for (const Entry& entry : list(folderFd)) {
-        if (!entry.isFolder && entry.size >= SizeLimit)
-            continue;
+    for (const ListedEntry& entry : listFolder(folderFd)) {
         if (m_callbacks.cancelled && m_callbacks.cancelled())
             break;
         if (m_callbacks.entryExamined)
@@ -164,18 +103,23 @@ void Walk::searchFolder(int folderFd, const QString& folderPath)
     m_openFolders.pop_back();
 }
 
-// Reads the whole file (at most SizeLimit - 1 bytes) in one piece and tests it.
-bool Walk::contentsMatch(int folderFd, const Entry& entry)
+// Reads the whole file in one piece, when it is no larger than ContentsLimit, and tests it.
+bool Walk::contentsMatch(int folderFd, const ListedEntry& entry)
 {
+    // Non-blocking, so that a file replaced by a pipe since the listing cannot hang the open.
     const FileDescriptor file(
         ::openat(folderFd, entry.rawName.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.isValid())
         return false;
-    // The size comes from the listing: a file that changed since is read up to that size.
-    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(entry.size, SizeLimit - 1));
+    struct stat st;
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > ContentsLimit)
+        return false;
+    // A file that grows while it is read is read up to the size it had when opened.
+    const auto wanted = static_cast<std::size_t>(st.st_size);
+    char* buffer = bufferFor(wanted);
     std::size_t length = 0;
     while (length < wanted) {
-        const ssize_t got = ::read(file.get(), m_buffer.get() + length, wanted - length);
+        const ssize_t got = ::read(file.get(), buffer + length, wanted - length);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -184,10 +128,22 @@ bool Walk::contentsMatch(int folderFd, const Entry& entry)
             break;
         length += static_cast<std::size_t>(got);
     }
-    return m_matcher.foundIn(m_buffer.get(), length);
+    return m_matcher.foundIn(buffer, length);
 }
 
-void Walk::appendHit(const QString& prefix, const Entry& entry)
+// The buffer grows to the largest file read so far, by doubling, and is never filled with
+// zeros first: most searches never need more than a few hundred kilobytes.
+char* Walk::bufferFor(std::size_t size)
+{
+    if (size > m_bufferSize) {
+        const std::size_t grown = std::max<std::size_t>(2 * m_bufferSize, 64 * 1024);
+        m_bufferSize = std::max(size, std::min<std::size_t>(grown, ContentsLimit));
+        m_buffer = std::make_unique_for_overwrite<char[]>(m_bufferSize);
+    }
+    return m_buffer.get();
+}
+
+void Walk::appendHit(const QString& prefix, const ListedEntry& entry)
 {
     if (m_callbacks.hit)
         m_callbacks.hit(entry.name, prefix + entry.name);

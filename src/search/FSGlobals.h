@@ -14,26 +14,29 @@ namespace FSGlobals
 
 enum class SearchMode { Names, Contents, Both };
 
-// Files of this many bytes or more are skipped entirely.
-constexpr std::int64_t SizeLimit = 100000;
+// Every file's name is tested, whatever its size; only files of at most this many bytes have
+// their contents read. The limit keeps a stray video or archive from stalling the search
+// while leaving room for any style sheet or script a theme holds.
+constexpr std::int64_t ContentsLimit = 16 * 1024 * 1024;
 
 struct SearchCallbacks {
-    // An entry (file or folder) under the size limit is about to be examined.
+    // An entry (file or folder) is about to be examined.
     std::function<void(const QString& name)> entryExamined;
     // A file matched: its name and its absolute path.
     std::function<void(const QString& name, const QString& path)> hit;
-    // Polled before each entry under the size limit. True ends the scan of the folder that
-    // polled; its enclosing folders poll again before their next entries, so a check that
-    // stays true ends the whole search and one that is true once ends one folder only.
+    // Polled before each entry. True ends the scan of the folder that polled; its enclosing
+    // folders poll again before their next entries, so a check that stays true ends the whole
+    // search and one that is true once ends one folder only.
     std::function<bool()> cancelled;
 };
 
 // Searches folder and everything below it, in name order ignoring case (as QDir::Name |
 // QDir::IgnoreCase lists it), folders depth first. Files whose names begin with "." are never
 // listed; folders whose names begin with "." are entered. Only regular files are tested;
-// symbolic links to files are followed, symbolic links to folders are not entered. An entry
-// that cannot be read, or that vanished since its folder was listed, has its contents test
-// skipped; a folder that cannot be listed is passed over. Every callback may be empty.
+// symbolic links to files are followed, symbolic links to folders are not entered, whatever the
+// file system; names that are not valid UTF-8 are passed over. An entry that cannot be read, or
+// that vanished since its folder was listed, has its contents test skipped; a folder that
+// cannot be listed is passed over. Every callback may be empty.
 void gSearchAllFolders(const QString& folder, const QString& searchString, SearchMode mode,
                        const SearchCallbacks& callbacks);
 

@@ -79,9 +79,9 @@ private:
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry, bool bold)
 {
+    // No accessible name of its own: a label is announced by the text it shows.
     auto* control = new QLabel(text, parent);
     control->setObjectName(QLatin1String(name));
-    control->setAccessibleName(text);
     control->setGeometry(geometry);
     if (bold) {
         QFont font = control->font();
@@ -96,7 +96,6 @@ Button* button(QWidget* parent, const char* name, const QString& caption, QRect 
 {
     auto* control = new Button(caption, parent);
     control->setObjectName(QLatin1String(name));
-    control->setAccessibleName(caption);
     control->setGeometry(geometry);
     return control;
 }
@@ -129,13 +128,14 @@ void folderSearchWindow::setEventInterval(int milliseconds)
 
 folderSearchWindow::folderSearchWindow()
 {
+    // A window of its own that can be minimised and maximised, not one tied to the main window.
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Search Theme Files"));
     resize(408, 226);
 
     StaticText2 = label(this, "StaticText2", tr("Search theme:"), {20, 14, 109, 20}, true);
     StaticText1 = label(this, "StaticText1", tr("No theme selected"), {20, 33, 273, 20}, false);
-    StaticText1->setAccessibleName(tr("Theme"));
     StaticText5 = label(this, "StaticText5", tr("Search In:"), {20, 74, 67, 20}, true);
     RadioButton1 = button<QRadioButton>(this, "RadioButton1", tr("Names"), {91, 74, 69, 20});
     RadioButton2 = button<QRadioButton>(this, "RadioButton2", tr("Contents"), {164, 74, 75, 20});
@@ -160,10 +160,10 @@ folderSearchWindow::folderSearchWindow()
     ProgressBar1->hide();
 
     StaticText4 = label(this, "StaticText4", QString(), {22, 191, 187, 20}, false);
-    StaticText4->setAccessibleName(tr("Status"));
 
     PushButton1 = button<QPushButton>(this, "PushButton1", tr("Cancel"), {221, 191, 69, 20});
     PushButton2 = button<QPushButton>(this, "PushButton2", tr("Search"), {302, 191, 69, 20});
+    PushButton1->setAutoDefault(false); // Return presses "Search" wherever the focus is
     PushButton2->setDefault(true);
     PushButton2->setEnabled(false);
 
@@ -174,7 +174,7 @@ folderSearchWindow::folderSearchWindow()
 
 void folderSearchWindow::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    QDialog::showEvent(event);
     if (!m_opened) {
         m_opened = true;
         Event_Open();
@@ -224,8 +224,8 @@ void folderSearchWindow::PushButton2_Action()
         sinceEvents.start();
         FSGlobals::SearchCallbacks callbacks;
         callbacks.entryExamined = [&](const QString& name) { examined = name; };
-        callbacks.hit = [](const QString& name, const QString& path) {
-            resultsWindow::instance()->appendHit(name, path);
+        callbacks.hit = [this](const QString& name, const QString& path) {
+            resultsWindow::instance(this)->appendHit(name, path);
         };
         // The poll lets the event loop run, so that the status line and the busy bar repaint
         // and the cancel key is seen. Every few milliseconds looks the same as every entry and
@@ -255,15 +255,9 @@ void folderSearchWindow::PushButton2_Action()
     }
 }
 
-void folderSearchWindow::keyPressEvent(QKeyEvent* event)
+void folderSearchWindow::reject()
 {
-    // "Search" is the default button: Return presses it wherever the focus is.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        PushButton2->isEnabled()) {
-        PushButton2->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    close();
 }
 
 void folderSearchWindow::closeEvent(QCloseEvent* event)
@@ -272,7 +266,8 @@ void folderSearchWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    QWidget::closeEvent(event);
-    if (event->isAccepted() && openWindow == this)
+    // Not QDialog::closeEvent: it would reject(), which closes again.
+    event->accept();
+    if (openWindow == this)
         openWindow = nullptr;
 }

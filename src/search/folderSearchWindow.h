@@ -2,7 +2,7 @@
 
 #include "search/FSGlobals.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QLineEdit;
@@ -11,8 +11,9 @@ class QPushButton;
 class QRadioButton;
 
 // "Search Theme Files": takes the search text and mode and runs the theme search
-// over folderToSearch, sending the hits to the results window. At most one is open.
-class folderSearchWindow : public QWidget
+// over folderToSearch, sending the hits to the results window. At most one is open; it is not
+// modal, so the user can go on working in the main window between searches.
+class folderSearchWindow : public QDialog
 {
     Q_OBJECT
 public:
@@ -35,7 +36,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+
+public Q_SLOTS:
+    // Escape closes the window as "Cancel" does, through closeEvent.
+    void reject() override;
 
 private:
     folderSearchWindow();

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 namespace
@@ -21,32 +22,16 @@ QPointer<resultsWindow> openWindow;
 constexpr int NameColumn = 0;
 constexpr int PathColumn = 1;
 
-// The first row present in the tree (top-level rows and the rows of expanded folders, from
-// the top) whose name equals name, ignoring case.
-QTreeWidgetItem* firstRowNamed(QTreeWidgetItem* parent, int count, const QString& name,
-                               QTreeWidget* tree)
-{
-    for (int i = 0; i < count; ++i) {
-        QTreeWidgetItem* row = parent ? parent->child(i) : tree->topLevelItem(i);
-        if (row->isHidden())
-            continue;
-        if (row->text(FileLister::NameColumn).compare(name, Qt::CaseInsensitive) == 0)
-            return row;
-        if (row->isExpanded()) {
-            if (QTreeWidgetItem* found = firstRowNamed(row, row->childCount(), name, tree))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
-resultsWindow* resultsWindow::instance()
+resultsWindow* resultsWindow::instance(const QWidget* beside)
 {
     if (!openWindow) {
         openWindow = new resultsWindow;
-        centreOnMainScreen(openWindow);
+        if (beside)
+            placeBeside(openWindow, beside);
+        else
+            centreOnMainScreen(openWindow);
         openWindow->show();
     }
     return openWindow;
@@ -59,6 +44,7 @@ resultsWindow* resultsWindow::existing()
 
 resultsWindow::resultsWindow()
 {
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Search Results"));
     resize(352, 450);
@@ -71,9 +57,12 @@ resultsWindow::resultsWindow()
     ListBox1->setItemsExpandable(false);
     ListBox1->setUniformRowHeights(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ListBox1->header()->setStretchLastSection(false);
+    ListBox1->setTextElideMode(Qt::ElideMiddle); // a long path keeps its file name in view
+    // The path column takes whatever width the name column leaves, so the divider between
+    // them is the one the user drags.
+    ListBox1->header()->setStretchLastSection(true);
     ListBox1->header()->setSectionResizeMode(QHeaderView::Interactive);
     ListBox1->header()->setSectionsMovable(false);
     ListBox1->setGeometry(20, 14, 312, 392);
@@ -81,9 +70,11 @@ resultsWindow::resultsWindow()
 
     PushButton1 = new QPushButton(tr("Reveal"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setAccessibleName(tr("Reveal"));
+    PushButton1->setAutoDefault(false); // Return in the list does not reveal
     PushButton1->setGeometry(242, 414, 80, 20);
 
+    connect(ListBox1->header(), &QHeaderView::sectionResized, this,
+            &resultsWindow::ListBox1_ColumnResized);
     connect(ListBox1, &QTreeWidget::itemSelectionChanged, this, &resultsWindow::ListBox1_Change);
     // Only a double-click on a row reaches here: one below the rows does nothing.
     connect(ListBox1, &QTreeWidget::itemDoubleClicked, this, &resultsWindow::ListBox1_DoubleClick);
@@ -95,8 +86,9 @@ resultsWindow::resultsWindow()
 void resultsWindow::ListBox1_Open()
 {
     ListBox1->setHeaderLabels({tr("File Name"), tr("Parent Folder")});
-    // Column widths "100%": the name takes the whole width, the path starts with none.
-    ListBox1->setColumnWidth(PathColumn, 0);
+    // The path column starts wide enough for its heading; the name column has the rest.
+    m_pathColumnStart = ListBox1->header()->sectionSizeHint(PathColumn);
+    ListBox1->setColumnWidth(PathColumn, m_pathColumnStart);
     fitNameColumn();
     setWindowTitle(tr("Folder File Search"));
 }
@@ -122,14 +114,8 @@ QTreeWidgetItem* resultsWindow::selectedRow() const
 void resultsWindow::ListBox1_Change()
 {
     const QTreeWidgetItem* result = selectedRow();
-    QTreeWidget* tree = ProgramGlobals::thebox;
-    if (!result || !tree)
-        return;
-    const QString name = result->text(NameColumn);
-    if (QTreeWidgetItem* row = firstRowNamed(nullptr, tree->topLevelItemCount(), name, tree)) {
-        tree->setCurrentItem(row);
-        tree->scrollToItem(row);
-    }
+    if (result && ProgramGlobals::thebox)
+        ProgramGlobals::thebox->selectPath(result->text(PathColumn));
 }
 
 void resultsWindow::ListBox1_DoubleClick()
@@ -155,7 +141,7 @@ void resultsWindow::PushButton1_Action()
 
 void resultsWindow::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    QDialog::resizeEvent(event);
     // The list follows all four sides, "Reveal" the right and bottom ones.
     ListBox1->setGeometry(20, 14, width() - 40, height() - 58);
     PushButton1->move(width() - 110, height() - 36);
@@ -165,19 +151,36 @@ bool resultsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ListBox1->viewport() && event->type() == QEvent::Resize)
         fitNameColumn();
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
-// The name column takes the width that the path column leaves.
+// Until the user sizes a column, the name column takes the width that the path column's
+// starting width leaves; once they have, the widths are theirs.
 void resultsWindow::fitNameColumn()
 {
-    const int width = ListBox1->viewport()->width() - ListBox1->columnWidth(PathColumn);
+    if (m_userSizedColumns)
+        return;
+    const int width = ListBox1->viewport()->width() - m_pathColumnStart;
+    const QScopedValueRollback fitting(m_fittingColumns, true);
     ListBox1->setColumnWidth(NameColumn, std::max(width, ListBox1->header()->minimumSectionSize()));
+}
+
+void resultsWindow::ListBox1_ColumnResized(int column)
+{
+    // The path column is the list's to stretch; only the name column is sized by hand.
+    if (column == NameColumn && !m_fittingColumns)
+        m_userSizedColumns = true;
 }
 
 void resultsWindow::closeEvent(QCloseEvent* event)
 {
-    QWidget::closeEvent(event);
-    if (event->isAccepted() && openWindow == this)
+    // Not QDialog::closeEvent: it would reject(), which closes again.
+    event->accept();
+    if (openWindow == this)
         openWindow = nullptr; // the next hit opens a new, empty window
+}
+
+void resultsWindow::reject()
+{
+    close();
 }

@@ -1,21 +1,22 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // "Folder File Search": the files a theme search found, one row per hit with the
-// file's name in column 0 and its path in column 1. Selecting a row selects the first theme
-// tree row of that name; a double-click on a row opens the file; "Reveal" shows it in the
+// file's name in column 0 and its path in column 1. Selecting a row selects that file's own
+// row in the theme tree; a double-click on a row opens the file; "Reveal" shows it in the
 // file manager. At most one is open; closing it discards its rows.
-class resultsWindow : public QWidget
+class resultsWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // The open results window, or a new one, shown centred, when none is open.
-    static resultsWindow* instance();
+    // The open results window, or a new one when none is open: shown beside the window that
+    // asks for it (the search window), or centred when none is given.
+    static resultsWindow* instance(const QWidget* beside = nullptr);
     // The open results window, or null.
     static resultsWindow* existing();
 
@@ -27,6 +28,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+public Q_SLOTS:
+    // Escape closes the window through closeEvent, discarding it.
+    void reject() override;
+
 private:
     resultsWindow();
 
@@ -36,7 +41,12 @@ private:
     void PushButton1_Action();
     QTreeWidgetItem* selectedRow() const;
     void fitNameColumn();
+    void ListBox1_ColumnResized(int column);
 
     QTreeWidget* ListBox1;
     QPushButton* PushButton1;
+
+    int m_pathColumnStart = 0;       // the path column's width when the window opens
+    bool m_fittingColumns = false;   // the window, not the user, is sizing the columns
+    bool m_userSizedColumns = false; // from then on the columns keep the user's widths
 };

@@ -1,21 +1,36 @@
 // The theme search engine and its text matching, without any window.
 #include "search/FSGlobals.h"
+#include "search/FolderListing.h"
 #include "search/TextMatcher.h"
 
 #include "TestTheme.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QTest>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+using FSGlobals::EntryKind;
 using FSGlobals::SearchMode;
 
 namespace
 {
+
+// Files up to this size have their contents searched; every file has its name tested.
+constexpr qint64 contentsLimit = 16 * 1024 * 1024;
+
+// bytes of filler with the marker at the very end, so that only a whole read finds it.
+QByteArray endingWith(qint64 bytes, const QByteArray& marker)
+{
+    return QByteArray(bytes - marker.size(), 'x') + marker;
+}
 
 struct Hit {
     QString name;
@@ -78,10 +93,14 @@ private Q_SLOTS:
     void search();
     void matcher_data();
     void matcher();
-    void walk_reportsEntriesUnderTheLimitInNameOrder();
+    void walk_reportsEveryEntryInNameOrder();
     void cancel_onceInsideSubfolder_endsThatFolderOnly();
     void cancel_thatStaysSet_endsWholeSearch();
     void walk_passesOverLinksPipesAndVanishedFiles();
+    void entryKind_sameWhetherOrNotTheFileSystemTellsIt_data();
+    void entryKind_sameWhetherOrNotTheFileSystemTellsIt();
+    void walk_skipsNamesThatAreNotUtf8AsTheTreeDoes_data();
+    void walk_skipsNamesThatAreNotUtf8AsTheTreeDoes();
 
 private:
     TestTheme m_theme;
@@ -91,10 +110,10 @@ private:
 void TestSearchEngine::initTestCase()
 {
     m_theme.addFile("Header.CSS", "#header { color: red }");
-    m_theme.addFile("big-exact.txt", QByteArray(FSGlobals::SizeLimit - 20, 'x') + "limit-marker" +
-                                         QByteArray(8, 'x'));
-    m_theme.addFile("big-less.txt", QByteArray(FSGlobals::SizeLimit - 21, 'x') + "limit-marker" +
-                                        QByteArray(8, 'x'));
+    m_theme.addFile("hero.jpg", QByteArray(150 * 1024, 'x'));
+    m_theme.addFile("large.css", endingWith(150 * 1024, "large-marker"));
+    m_theme.addFile("limit-at.txt", endingWith(contentsLimit, "limit-marker"));
+    m_theme.addFile("limit-over.txt", endingWith(contentsLimit + 1, "limit-marker"));
     m_theme.addFile(".DS_Store", "cache-marker");
     m_theme.addFile(".cache/a.css", "/* cache-marker */");
     m_theme.addFile("Gallery/photo.css", ".photo { }");
@@ -103,8 +122,7 @@ void TestSearchEngine::initTestCase()
     m_theme.addFile(QStringLiteral("notes/café.html"), "<p>CRÈME BRÛLÉE</p>");
     for (const char* name : {"order/b.css", "order/A/z.css", "order/C.css", "order/a.css"})
         m_theme.addFile(name, "order-marker");
-    QCOMPARE(QFileInfo(m_theme.pathOf("big-exact.txt")).size(), 100000);
-    QCOMPARE(QFileInfo(m_theme.pathOf("big-less.txt")).size(), 99999);
+    QCOMPARE(QFileInfo(m_theme.pathOf("limit-over.txt")).size(), contentsLimit + 1);
 }
 
 void TestSearchEngine::search_data()
@@ -121,10 +139,13 @@ void TestSearchEngine::search_data()
     QTest::addRow("both: name row, then contents row")
         << false << both << "header" << QStringList{"Header.CSS", "Header.CSS"};
     QTest::addRow("contents only") << false << contents << "HEADER" << QStringList{"Header.CSS"};
-    QTest::addRow("100,000 bytes skipped, 99,999 tested")
-        << false << contents << "limit-marker" << QStringList{"big-less.txt"};
-    QTest::addRow("100,000 bytes skipped by name too")
-        << false << names << "big-" << QStringList{"big-less.txt"};
+    QTest::addRow("names of large files") << false << names << "HERO" << QStringList{"hero.jpg"};
+    QTest::addRow("names of files too large for contents")
+        << false << names << "limit-" << QStringList{"limit-at.txt", "limit-over.txt"};
+    QTest::addRow("contents of a large style sheet")
+        << false << contents << "large-marker" << QStringList{"large.css"};
+    QTest::addRow("contents up to 16 MiB, not beyond")
+        << false << contents << "limit-marker" << QStringList{"limit-at.txt"};
     QTest::addRow("dot files never listed, dot folders entered")
         << false << contents << "cache-marker" << QStringList{".cache/a.css"};
     QTest::addRow("dot file not listed by name") << false << names << "ds_store" << QStringList();
@@ -195,16 +216,16 @@ void TestSearchEngine::matcher()
         QCOMPARE(QString::fromUtf8(haystack).contains(needle, Qt::CaseInsensitive), found);
 }
 
-void TestSearchEngine::walk_reportsEntriesUnderTheLimitInNameOrder()
+void TestSearchEngine::walk_reportsEveryEntryInNameOrder()
 {
     TestTheme theme;
-    theme.addFile("big.txt", QByteArray(FSGlobals::SizeLimit, 'x'));
+    theme.addFile("big.txt", QByteArray(200 * 1024, 'x'));
     theme.addFile(".hidden", "x");
     theme.addFile("sub/Y.css", "x");
     theme.addFile("sub/x.css", "x");
     theme.addFile("Z.css", "x");
     const Run run = ::search(theme.path(), "x", SearchMode::Both);
-    QCOMPARE(run.examined, (QStringList{".hidden", "sub", "x.css", "Y.css", "Z.css"}));
+    QCOMPARE(run.examined, (QStringList{".hidden", "big.txt", "sub", "x.css", "Y.css", "Z.css"}));
 }
 
 void TestSearchEngine::cancel_onceInsideSubfolder_endsThatFolderOnly()
@@ -268,6 +289,83 @@ void TestSearchEngine::walk_passesOverLinksPipesAndVanishedFiles()
     FSGlobals::gSearchAllFolders(theme.path(), "m", SearchMode::Contents, callbacks);
     QCOMPARE(relativeHits(run, theme.path()),
              (QStringList{"a.css", "alias.css", "c.css", "real/d.css"}));
+}
+
+void TestSearchEngine::entryKind_sameWhetherOrNotTheFileSystemTellsIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("reportedType");
+    QTest::addColumn<EntryKind>("expected");
+    QTest::addRow("file") << "file.css" << int(DT_REG) << EntryKind::File;
+    QTest::addRow("folder") << "folder" << int(DT_DIR) << EntryKind::Folder;
+    QTest::addRow("link to a file") << "file-link.css" << int(DT_LNK) << EntryKind::File;
+    QTest::addRow("link to a folder") << "folder-link" << int(DT_LNK) << EntryKind::PassedOver;
+    QTest::addRow("broken link") << "broken-link.css" << int(DT_LNK) << EntryKind::PassedOver;
+    QTest::addRow("pipe") << "pipe.css" << int(DT_FIFO) << EntryKind::PassedOver;
+}
+
+// File systems that do not report entry kinds (DT_UNKNOWN) get the same answers as the others.
+void TestSearchEngine::entryKind_sameWhetherOrNotTheFileSystemTellsIt()
+{
+    QFETCH(QString, name);
+    QFETCH(int, reportedType);
+    QFETCH(EntryKind, expected);
+    TestTheme theme;
+    theme.addFile("file.css", "m");
+    theme.addFolder("folder");
+    QVERIFY(QFile::link(theme.pathOf("file.css"), theme.pathOf("file-link.css")));
+    QVERIFY(QFile::link(theme.pathOf("folder"), theme.pathOf("folder-link")));
+    QVERIFY(QFile::link(theme.pathOf("gone"), theme.pathOf("broken-link.css")));
+    QCOMPARE(::mkfifo(QFile::encodeName(theme.pathOf("pipe.css")).constData(), 0600), 0);
+    const int folderFd =
+        ::open(QFile::encodeName(theme.path()).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(folderFd >= 0);
+    const QByteArray rawName = QFile::encodeName(name);
+    const EntryKind told = FSGlobals::entryKind(folderFd, rawName.constData(), reportedType);
+    const EntryKind untold = FSGlobals::entryKind(folderFd, rawName.constData(), DT_UNKNOWN);
+    ::close(folderFd);
+    QCOMPARE(told, expected);
+    QCOMPARE(untold, expected);
+}
+
+void TestSearchEngine::walk_skipsNamesThatAreNotUtf8AsTheTreeDoes_data()
+{
+    QTest::addColumn<QByteArray>("relativePath");
+    QTest::addColumn<bool>("listed");
+    QTest::addRow("ASCII") << QByteArray("plain.css") << true;
+    QTest::addRow("accented") << QByteArray("caf\xc3\xa9.css") << true;
+    QTest::addRow("noncharacter U+FFFE") << QByteArray("odd\xef\xbf\xbe.css") << true;
+    QTest::addRow("Latin-1 byte") << QByteArray("caf\xe9.css") << false;
+    QTest::addRow("stray byte") << QByteArray("bad\xff.css") << false;
+    QTest::addRow("overlong slash") << QByteArray("over\xc0\xaf.css") << false;
+    QTest::addRow("surrogate") << QByteArray("half\xed\xa0\x80.css") << false;
+    QTest::addRow("cut short") << QByteArray("cut\xc3.css") << false;
+    QTest::addRow("beyond U+10FFFF") << QByteArray("far\xf4\x90\x80\x80.css") << false;
+    QTest::addRow("inside such a folder") << QByteArray("dir\xff/inner.css") << false;
+}
+
+// Such a name would be shown with U+FFFD in its place, so two of them would look alike and
+// neither could be followed back to its file. QDirIterator leaves them out of the theme tree.
+void TestSearchEngine::walk_skipsNamesThatAreNotUtf8AsTheTreeDoes()
+{
+    QFETCH(QByteArray, relativePath);
+    QFETCH(bool, listed);
+    TestTheme theme;
+    const QByteArray path = QFile::encodeName(theme.path()) + '/' + relativePath;
+    if (const qsizetype slash = relativePath.indexOf('/'); slash >= 0)
+        QCOMPARE(
+            ::mkdir((QFile::encodeName(theme.path()) + '/' + relativePath.left(slash)).constData(),
+                    0700),
+            0);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "m", 1), 1);
+    ::close(fd);
+
+    const Run run = ::search(theme.path(), "m", SearchMode::Contents);
+    QCOMPARE(run.hits.size(), listed ? 1 : 0);
+    QDirIterator tree(theme.path(), QDir::Files, QDirIterator::Subdirectories);
+    QCOMPARE(tree.hasNext(), listed);
 }
 
 QTEST_GUILESS_MAIN(TestSearchEngine)

@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -29,15 +31,24 @@ class TestSearchMainWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { qtHandler = qInstallMessageHandler(dropRaiseWarnings); }
+    void initTestCase();
     void cleanup();
     void toolbarSearch_withoutMatches_beepsAndSaysSo();
-    void selectingResult_selectsFirstShownRowOfThatName();
+    void followingResult_selectsItsOwnRowAndShowsItsText();
+    void selectPath_leavesSelectionWhenPathIsNotAThemeItem_data();
+    void selectPath_leavesSelectionWhenPathIsNotAThemeItem();
 
 private:
     // Clicks the toolbar's Search, types the text and presses Return.
     folderSearchWindow* searchFromToolbar(MainWindowFixture& fixture, const QString& text);
 };
+
+void TestSearchMainWindow::initTestCase()
+{
+    // Run on its own, the program's preferences and window records stay out of the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    qtHandler = qInstallMessageHandler(dropRaiseWarnings);
+}
 
 void TestSearchMainWindow::cleanup()
 {
@@ -79,38 +90,63 @@ void TestSearchMainWindow::toolbarSearch_withoutMatches_beepsAndSaysSo()
     QVERIFY(window->findChild<QLabel*>(QStringLiteral("StaticText4"))->text().isEmpty());
 }
 
-void TestSearchMainWindow::selectingResult_selectsFirstShownRowOfThatName()
+void TestSearchMainWindow::followingResult_selectsItsOwnRowAndShowsItsText()
 {
     TestTheme theme;
-    theme.addFile("a/Style.css", "body {}");
-    theme.addFile("b/style.css", "/* marker */");
-    theme.addFile("c/inner.css", "/* marker */");
+    theme.addFile("Style.css", "body {}");
+    theme.addFile("sub/deeper/inner.css", "/* marker deep */");
+    theme.addFile("sub/style.css", "/* marker in sub */");
     theme.addFile("top.css", "body {}");
     MainWindowFixture fixture;
     fixture.openTheme(theme.path());
-    fixture.expand(fixture.row("a"));
-    fixture.expand(fixture.row("b")); // c stays collapsed
     fixture.select(fixture.row("top.css"));
     FileLister* tree = fixture.window->ListBox2;
-    QCOMPARE(tree->selectedPath(), theme.pathOf("top.css"));
 
     QVERIFY2(searchFromToolbar(fixture, QStringLiteral("MARKER")),
              "the toolbar's Search opens the search window");
     QVERIFY(resultsWindow::existing());
     auto* list = resultsWindow::existing()->findChild<QTreeWidget*>(QStringLiteral("ListBox1"));
     QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(1)->text(1), theme.pathOf("sub/style.css"));
 
-    // inner.css lies in a collapsed folder and no row shown bears its name.
+    // sub is collapsed, and the top-level Style.css bears the same name but another path.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->topLevelItem(1)).center());
-    QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("inner.css"));
-    QCOMPARE(tree->selectedPath(), theme.pathOf("top.css"));
+    QCOMPARE(tree->selectedPath(), theme.pathOf("sub/style.css"));
+    QCOMPARE(fixture.window->EditField1->toPlainText(), QStringLiteral("/* marker in sub */"));
 
-    // b/style.css: the upper of the two rows of that name, ignoring case, is selected.
+    // Two folders down, the inner one collapsed.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->topLevelItem(0)).center());
-    QCOMPARE(list->topLevelItem(0)->text(1), theme.pathOf("b/style.css"));
-    QCOMPARE(tree->selectedPath(), theme.pathOf("a/Style.css"));
+    QCOMPARE(tree->selectedPath(), theme.pathOf("sub/deeper/inner.css"));
+    QCOMPARE(fixture.window->EditField1->toPlainText(), QStringLiteral("/* marker deep */"));
+    QVERIFY(tree->selectedRow()->parent()->isExpanded());
+}
+
+void TestSearchMainWindow::selectPath_leavesSelectionWhenPathIsNotAThemeItem_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::addRow("gone from disk") << "sub/gone.css";
+    QTest::addRow("in a hidden folder") << ".cache/a.css";
+    QTest::addRow("outside the theme") << "../elsewhere.css";
+    QTest::addRow("not a path") << "";
+}
+
+void TestSearchMainWindow::selectPath_leavesSelectionWhenPathIsNotAThemeItem()
+{
+    QFETCH(QString, relativePath);
+    TestTheme outer;
+    outer.addFile("elsewhere.css");
+    TestTheme theme(outer.path());
+    theme.addFile("sub/style.css");
+    theme.addFile(".cache/a.css");
+    theme.addFile("top.css");
+    MainWindowFixture fixture;
+    fixture.openTheme(theme.path());
+    fixture.select(fixture.row("top.css"));
+    const QString path = relativePath.isEmpty() ? QString() : theme.pathOf(relativePath);
+    QVERIFY(!fixture.window->ListBox2->selectPath(path));
+    QCOMPARE(fixture.window->ListBox2->selectedPath(), theme.pathOf("top.css"));
 }
 
 QTEST_MAIN(TestSearchMainWindow)

@@ -1,10 +1,12 @@
 // The search and results windows, driven through their real controls.
+#include "search/WindowPlacement.h"
 #include "search/folderSearchWindow.h"
 #include "search/resultsWindow.h"
 
 #include "ScriptedPlatform.h"
 #include "TestTheme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -32,6 +35,19 @@ void doubleClick(QWidget* widget, QPoint position)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, position);
     QTest::mouseDClick(widget, Qt::LeftButton, {}, position);
+}
+
+// What a screen reader hears for the widget.
+QString announcedName(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<not accessible>");
+}
+
+QAccessible::Role announcedRole(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->role() : QAccessible::NoRole;
 }
 
 QStringList rows(QTreeWidget* list, int column)
@@ -57,19 +73,26 @@ class TestSearchWindows : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { qtHandler = qInstallMessageHandler(dropRaiseWarnings); }
+    void initTestCase();
     void init();
     void cleanup();
     void searchWindow_layout_data();
     void searchWindow_layout();
     void searchWindow_opensCentredForTheTheme();
+    void labelsShowingValues_announceTheValueShown();
+    void windows_announcedAsDialogs();
     void searchButton_enabledExactlyWhileTextIsTyped();
     void reopening_keepsOneWindowWithTextAndMode();
-    void cancelButton_closesSearchWindowOnly();
+    void cancel_closesSearchWindowOnly_data();
+    void cancel_closesSearchWindowOnly();
     void noMatches_beepsClearsStatusAndSaysSo();
     void searches_appendToOneResultsListWhileItStaysOpen();
     void cancelKey_endsWholeSearchKeepingHits_data();
     void cancelKey_endsWholeSearchKeepingHits();
+    void resultColumns_widenedByTheUserKeepTheirWidths();
+    void besidePosition_data();
+    void besidePosition();
+    void resultsWindow_opensBesideSearchWindow();
     void reveal_showsSelectedResultOnly();
     void doubleClick_opensRowsFileOnly();
 
@@ -79,6 +102,13 @@ private:
     ScriptedPlatform* m_platform = nullptr;
     std::unique_ptr<TestTheme> m_theme;
 };
+
+void TestSearchWindows::initTestCase()
+{
+    // Run on its own, the program's preferences and window records stay out of the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    qtHandler = qInstallMessageHandler(dropRaiseWarnings);
+}
 
 void TestSearchWindows::init()
 {
@@ -139,11 +169,14 @@ void TestSearchWindows::searchWindow_layout()
     QWidget* widget = window->findChild<QWidget*>(name);
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), geometry);
-    QVERIFY(!widget->accessibleName().isEmpty());
     if (auto* label = qobject_cast<QLabel*>(widget))
         QCOMPARE(label->text(), text);
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         QCOMPARE(button->text(), text);
+    else
+        QVERIFY(!announcedName(widget).isEmpty()); // a control without text of its own
+    if (!text.isEmpty())
+        QCOMPARE(announcedName(widget), text);
 }
 
 void TestSearchWindows::searchWindow_opensCentredForTheTheme()
@@ -166,6 +199,27 @@ void TestSearchWindows::searchWindow_opensCentredForTheTheme()
     QVERIFY(!control<QPushButton>(window, "PushButton2")->isEnabled());
     QVERIFY(control<QProgressBar>(window, "ProgressBar1")->isHidden());
     QVERIFY(control<QLabel>(window, "StaticText4")->text().isEmpty());
+}
+
+void TestSearchWindows::labelsShowingValues_announceTheValueShown()
+{
+    folderSearchWindow* window = openAndSearch("alpha");
+    auto* theme = control<QLabel>(window, "StaticText1");
+    auto* status = control<QLabel>(window, "StaticText4");
+    QCOMPARE(theme->text(), QFileInfo(m_theme->path()).fileName());
+    QCOMPARE(status->text(), QStringLiteral("beta.html"));
+    QCOMPARE(announcedName(theme), theme->text());
+    QCOMPARE(announcedName(status), status->text());
+}
+
+void TestSearchWindows::windows_announcedAsDialogs()
+{
+    folderSearchWindow* window = openAndSearch("alpha");
+    QVERIFY(resultsWindow::existing());
+    QCOMPARE(announcedRole(window), QAccessible::Dialog);
+    QCOMPARE(announcedRole(resultsWindow::existing()), QAccessible::Dialog);
+    QVERIFY(!window->isModal());
+    QVERIFY(!resultsWindow::existing()->isModal());
 }
 
 void TestSearchWindows::searchButton_enabledExactlyWhileTextIsTyped()
@@ -192,11 +246,22 @@ void TestSearchWindows::reopening_keepsOneWindowWithTextAndMode()
     QVERIFY(control<QPushButton>(window, "PushButton2")->isEnabled());
 }
 
-void TestSearchWindows::cancelButton_closesSearchWindowOnly()
+void TestSearchWindows::cancel_closesSearchWindowOnly_data()
 {
+    QTest::addColumn<bool>("byEscape");
+    QTest::addRow("Cancel button") << false;
+    QTest::addRow("Escape key") << true;
+}
+
+void TestSearchWindows::cancel_closesSearchWindowOnly()
+{
+    QFETCH(bool, byEscape);
     folderSearchWindow* window = openAndSearch("alpha");
     QVERIFY(resultsWindow::existing());
-    QTest::mouseClick(control<QPushButton>(window, "PushButton1"), Qt::LeftButton);
+    if (byEscape)
+        QTest::keyClick(control<QLineEdit>(window, "EditField1"), Qt::Key_Escape);
+    else
+        QTest::mouseClick(control<QPushButton>(window, "PushButton1"), Qt::LeftButton);
     QVERIFY(!folderSearchWindow::existing());
     QVERIFY(resultsWindow::existing());
     QCOMPARE(resultsWindow::existing()->rowCount(), 1);
@@ -224,8 +289,6 @@ void TestSearchWindows::searches_appendToOneResultsListWhileItStaysOpen()
     QCOMPARE(list->headerItem()->text(1), QStringLiteral("Parent Folder"));
     QCOMPARE(list->geometry(), QRect(20, 14, 312, 392));
     QCOMPARE(control<QPushButton>(results, "PushButton1")->geometry(), QRect(242, 414, 80, 20));
-    QCOMPARE(list->columnWidth(0), list->viewport()->width()); // column widths "100%"
-    QCOMPARE(list->columnWidth(1), 0);
     results->resize(452, 500); // the list follows all sides, "Reveal" the right and bottom
     QCOMPARE(list->geometry(), QRect(20, 14, 412, 442));
     QCOMPARE(control<QPushButton>(results, "PushButton1")->geometry(), QRect(342, 464, 80, 20));
@@ -281,6 +344,83 @@ void TestSearchWindows::cancelKey_endsWholeSearchKeepingHits()
     QCOMPARE(rows(list, 0), QStringList{"c1.css"});
     QVERIFY(control<QProgressBar>(window, "ProgressBar1")->isHidden());
     QVERIFY(m_platform->messages.isEmpty());
+}
+
+void TestSearchWindows::resultColumns_widenedByTheUserKeepTheirWidths()
+{
+    openAndSearch("alpha");
+    resultsWindow* results = resultsWindow::existing();
+    auto* list = control<QTreeWidget>(results, "ListBox1");
+    QHeaderView* header = list->header();
+    const int pathWidth = list->columnWidth(1);
+    QVERIFY2(pathWidth > header->minimumSectionSize(), "a divider the user can grab");
+    QCOMPARE(list->columnWidth(0) + pathWidth, list->viewport()->width());
+
+    // Until the user resizes a column, the name column takes the width the window gains.
+    results->resize(results->width() + 50, results->height());
+    QCOMPARE(list->columnWidth(1), pathWidth);
+    QCOMPARE(list->columnWidth(0) + pathWidth, list->viewport()->width());
+
+    // The user drags the divider between the columns 60 pixels to the left.
+    const int divider = header->sectionViewportPosition(1);
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(divider - 1, y));
+    QTest::mouseMove(header->viewport(), QPoint(divider - 61, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(divider - 61, y));
+    const int nameWidth = list->columnWidth(0);
+    QCOMPARE(list->columnWidth(1), pathWidth + 60);
+
+    // The name column keeps the user's width; the path column has the rest.
+    results->resize(results->width() + 100, results->height());
+    QCOMPARE(list->columnWidth(0), nameWidth);
+    QCOMPARE(list->columnWidth(1), pathWidth + 160);
+}
+
+void TestSearchWindows::besidePosition_data()
+{
+    QTest::addColumn<QRect>("anchor");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("expected");
+    const QRect screen(0, 0, 1280, 800);
+    QTest::addRow("room on the right")
+        << QRect(100, 100, 400, 200) << QSize(350, 450) << screen << QPoint(508, 100);
+    QTest::addRow("room on the left only")
+        << QRect(800, 100, 400, 200) << QSize(350, 450) << screen << QPoint(442, 100);
+    QTest::addRow("no room, nearer the right")
+        << QRect(250, 100, 720, 200) << QSize(350, 450) << screen << QPoint(930, 100);
+    QTest::addRow("no room, nearer the left")
+        << QRect(300, 100, 700, 200) << QSize(350, 450) << screen << QPoint(0, 100);
+    QTest::addRow("kept above the screen's bottom")
+        << QRect(100, 500, 400, 200) << QSize(350, 450) << screen << QPoint(508, 350);
+    QTest::addRow("on a second screen") << QRect(1300, 50, 400, 200) << QSize(350, 450)
+                                        << QRect(1280, 0, 1024, 768) << QPoint(1708, 50);
+    QTest::addRow("larger than the screen")
+        << QRect(100, 100, 400, 200) << QSize(1400, 900) << screen << QPoint(0, 0);
+}
+
+void TestSearchWindows::besidePosition()
+{
+    QFETCH(QRect, anchor);
+    QFETCH(QSize, size);
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, expected);
+    QCOMPARE(::besidePosition(anchor, size, screen), expected);
+}
+
+void TestSearchWindows::resultsWindow_opensBesideSearchWindow()
+{
+    folderSearchWindow* window = folderSearchWindow::openFor(m_theme->path());
+    const QRect screen = window->screen()->availableGeometry();
+    window->move(screen.topLeft() + QPoint(0, 40));
+    openAndSearch("alpha");
+    resultsWindow* results = resultsWindow::existing();
+    QVERIFY(results);
+    QCOMPARE(results->screen(), window->screen());
+    QVERIFY(screen.contains(results->frameGeometry()));
+    QCOMPARE(results->frameGeometry().topLeft(),
+             ::besidePosition(window->frameGeometry(), results->frameGeometry().size(), screen));
+    QVERIFY(results->frameGeometry().left() > window->frameGeometry().right());
 }
 
 void TestSearchWindows::reveal_showsSelectedResultOnly()
