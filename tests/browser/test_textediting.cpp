@@ -54,16 +54,6 @@ class TestTextEditing : public QObject
 
     QPlainTextEdit* area(MainWindowFixture& ui) { return ui.window->EditField1; }
 
-    // Selects the row and types at the end of its text.
-    void typeInto(MainWindowFixture& ui, const QString& name, const QString& typed)
-    {
-        ui.select(ui.row(name));
-        QPlainTextEdit* edit = area(ui);
-        edit->setFocus();
-        edit->moveCursor(QTextCursor::End);
-        QTest::keyClicks(edit, typed);
-    }
-
     findWindow* openFind(MainWindowFixture& ui)
     {
         ui.clickToolbar(QStringLiteral("Find"));
@@ -119,13 +109,13 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
 
-        typeInto(ui, QStringLiteral("a.css"), QStringLiteral("x"));
+        ui.typeInto(QStringLiteral("a.css"), QStringLiteral("x"));
         QVERIFY(ui.window->textEdited());
         ui.select(ui.row(QStringLiteral("b.css")));
         QCOMPARE(fileContents(a), QByteArray("a {}\nx"));
 
         // Focus loss saves, and later edits of the same file are saved too.
-        typeInto(ui, QStringLiteral("b.css"), QStringLiteral("1"));
+        ui.typeInto(QStringLiteral("b.css"), QStringLiteral("1"));
         ui.window->ListBox2->setFocus();
         QCOMPARE(fileContents(b), QByteArray("b {}\n1"));
         area(ui)->setFocus();
@@ -144,7 +134,7 @@ private Q_SLOTS:
         theme.addFile(QStringLiteral("b.css"), "b");
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        typeInto(ui, name, QStringLiteral("x"));
+        ui.typeInto(name, QStringLiteral("x"));
         ui.select(ui.row(QStringLiteral("b.css")));
         QCOMPARE(fileContents(path), QByteArray("a {}x"));
         QVERIFY(ui.platform.questions.isEmpty());
@@ -198,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(a, theme.pathOf(QStringLiteral("link.css"))));
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        typeInto(ui, QStringLiteral("link.css"), QStringLiteral("x"));
+        ui.typeInto(QStringLiteral("link.css"), QStringLiteral("x"));
         ui.select(ui.row(QStringLiteral("b.css")));
         QCOMPARE(fileContents(a), saved);
         QCOMPARE(QFile::permissions(a), permissions);
@@ -214,7 +204,7 @@ private Q_SLOTS:
         theme.addFile(QStringLiteral("b.css"), "b");
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        typeInto(ui, QStringLiteral("a.css"), QStringLiteral("more"));
+        ui.typeInto(QStringLiteral("a.css"), QStringLiteral("more"));
         {
             DiskFullAfter full(1024);
             ui.select(ui.row(QStringLiteral("b.css")));
@@ -242,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(fileContents(a), original + "more");
 
         // A character the file's encoding cannot hold is not written over it either.
-        typeInto(ui, QStringLiteral("latin.txt"), QString());
+        ui.typeInto(QStringLiteral("latin.txt"), QString());
         QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u20ac"));
         QApplication::sendEvent(area(ui), &euro);
         QCOMPARE(area(ui)->toPlainText(), QStringLiteral("caf\u00e9\u20ac"));

@@ -13,15 +13,6 @@ class TestEarlierVersions : public QObject
 {
     Q_OBJECT
 
-    static void typeInto(MainWindowFixture& ui, const QString& name, const QString& typed)
-    {
-        ui.select(ui.row(name));
-        QPlainTextEdit* area = ui.window->EditField1;
-        area->setFocus();
-        area->moveCursor(QTextCursor::End);
-        QTest::keyClicks(area, typed);
-    }
-
 private Q_SLOTS:
     void init() { QDir(FileHistory().folder()).removeRecursively(); }
 
@@ -33,9 +24,9 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         QVERIFY(!ui.menuEnabled(QStringLiteral("EditEarlierVersions")));
-        typeInto(ui, QStringLiteral("a.css"), QStringLiteral(" two"));
+        ui.typeInto(QStringLiteral("a.css"), QStringLiteral(" two"));
         ui.select(ui.row(QStringLiteral("b.css")));
-        typeInto(ui, QStringLiteral("a.css"), QStringLiteral(" three"));
+        ui.typeInto(QStringLiteral("a.css"), QStringLiteral(" three"));
         QVERIFY(ui.menuEnabled(QStringLiteral("EditEarlierVersions")));
 
         // Pending edits are saved before the versions are shown; closing restores nothing.

@@ -55,15 +55,6 @@ class TestOutsideChanges : public QObject
         return "<unreadable>";
     }
 
-    static void typeInto(MainWindowFixture& ui, const QString& name, const QString& typed)
-    {
-        ui.select(ui.row(name));
-        QPlainTextEdit* area = ui.window->EditField1;
-        area->setFocus();
-        area->moveCursor(QTextCursor::End);
-        QTest::keyClicks(area, typed);
-    }
-
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
@@ -105,7 +96,7 @@ private Q_SLOTS:
         theme.addFile(QStringLiteral("b.css"), "b");
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        typeInto(ui, QStringLiteral("a.css"), QStringLiteral("mine"));
+        ui.typeInto(QStringLiteral("a.css"), QStringLiteral("mine"));
         changeOutside(a, how);
 
         ui.platform.questionAnswers.enqueue(answer);
@@ -134,7 +125,7 @@ private Q_SLOTS:
         const QString a = theme.addFile(QStringLiteral("a.css"), "a {}\n");
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        typeInto(ui, QStringLiteral("a.css"), QStringLiteral("1"));
+        ui.typeInto(QStringLiteral("a.css"), QStringLiteral("1"));
         ui.window->ListBox2->setFocus();
         QCOMPARE(fileContents(a), QByteArray("a {}\n1"));
 
@@ -159,7 +150,7 @@ private Q_SLOTS:
         const QString a = theme.addFile(QStringLiteral("a.css"), "a {}\n");
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        typeInto(ui, QStringLiteral("a.css"), QStringLiteral("mine"));
+        ui.typeInto(QStringLiteral("a.css"), QStringLiteral("mine"));
         changeOutside(a, Outside::Deleted);
 
         ui.platform.questionAnswers.enqueue(QStringLiteral("Cancel"));
@@ -179,7 +170,7 @@ private Q_SLOTS:
         const QString latin = theme.addFile(QStringLiteral("latin.txt"), "caf\xe9");
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        typeInto(ui, QStringLiteral("latin.txt"), QString());
+        ui.typeInto(QStringLiteral("latin.txt"), QString());
         QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u20ac"));
         QApplication::sendEvent(ui.window->EditField1, &euro);
 

@@ -48,8 +48,9 @@ private Q_SLOTS:
         QTest::addRow("device") << "device" << notRegular;
         QTest::addRow("link to a device") << "link to /dev/zero" << notRegular;
         QTest::addRow("huge sparse file")
-            << "huge" << QStringLiteral("This file is too large to show (300.0 MB; the limit is "
-                                        "256 MB).");
+            << "huge"
+            << QStringLiteral("This file is too large to show (300.0 MB; the limit is "
+                              "256 MB).");
         QTest::addRow("dangling link")
             << "dangling" << QStringLiteral("This link leads to an item that does not exist.");
     }

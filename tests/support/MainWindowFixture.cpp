@@ -5,6 +5,7 @@
 #include "browser/Toolbar1.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -53,6 +54,15 @@ void MainWindowFixture::select(QTreeWidgetItem* row)
 void MainWindowFixture::expand(QTreeWidgetItem* row)
 {
     row->setExpanded(true);
+}
+
+void MainWindowFixture::typeInto(const QString& name, const QString& typed)
+{
+    select(row(name));
+    QPlainTextEdit* area = window->EditField1;
+    area->setFocus();
+    area->moveCursor(QTextCursor::End);
+    QTest::keyClicks(area, typed);
 }
 
 void MainWindowFixture::clickToolbar(const QString& name)

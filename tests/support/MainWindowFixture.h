@@ -25,6 +25,8 @@ public:
     // Selects the row as a click would (null clears the selection).
     void select(QTreeWidgetItem* row);
     void expand(QTreeWidgetItem* row);
+    // Selects the row named `name` and types at the end of its text in the text area.
+    void typeInto(const QString& name, const QString& typed);
     // Clicks the toolbar button with that item name.
     void clickToolbar(const QString& name);
     bool toolbarEnabled(const QString& name) const;

@@ -57,6 +57,7 @@ void TextFileTie::load(const QString& path)
     if (decoded.text.contains(QLatin1Char('\t')))
         decoded.text.replace(QLatin1Char('\t'), kTab);
     m_area->setPlaceholderText(QString());
+    m_area->setAccessibleDescription(QString());
     setText(decoded.text);
     decoded.text = QString();
     m_area->setReadOnly(!prefsDictionary::prefsDict.allowEdit);
@@ -72,6 +73,7 @@ void TextFileTie::showNote(const QString& note)
     untie();
     setText(QString());
     m_area->setPlaceholderText(note);
+    m_area->setAccessibleDescription(note); // a placeholder is not announced
     m_area->setReadOnly(true);
 }
 
@@ -80,6 +82,7 @@ void TextFileTie::clear()
     untie();
     setText(QString());
     m_area->setPlaceholderText(QString());
+    m_area->setAccessibleDescription(QString());
 }
 
 void TextFileTie::untie()
@@ -155,41 +158,37 @@ bool TextFileTie::replaceContents(const QByteArray& bytes)
     return true;
 }
 
+TextFileTie::Choice TextFileTie::askAboutDisk(DiskChange change)
+{
+    if (change == DiskChange::Changed)
+        return choose(QStringLiteral("%1 has been changed by another program since you opened it.")
+                          .arg(quoted(m_path)),
+                      QStringLiteral("Keep your version to write your edits over that change, or "
+                                     "use the version on disk and drop your edits."),
+                      {QStringLiteral("Keep My Version"), QStringLiteral("Use Version on Disk"),
+                       QStringLiteral("Cancel")});
+    if (change == DiskChange::Vanished)
+        return choose(QStringLiteral("%1 has been moved or deleted by another program since you "
+                                     "opened it.")
+                          .arg(quoted(m_path)),
+                      QStringLiteral("Save it again to write your edits where it was, or discard "
+                                     "your edits."),
+                      {QStringLiteral("Save Again"), QStringLiteral("Discard Edits"),
+                       QStringLiteral("Cancel")});
+    return Choice::Proceed;
+}
+
 TextFileTie::Resolution TextFileTie::saveWithQuestions()
 {
-    bool overwriteAgreed = false;
+    switch (askAboutDisk(compareWithDisk(m_path, m_record))) {
+    case Choice::Drop:
+        return Resolution::Dropped;
+    case Choice::Stay:
+        return Resolution::Stay;
+    case Choice::Proceed:
+        break;
+    }
     for (;;) {
-        if (!overwriteAgreed) {
-            const DiskChange change = compareWithDisk(m_path, m_record);
-            if (change == DiskChange::Changed) {
-                const int answer = ask(
-                    QStringLiteral("%1 has been changed by another program since you opened it.")
-                        .arg(quoted(m_path)),
-                    QStringLiteral("Keep your version to write your edits over that change, or "
-                                   "use the version on disk and drop your edits."),
-                    {QStringLiteral("Keep My Version"), QStringLiteral("Use Version on Disk"),
-                     QStringLiteral("Cancel")});
-                if (answer == 1)
-                    return Resolution::Dropped;
-                if (answer != 0)
-                    return Resolution::Stay;
-            } else if (change == DiskChange::Vanished) {
-                const int answer =
-                    ask(QStringLiteral("%1 has been moved or deleted by another program since you "
-                                       "opened it.")
-                            .arg(quoted(m_path)),
-                        QStringLiteral("Save it again to write your edits where it was, or discard "
-                                       "your edits."),
-                        {QStringLiteral("Save Again"), QStringLiteral("Discard Edits"),
-                         QStringLiteral("Cancel")});
-                if (answer == 1)
-                    return Resolution::Dropped;
-                if (answer != 0)
-                    return Resolution::Stay;
-            }
-            overwriteAgreed = true;
-        }
-
         QString error;
         const std::optional<QByteArray> bytes = areaBytes(false);
         if (!bytes)
@@ -200,32 +199,41 @@ TextFileTie::Resolution TextFileTie::saveWithQuestions()
             return Resolution::Saved;
         }
 
-        const int answer =
-            ask(QStringLiteral("The file %1 could not be saved: %2.").arg(quoted(m_path), error),
-                QStringLiteral("Your edits are still in the window. Save them as another file, "
-                               "discard them, or keep editing."),
-                {QStringLiteral("Save As..."), QStringLiteral("Discard Edits"),
-                 QStringLiteral("Keep Editing")});
-        if (answer == 1)
+        switch (
+            choose(QStringLiteral("The file %1 could not be saved: %2.").arg(quoted(m_path), error),
+                   QStringLiteral("Your edits are still in the window. Save them as another "
+                                  "file, discard them, or keep editing."),
+                   {QStringLiteral("Save As..."), QStringLiteral("Discard Edits"),
+                    QStringLiteral("Keep Editing")})) {
+        case Choice::Drop:
             return Resolution::Dropped;
-        if (answer != 0)
+        case Choice::Stay:
             return Resolution::Stay;
-        m_asking = true;
-        const QString target =
-            Platform::instance().chooseSaveFile(m_window, {QStringLiteral("Save As"), m_path});
-        m_asking = false;
-        if (target.isEmpty())
-            continue; // back to the question, with another try of the file itself
-        QString saveAsError;
-        const std::optional<QByteArray> saveAsBytes = areaBytes(true);
-        if (saveAsBytes && write(target, *saveAsBytes, &saveAsError)) {
-            // The edits live in the new file now; the tied file stays as it is on disk.
-            return Resolution::Dropped;
+        case Choice::Proceed:
+            break;
         }
-        Platform::instance().showMessage(
-            m_window,
-            QStringLiteral("The file %1 could not be saved: %2.").arg(quoted(target), saveAsError));
+        // Saved elsewhere, the edits live in the new file; the tied file stays as it is on disk.
+        if (saveAs())
+            return Resolution::Dropped;
+        // Otherwise back to the question, with another try of the file itself.
     }
+}
+
+bool TextFileTie::saveAs()
+{
+    m_asking = true;
+    const QString target =
+        Platform::instance().chooseSaveFile(m_window, {QStringLiteral("Save As"), m_path});
+    m_asking = false;
+    if (target.isEmpty())
+        return false;
+    QString error;
+    const std::optional<QByteArray> bytes = areaBytes(true);
+    if (bytes && write(target, *bytes, &error))
+        return true;
+    Platform::instance().showMessage(
+        m_window, QStringLiteral("The file %1 could not be saved: %2.").arg(quoted(target), error));
+    return false;
 }
 
 std::optional<QByteArray> TextFileTie::areaBytes(bool utf8Fallback) const
@@ -249,13 +257,13 @@ bool TextFileTie::write(const QString& path, const QByteArray& bytes, QString* e
     return saveFileAtomically(path, bytes, error);
 }
 
-int TextFileTie::ask(const QString& message, const QString& explanation, const QStringList& buttons)
+TextFileTie::Choice TextFileTie::choose(const QString& message, const QString& explanation,
+                                        const QStringList& buttons)
 {
     ++m_questions;
     m_asking = true;
-    const int last = int(buttons.size()) - 1;
-    const int answer =
-        Platform::instance().ask(m_window, {message, explanation, buttons, last, last});
+    // The last button keeps things as they are: the default, and what Escape answers.
+    const int answer = Platform::instance().ask(m_window, {message, explanation, buttons, 2, 2});
     m_asking = false;
-    return answer;
+    return answer == 0 ? Choice::Proceed : answer == 1 ? Choice::Drop : Choice::Stay;
 }

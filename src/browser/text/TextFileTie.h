@@ -58,9 +58,14 @@ Q_SIGNALS:
 private:
     enum class Resolution { Saved, Dropped, Stay };
     Resolution saveWithQuestions();
+    // The three answers every question here offers: go ahead, drop the edits, stay with them.
+    enum class Choice { Proceed, Drop, Stay };
+    Choice choose(const QString& message, const QString& explanation, const QStringList& buttons);
+    Choice askAboutDisk(DiskChange change);
+    // Writes the edits to a file the user chooses; false when cancelled or failed (told).
+    bool saveAs();
     bool write(const QString& path, const QByteArray& bytes, QString* error);
     std::optional<QByteArray> areaBytes(bool utf8Fallback) const;
-    int ask(const QString& message, const QString& explanation, const QStringList& buttons);
     void untie();
 
     QPointer<QPlainTextEdit> m_area;
