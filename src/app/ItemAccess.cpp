@@ -55,19 +55,30 @@ QString note(const Inspection& inspection)
     return {};
 }
 
-bool openForReading(const QString& path, QFile& file)
+int openDescriptor(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // O_NONBLOCK makes the open of a named pipe without a writer return at once; what was
+    // opened is then checked, so a pipe or device put in the file's place is refused.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return false;
+        return -1;
     struct stat status {
     };
     if (::fstat(fd, &status) != 0 || fromStat(status).kind != Kind::Regular) {
         ::close(fd);
-        return false;
+        return -1;
     }
     // Reads of a regular file never block; the flag only kept the open itself from waiting.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool openForReading(const QString& path, QFile& file)
+{
+    const int fd = openDescriptor(path);
+    if (fd < 0)
+        return false;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;

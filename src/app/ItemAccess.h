@@ -33,6 +33,10 @@ Inspection inspect(const QString& path);
 // What the window shows instead of an item that is not read; empty for readable items.
 QString note(const Inspection& inspection);
 
+// Opens a descriptor for reading as inspect() allows it (see openForReading); -1 when refused.
+// The caller closes it.
+int openDescriptor(const QString& path);
+
 // Opens a file for reading as inspect() allows it: without blocking, and only when what was
 // opened is a regular file within the limit (a pipe put in its place meanwhile is refused).
 bool openForReading(const QString& path, QFile& file);

@@ -1,9 +1,9 @@
 #include "browser/PictureFile.h"
 
+#include "app/ItemAccess.h"
+
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 PictureFile::PictureFile(const QString& path, const std::atomic_bool* abandoned)
@@ -20,18 +20,9 @@ PictureFile::~PictureFile()
 
 bool PictureFile::openForReading()
 {
-    // O_NONBLOCK makes the open of a named pipe without a writer return at once; for a regular
-    // file it changes nothing, and only a regular file is kept.
-    const int fd =
-        ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ItemAccess::openDescriptor(m_path);
     if (fd < 0)
         return false;
-    struct stat status {
-    };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     // The descriptor stays ours, closed once, whatever QFile made of it.
     m_fd = fd;
     return open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);

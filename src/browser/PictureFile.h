@@ -14,7 +14,7 @@ public:
     explicit PictureFile(const QString& path, const std::atomic_bool* abandoned = nullptr);
     ~PictureFile() override;
 
-    // Opens the file read-only; false unless it is a regular file that could be opened.
+    // Opens the file read-only; false unless ItemAccess lets it be read.
     // Called once per object.
     bool openForReading();
 
