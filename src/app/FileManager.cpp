@@ -11,8 +11,12 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <QDateTime>
+
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #undef signals
 #include <gio/gdesktopappinfo.h>
@@ -50,6 +54,42 @@ QString homeTrash()
     return dataFolder.isEmpty() ? QString() : dataFolder + QStringLiteral("/Trash");
 }
 
+// Qt's Trash looks at what a link leads to and refuses a link that leads nowhere (or to itself),
+// so such a link is moved by the Trash specification's own steps: an info file claimed under a
+// free name, then the link itself renamed into the Trash's files.
+bool moveBrokenLinkToTrash(const QString& path, const QString& trash)
+{
+    const QString name = QFileInfo(path).fileName();
+    const QByteArray original = QUrl::toPercentEncoding(
+        QFile::encodeName(QFileInfo(path).absoluteFilePath()), QByteArrayLiteral("/"));
+    const QByteArray info = "[Trash Info]\nPath=" + original + "\nDeletionDate=" +
+                            QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + "\n";
+    for (int copy = 1; copy < 1000; ++copy) {
+        const QString trashedName = copy == 1 ? name : QStringLiteral("%1.%2").arg(name).arg(copy);
+        const QByteArray infoPath =
+            QFile::encodeName(trash + QStringLiteral("/info/") + trashedName + ".trashinfo");
+        const int fd = ::open(infoPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        const bool written = ::write(fd, info.constData(), size_t(info.size())) == info.size();
+        ::close(fd);
+        const QByteArray target = QFile::encodeName(trash + QStringLiteral("/files/") + trashedName);
+        struct stat taken {
+        };
+        const bool nameTaken = ::lstat(target.constData(), &taken) == 0;
+        if (written && !nameTaken &&
+            ::rename(QFile::encodeName(path).constData(), target.constData()) == 0)
+            return true;
+        ::unlink(infoPath.constData());
+        if (!nameTaken)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 bool moveToTrash(const QString& path)
@@ -67,6 +107,9 @@ bool moveToTrash(const QString& path)
     if (trash.isEmpty() || !makePrivateFolders(trash + QStringLiteral("/files")) ||
         !makePrivateFolders(trash + QStringLiteral("/info")))
         return false;
+    const QFileInfo item(path);
+    if (item.isSymLink() && !item.exists())
+        return moveBrokenLinkToTrash(path, trash);
     return QFile::moveToTrash(path);
 }
 

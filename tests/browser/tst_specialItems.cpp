@@ -109,6 +109,31 @@ private Q_SLOTS:
         if (kind == QLatin1String("huge"))
             QCOMPARE(QFileInfo(item).size(), qint64(300) * 1024 * 1024);
     }
+
+    void brokenLinks_goToTheTrashLikeAnyItem_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addRow("dangling") << QStringLiteral("gone.css");
+        QTest::addRow("loop") << QStringLiteral("link.css");
+    }
+
+    void brokenLinks_goToTheTrashLikeAnyItem()
+    {
+        QFETCH(QString, target);
+        TestTheme theme;
+        const QString link = theme.pathOf(QStringLiteral("link.css"));
+        QVERIFY(QFile::link(target, link));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("link.css")));
+        QVERIFY(ui.toolbarEnabled(QStringLiteral("Delete")));
+        ui.platform.confirmAnswers.enqueue(true);
+        ui.clickToolbar(QStringLiteral("Delete"));
+        QCOMPARE(ui.platform.trashed, QStringList{link});
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(ui.row(QStringLiteral("link.css")), nullptr);
+        QVERIFY(ui.platform.messages.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestSpecialItems)
