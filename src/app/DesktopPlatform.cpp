@@ -1,6 +1,7 @@
 #include "app/DesktopPlatform.h"
 
 #include "app/FileManager.h"
+#include "app/JobProgressDialog.h"
 #include "browser/text/FileHistory.h"
 #include "browser/text/earlierVersionsWindow.h"
 
@@ -65,6 +66,8 @@ QString DesktopPlatform::chooseSaveFile(QWidget* parent, const SaveRequest& requ
     QFileDialog dialog(parent, request.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.confirmReplace)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.selectFile(request.startPath);
     dialog.setAccessibleName(request.title);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -90,6 +93,11 @@ QColor DesktopPlatform::chooseColor(QWidget* parent, const QString& prompt, cons
 void DesktopPlatform::beep()
 {
     QApplication::beep();
+}
+
+void DesktopPlatform::followJob(QWidget* parent, const JobRequest& request, BackgroundJob& job)
+{
+    JobProgressDialog::follow(parent, request, job);
 }
 
 void DesktopPlatform::revealInFinder2(const QString& path)

@@ -15,6 +15,7 @@ public:
                                                    const QString& currentText) override;
     QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     void beep() override;
+    void followJob(QWidget* parent, const JobRequest& request, BackgroundJob& job) override;
 
     void revealInFinder2(const QString& path) override;
     bool trashItem(const QString& path) override;

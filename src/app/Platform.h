@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/BackgroundJob.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,9 @@ public:
     struct SaveRequest {
         QString title;
         QString startPath; // the folder and name the chooser starts with
+        // Whether the chooser itself asks before an existing file is chosen; off where the
+        // caller checks the name it finally writes.
+        bool confirmReplace = true;
     };
 
     struct FolderRequest {
@@ -42,6 +47,11 @@ public:
         QString actionCaption;
         QString prompt;
         QString startFolder; // empty: wherever the platform puts it
+    };
+
+    struct JobRequest {
+        QString title;
+        QString label; // what is being done, such as "Copying “MyTheme”…"
     };
 
     virtual ~Platform() = default;
@@ -61,6 +71,9 @@ public:
     // Returns the chosen colour, or an invalid colour when cancelled.
     virtual QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) = 0;
     virtual void beep() = 0;
+    // Keeps the program's windows painting until the job has finished; a job that takes more
+    // than a moment gets a progress dialog whose Cancel asks it to stop.
+    virtual void followJob(QWidget* parent, const JobRequest& request, BackgroundJob& job) = 0;
 
     virtual void revealInFinder2(const QString& path) = 0;
     // Moves the item to the Trash; false when it could not be moved.

@@ -166,6 +166,8 @@ void Window1::AddMenuHandlers()
     });
     connect(Menus->EditFind, &QAction::triggered, this, &Window1::showFind);
     connect(Menus->EditEarlierVersions, &QAction::triggered, this, &Window1::showEarlierVersions);
+    connect(Menus->FileSaveAs, &QAction::triggered, this, &Window1::saveThemeCopy);
+    connect(Menus->FileSaveItemAs, &QAction::triggered, this, &Window1::saveSelectedItemAs);
 }
 
 void Window1::resizeEvent(QResizeEvent* event)

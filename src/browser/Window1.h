@@ -17,6 +17,7 @@ class PreviewCanvas;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class renameWindow;
 class SpellCheckHighlighter;
 class TextFileTie;
 class Toolbar1;
@@ -72,6 +73,15 @@ public:
     void showFind();
     void showEarlierVersions();
     void copySelectedPicture();
+    // Save Copy of Theme...: asks for a place, then copies the theme there.
+    void saveThemeCopy();
+    // Copies the whole theme into the folder under its own name; true when the copy was made.
+    bool saveThemeCopyTo(const QString& folder);
+    void saveSelectedItemAs();
+    // Opens the rename sheet for the selected item.
+    void renameSelected();
+    // Renames the item of the rename command; false, with the reason told, when it was not.
+    bool renameSelectedTo(const QString& typed);
     void Event_EnableMenuItems();
 
 protected:
@@ -113,6 +123,10 @@ private:
     void keepEditedRowSelected();
     void performFind(findWindow::Action action, const QString& findText,
                      const QString& replacement);
+    // Copies source into folder as name, asking when the name is taken; the messages tell
+    // what went wrong. False when no copy was made.
+    bool copyItemInto(const QString& source, const QString& folder, QString name,
+                      const QString& title, const QString& insideItself);
 
     AnchoredPlacement m_placement;
     QWidget* m_content = nullptr;
@@ -123,4 +137,5 @@ private:
     QString m_shownPath;
     bool m_selectedIsPicture = false;
     QTimer Timer1;
+    QPointer<renameWindow> m_renameSheet;
 };

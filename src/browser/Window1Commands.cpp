@@ -35,6 +35,10 @@ void Window1::Toolbar11_Action(QAction* item)
         showFind();
     else if (name == QLatin1String("Colors"))
         showColors();
+    else if (name == QLatin1String("Saveas"))
+        saveThemeCopy();
+    else if (name == QLatin1String("Rename"))
+        renameSelected();
 }
 
 void Window1::openTheme()

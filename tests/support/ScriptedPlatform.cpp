@@ -3,6 +3,9 @@
 #include "app/FileManager.h"
 #include "browser/text/FileHistory.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 QString ScriptedPlatform::chooseFolder(QWidget*, const FolderRequest& request)
 {
     folderRequests.append(request);
@@ -62,6 +65,22 @@ QColor ScriptedPlatform::chooseColor(QWidget*, const QString& prompt, const QCol
 void ScriptedPlatform::beep()
 {
     ++beeps;
+}
+
+void ScriptedPlatform::followJob(QWidget*, const JobRequest& request, BackgroundJob& job)
+{
+    jobRequests.append(request);
+    if (!jobCancelAnswers.isEmpty() && jobCancelAnswers.dequeue())
+        job.cancel();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (job.isFinished())
+            loop.quit();
+    });
+    poll.start(1);
+    if (!job.isFinished())
+        loop.exec();
 }
 
 void ScriptedPlatform::revealInFinder2(const QString& path)

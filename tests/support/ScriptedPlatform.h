@@ -22,6 +22,9 @@ public:
     // Which earlier version to restore, by its place in the list (newest first); -1 or an
     // empty queue closes the window without restoring.
     QQueue<int> earlierVersionAnswers;
+    // Whether to press Cancel in a job's progress dialog as soon as the job starts; an empty
+    // queue lets every job run to its end.
+    QQueue<bool> jobCancelAnswers;
 
     // What was shown or asked, in order.
     QList<FolderRequest> folderRequests;
@@ -29,6 +32,7 @@ public:
     QStringList messages;
     QList<Question> questions;
     QList<SaveRequest> saveRequests;
+    QList<JobRequest> jobRequests;
     QStringList earlierVersionRequests; // the file of each Earlier Versions window
     QList<QColor> colorRequests;        // the starting colour of each picker
     QStringList colorPrompts;
@@ -48,6 +52,7 @@ public:
                                                    const QString& currentText) override;
     QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     void beep() override;
+    void followJob(QWidget* parent, const JobRequest& request, BackgroundJob& job) override;
 
     void revealInFinder2(const QString& path) override;
     bool trashItem(const QString& path) override;

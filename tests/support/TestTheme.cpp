@@ -1,14 +1,56 @@
 #include "TestTheme.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+
+#include <unistd.h>
 
 QByteArray fileContents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+namespace
+{
+// Where the link leads, as written in it (not resolved against its folder).
+QString linkText(const QString& path)
+{
+    char text[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), text, sizeof(text));
+    return length < 0 ? QStringLiteral("<unreadable>")
+                      : QFile::decodeName(QByteArray(text, qsizetype(length)));
+}
+} // namespace
+
+QStringList treeListing(const QString& root)
+{
+    QStringList lines;
+    const auto describe = [&lines](const QString& path, const QString& relative) {
+        const QFileInfo info(path);
+        const QString mode = QString::number(int(info.permissions()), 16);
+        if (info.isSymLink())
+            lines.append(relative + QStringLiteral("|link|") + linkText(path));
+        else if (info.isDir())
+            lines.append(relative + QStringLiteral("|folder|") + mode);
+        else
+            lines.append(relative + QStringLiteral("|file|") + mode + QLatin1Char('|') +
+                         QString::fromLatin1(fileContents(path).toHex()));
+    };
+    describe(root, QStringLiteral("."));
+    if (QFileInfo(root).isDir() && !QFileInfo(root).isSymLink()) {
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            describe(path, QDir(root).relativeFilePath(path));
+        }
+    }
+    lines.sort();
+    return lines;
 }
 
 TestTheme::TestTheme() : TestTheme(QDir::tempPath()) {}

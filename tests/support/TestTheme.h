@@ -3,10 +3,16 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // The file's bytes, or "<unreadable>" when it cannot be read.
 QByteArray fileContents(const QString& path);
+
+// Every item under root (root itself as "."), one line each, sorted: its relative path, kind,
+// permission bits, and its bytes or where its link leads. Links are not followed. Two trees
+// that list alike are exact copies.
+QStringList treeListing(const QString& root);
 
 // A theme folder built by a test inside a temporary folder that is removed afterwards.
 class TestTheme

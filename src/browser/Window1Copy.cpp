@@ -1,0 +1,168 @@
+#include "browser/Window1.h"
+
+#include "app/ItemPath.h"
+#include "app/Platform.h"
+#include "browser/FileLister.h"
+#include "browser/ItemNames.h"
+#include "browser/ThemeCopier.h"
+#include "browser/text/TextFileTie.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+// Save Copy of Theme... and Save Item As...: copies written outside the item, never over
+// anything the user has unless they say so.
+
+namespace
+{
+bool isSameOrInside(const QString& path, const QString& folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return path == folder || path.startsWith(prefix);
+}
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString quoted(const QString& text)
+{
+    return QStringLiteral("\u201C%1\u201D").arg(text);
+}
+} // namespace
+
+void Window1::saveThemeCopy()
+{
+    if (currentSiteFolder.isEmpty())
+        return;
+    const QString folder = Platform::instance().chooseFolder(
+        this, {QStringLiteral("Save Theme As"), QStringLiteral("Select"),
+               QStringLiteral("Select Location"), documentsFolder()});
+    if (!folder.isEmpty())
+        saveThemeCopyTo(folder);
+}
+
+bool Window1::saveThemeCopyTo(const QString& folder)
+{
+    // The copy holds what the user sees: edits not yet saved are saved first.
+    if (currentSiteFolder.isEmpty() || !m_tie->commit(TextFileTie::Then::StayTied))
+        return false;
+    return copyItemInto(
+        currentSiteFolder, folder, QFileInfo(currentSiteFolder).fileName(),
+        QStringLiteral("Save Copy of Theme"),
+        QStringLiteral("The theme cannot be copied into its own folder or a folder inside it. "
+                       "Please choose a location outside the theme."));
+}
+
+void Window1::saveSelectedItemAs()
+{
+    const QString path = ListBox2->selectedPath();
+    if (!ItemPath::isOnDisk(path))
+        return;
+    const QString chosen = Platform::instance().chooseSaveFile(
+        this, {QStringLiteral("Save Item As"),
+               QDir(documentsFolder()).filePath(QStringLiteral("untitled")), false});
+    if (chosen.isEmpty() || !m_tie->commit(TextFileTie::Then::StayTied))
+        return;
+    const QFileInfo item(path);
+    const QFileInfo destination(chosen);
+    copyItemInto(path, destination.absolutePath(),
+                 ItemNames::exportName(destination.fileName(), item.fileName(), item.isDir()),
+                 QStringLiteral("Save Item As"),
+                 QStringLiteral("A folder cannot be saved into itself or a folder inside it. "
+                                "Please choose a location outside the folder."));
+}
+
+bool Window1::copyItemInto(const QString& source, const QString& folder, QString name,
+                           const QString& title, const QString& insideItself)
+{
+    Platform& platform = Platform::instance();
+    if (const QString refused = ItemNames::refusal(name); !refused.isEmpty()) {
+        platform.showMessage(this, refused);
+        return false;
+    }
+    const QString from = QFileInfo(source).canonicalFilePath();
+    const QString into = QFileInfo(folder).canonicalFilePath();
+    if (from.isEmpty() || into.isEmpty() || !QFileInfo(into).isDir())
+        return false; // gone meanwhile: nothing to copy, or nowhere to put it
+    if (QFileInfo(from).isDir() && isSameOrInside(into, from)) {
+        platform.showMessage(this, insideItself);
+        return false;
+    }
+
+    // What already has the name is never merged into or written over: the user decides.
+    QString replaced;
+    const QString target = QDir(into).filePath(name);
+    if (ItemPath::isOnDisk(target)) {
+        const QString other = ItemNames::freeName(into, name);
+        const QString existing = QFileInfo(target).canonicalFilePath();
+        const bool holdsWhatIsCopied =
+            isSameOrInside(from, existing) ||
+            isSameOrInside(QFileInfo(currentSiteFolder).canonicalFilePath(), existing);
+        Platform::Question question;
+        question.message = QStringLiteral("An item named %1 already exists in %2.")
+                               .arg(quoted(name), quoted(QFileInfo(into).fileName()));
+        const QString keepBoth = QStringLiteral("Keep Both");
+        const QString replace = QStringLiteral("Replace");
+        if (holdsWhatIsCopied) {
+            question.explanation = QStringLiteral("It holds what is being copied, so it cannot "
+                                                  "be replaced. Keep Both saves the copy as %1.")
+                                       .arg(quoted(other));
+            question.buttons = {keepBoth, QStringLiteral("Cancel")};
+        } else {
+            question.explanation = QStringLiteral("Replace moves the existing item to the Trash. "
+                                                  "Keep Both saves the copy as %1.")
+                                       .arg(quoted(other));
+            question.buttons = {replace, keepBoth, QStringLiteral("Cancel")};
+        }
+        question.defaultButton = int(question.buttons.indexOf(keepBoth));
+        question.escapeButton = int(question.buttons.size()) - 1;
+        const QString answer = question.buttons.value(platform.ask(this, question));
+        if (answer == keepBoth)
+            name = other;
+        else if (answer == replace)
+            replaced = target;
+        else
+            return false;
+    }
+
+    ThemeCopier copier(from, into, name);
+    QString error;
+    if (!copier.start(&error)) {
+        platform.showMessage(this,
+                             QStringLiteral("%1 could not be copied to %2: %3")
+                                 .arg(quoted(QFileInfo(from).fileName()), quoted(into), error));
+        return false;
+    }
+    platform.followJob(
+        this, {title, QStringLiteral("Copying %1\u2026").arg(quoted(QFileInfo(from).fileName()))},
+        copier);
+    if (copier.wasCancelled())
+        return false; // the copier removes what it made
+    if (copier.result().status != CopyWalk::Result::Status::Copied) {
+        platform.showMessage(this,
+                             QStringLiteral("%1 could not be copied. Nothing was saved.\n\n"
+                                            "%2: %3")
+                                 .arg(quoted(QFileInfo(from).fileName()),
+                                      quoted(copier.result().failedPath), copier.result().reason));
+        return false;
+    }
+    // The item being replaced goes only now that its replacement is whole, and to the Trash,
+    // from where the user can take it back.
+    if (!replaced.isEmpty() && ItemPath::isOnDisk(replaced) && !platform.trashItem(replaced)) {
+        platform.showMessage(this, QStringLiteral("%1 could not be moved to the Trash, so it was "
+                                                  "not replaced. Nothing was saved.")
+                                       .arg(quoted(replaced)));
+        return false;
+    }
+    if (!copier.place(&error)) {
+        platform.showMessage(this, QStringLiteral("The copy could not be saved as %1: %2")
+                                       .arg(quoted(copier.finalPath()), error));
+        return false;
+    }
+    return true;
+}

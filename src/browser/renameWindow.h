@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The sheet in which the user types a new name for the selected item. It stays open until the
+// window has accepted a name or the user cancels, so a refused name can be corrected in place.
+class renameWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    renameWindow(const QString& currentName, QWidget* parent);
+
+    QLabel* StaticText1;
+    QLineEdit* EditField1;
+    QPushButton* PushButton2; // Cancel
+    QPushButton* PushButton1; // OK
+
+Q_SIGNALS:
+    // OK was pressed with this text; the window renames and closes the sheet when it can.
+    void renameRequested(const QString& typed);
+
+private:
+    void PushButton1_Action();
+};

@@ -1,0 +1,117 @@
+#include "TestTheme.h"
+#include "browser/CopyWalk.h"
+#include "browser/ItemNames.h"
+#include "browser/ThemeCopier.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+// The copy walk stops where it is told to, and what a stopped copy made goes again, read-only
+// folders included.
+class TestCopyWalk : public QObject
+{
+    Q_OBJECT
+
+    // Opens the read-only folder again when the test ends, so the temporary folder can go.
+    struct Unlock {
+        QString folder;
+        ~Unlock()
+        {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    };
+
+    static void fill(TestTheme& theme)
+    {
+        for (int i = 0; i < 20; ++i)
+            theme.addFile(QStringLiteral("Styles/s%1.css").arg(i), "css");
+        const QString locked = theme.addFolder(QStringLiteral("Locked"));
+        theme.addFile(QStringLiteral("Locked/inside.txt"), "x");
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void cancelledWalk_stopsAtOnce()
+    {
+        TestTheme theme;
+        fill(theme);
+        const Unlock unlock{theme.pathOf(QStringLiteral("Locked"))};
+        QTemporaryDir elsewhere;
+        const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("copy"));
+        CopyWalk::Progress progress;
+        progress.itemCopied = [&progress] {
+            if (progress.itemsDone.load() == 5)
+                progress.cancelled.store(true);
+        };
+        const CopyWalk::Result result = CopyWalk::copyTree(theme.path(), target, progress);
+        QCOMPARE(result.status, CopyWalk::Result::Status::Cancelled);
+        QCOMPARE(progress.itemsDone.load(), 5);
+        QVERIFY(CopyWalk::removeTree(target));
+        QCOMPARE(QDir(elsewhere.path())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    }
+
+    void unplacedCopy_isRemovedWithItsReadOnlyFolders()
+    {
+        TestTheme theme;
+        fill(theme);
+        const Unlock unlock{theme.pathOf(QStringLiteral("Locked"))};
+        QTemporaryDir elsewhere;
+        {
+            ThemeCopier copier(theme.path(), elsewhere.path(), QStringLiteral("copy"));
+            QCOMPARE(copier.run().status, CopyWalk::Result::Status::Copied);
+            QCOMPARE(copier.itemsDone(), copier.itemsTotal());
+            QCOMPARE(copier.itemsTotal(), 24); // the theme, 2 folders, 21 files
+        }
+        QCOMPARE(QDir(elsewhere.path())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    }
+
+    void placedCopy_neverReplacesWhatTookItsName()
+    {
+        TestTheme theme;
+        theme.addFile(QStringLiteral("a.css"), "a");
+        QTemporaryDir elsewhere;
+        ThemeCopier copier(theme.path(), elsewhere.path(), QStringLiteral("copy"));
+        QCOMPARE(copier.run().status, CopyWalk::Result::Status::Copied);
+        QVERIFY(QFile(copier.finalPath()).open(QIODevice::WriteOnly)); // appeared meanwhile
+        QString error;
+        QVERIFY(!copier.place(&error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo(copier.finalPath()).isFile());
+    }
+
+    void freeName_numbersAfterTheBase_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("free");
+        QTest::addRow("folder") << QStringList{"MyTheme"} << "MyTheme"
+                                << "MyTheme 2";
+        QTest::addRow("extensions stay last") << QStringList{"a.min.js"} << "a.min.js"
+                                              << "a 2.min.js";
+        QTest::addRow("taken numbers, any case")
+            << QStringList{"logo.png", "LOGO 2.png"} << "logo.png"
+            << "logo 3.png";
+        QTest::addRow("hidden name") << QStringList{".htaccess"} << ".htaccess"
+                                     << ".htaccess 2";
+    }
+
+    void freeName_numbersAfterTheBase()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, name);
+        QFETCH(QString, free);
+        TestTheme folder;
+        for (const QString& entry : existing)
+            folder.addFile(entry);
+        QCOMPARE(ItemNames::freeName(folder.path(), name), free);
+    }
+};
+
+QTEST_MAIN(TestCopyWalk)
+#include "tst_copyWalk.moc"
