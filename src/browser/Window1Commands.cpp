@@ -35,6 +35,8 @@ void Window1::Toolbar11_Action(QAction* item)
         showFind();
     else if (name == QLatin1String("Colors"))
         showColors();
+    else if (name == QLatin1String("Replace"))
+        replaceImage();
 }
 
 void Window1::openTheme()
