@@ -1,6 +1,6 @@
+#include "../text/UnprivilegedChild.h"
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
-#include "../text/UnprivilegedChild.h"
 #include "app/ProgramGlobals.h"
 #include "browser/BackupName.h"
 #include "browser/FileLister.h"
@@ -53,7 +53,7 @@ QByteArray storedFormat(const QString& path)
 QString writePicture(const QString& path, QSize size, QColor colour, const char* format = "PNG")
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size, colour.alpha() < 255 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     image.fill(colour);
     image.save(path, format);
     return path;
@@ -299,7 +299,9 @@ private Q_SLOTS:
         const QString logo = theme.addPicture(QStringLiteral("logo.png"), QSize(120, 60));
         theme.addFolder(QStringLiteral("images"));
         TestTheme elsewhere;
-        const QString chosen = elsewhere.addPicture(QStringLiteral("wide.png"), QSize(300, 50));
+        // Transparent, and drawn rather than averaged down to a size this close.
+        const QString chosen = writePicture(elsewhere.pathOf(QStringLiteral("clear.png")),
+                                            QSize(150, 50), Qt::transparent);
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("logo.png")));
@@ -311,6 +313,8 @@ private Q_SLOTS:
 
         QCOMPARE(storedSize(logo), QSize(120, 60));
         QCOMPARE(storedFormat(logo), QByteArray("jpeg"));
+        // JPEG has no transparency: it shows white, as on a blank picture.
+        QCOMPARE(QImage(logo).pixelColor(60, 30), QColor(Qt::white));
         QVERIFY(QFileInfo::exists(theme.pathOf(QStringLiteral("logo_original.png"))));
         QCOMPARE(ui.shownRows(), rows);
         QCOMPARE(ui.window->ListBox2->selectedPath(), logo);
