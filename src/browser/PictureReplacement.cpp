@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace PictureReplacement
@@ -205,7 +206,7 @@ QImage decode(const QString& replacementPath, QString* error)
 
 // The picture drawn over the whole of a new picture of the given size, its proportions not
 // kept. JPEG has no transparency: what was transparent shows white, as on a blank picture.
-QImage scaledToFill(const QImage& picture, QSize size)
+QImage scaledToFill(QImage picture, QSize size)
 {
     // Bilinear drawing is quick and true enough down to half the size; below that it skips
     // pixels, where the box filter of a smooth scale averages them.
@@ -213,8 +214,11 @@ QImage scaledToFill(const QImage& picture, QSize size)
         QImage scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (!scaled.hasAlphaChannel())
             return scaled;
-        return scaledToFill(scaled, size);
+        return scaledToFill(std::move(scaled), size);
     }
+    // In the format the painter draws from, converted once here rather than by every band.
+    picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
     QImage canvas(size, QImage::Format_RGB32);
     if (picture.hasAlphaChannel())
         canvas.fill(Qt::white);
@@ -250,7 +254,7 @@ bool writeResized(const QString& replacementPath, QSize size, int descriptor, QS
     if (image.isNull())
         return false;
     // At most the decoded picture and the scaled one are held at once.
-    image = scaledToFill(image, size);
+    image = scaledToFill(std::move(image), size);
     // Encoded in memory first: a write that fails half way is then a plain write error.
     QByteArray jpeg;
     QBuffer buffer(&jpeg);

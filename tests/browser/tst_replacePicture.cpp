@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QtEndian>
 #include <QtTest>
 
@@ -491,6 +492,24 @@ private Q_SLOTS:
         QCOMPARE(snapshot(theme.path()), before);
         QVERIFY(ui.platform.messages.isEmpty());
         QVERIFY(ui.platform.questions.isEmpty());
+    }
+
+    void pendingTextEdits_areSavedFirst()
+    {
+        TestTheme theme;
+        const QString css = theme.addFile(QStringLiteral("style.css"), "body {}\n");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("style.css")));
+        QPlainTextEdit* area = ui.window->EditField1;
+        area->setFocus();
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClicks(area, QStringLiteral("p {}"));
+        QVERIFY(ui.window->textEdited());
+
+        ui.window->replaceImage();
+
+        QCOMPARE(fileContents(css), QByteArray("body {}\np {}"));
     }
 
     void noRowSelected_beepsAndSaysSo_data()
