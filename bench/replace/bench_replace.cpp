@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,8 +77,19 @@ void drawPicture(const QString& path, QSize size)
     picture.save(path, "JPEG", 90);
 }
 
+// Processor time of every thread of the process, in milliseconds: steadier than the wall clock
+// on a machine others share.
+double processorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 struct Measure {
     double bestMs = 1e18;
+    double bestProcessorMs = 1e18;
     double peakBytes = 0; // above what was resident before
 
     // Runs work once, then puts things back with reset; keeps the best time and the highest
@@ -85,11 +97,13 @@ struct Measure {
     void run(const std::function<bool()>& work, const std::function<void()>& reset)
     {
         const qint64 resident = resetPeak();
+        const double processorBefore = processorMs();
         QElapsedTimer timer;
         timer.start();
         if (!work())
             std::puts("work failed");
         bestMs = std::min(bestMs, timer.nsecsElapsed() / 1e6);
+        bestProcessorMs = std::min(bestProcessorMs, processorMs() - processorBefore);
         peakBytes = std::max(peakBytes, double(statusField("VmHWM:") - resident));
         reset();
     }
@@ -140,6 +154,10 @@ int main(int argc, char** argv)
     print("replace_resize_6000x4000_ms", ours.bestMs, "ms");
     print("decode_encode_6000x4000_ms", least.bestMs, "ms");
     std::printf("replace_resize_6000x4000_ratio: %.2f\n", ours.bestMs / least.bestMs);
+    print("replace_resize_6000x4000_cpu_ms", ours.bestProcessorMs, "ms");
+    print("decode_encode_6000x4000_cpu_ms", least.bestProcessorMs, "ms");
+    std::printf("replace_resize_6000x4000_cpu_ratio: %.2f\n",
+                ours.bestProcessorMs / least.bestProcessorMs);
     print("replace_resize_peak_mb", ours.peakBytes / (1024 * 1024), "MB");
     print("decode_encode_peak_mb", least.peakBytes / (1024 * 1024), "MB");
     std::printf("replace_resize_peak_pictures_ratio: %.2f\n", ours.peakBytes / pictureBytes);
