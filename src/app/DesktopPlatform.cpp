@@ -85,6 +85,18 @@ std::optional<QByteArray> DesktopPlatform::chooseEarlierVersion(QWidget* parent,
     return window.chosenVersion();
 }
 
+QString DesktopPlatform::chooseOpenFile(QWidget* parent, const OpenRequest& request)
+{
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(request.nameFilter);
+    dialog.setAccessibleName(request.title);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
 QColor DesktopPlatform::chooseColor(QWidget* parent, const QString& prompt, const QColor& initial)
 {
     return QColorDialog::getColor(initial, parent, prompt);

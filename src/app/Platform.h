@@ -42,6 +42,11 @@ public:
         bool confirmReplace = true;
     };
 
+    struct OpenRequest {
+        QString title;
+        QString nameFilter; // such as FileTypes1::FileType::filter() gives
+    };
+
     struct FolderRequest {
         QString title;
         QString actionCaption;
@@ -68,6 +73,8 @@ public:
     // restore, or nullopt when none was chosen.
     virtual std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
                                                            const QString& currentText) = 0;
+    // Returns the absolute path of the existing file chosen, or an empty string when cancelled.
+    virtual QString chooseOpenFile(QWidget* parent, const OpenRequest& request) = 0;
     // Returns the chosen colour, or an invalid colour when cancelled.
     virtual QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) = 0;
     virtual void beep() = 0;

@@ -8,6 +8,7 @@
 #include "browser/BackdropBar.h"
 #include "browser/FileLister.h"
 #include "browser/MenuBar1.h"
+#include "browser/PictureDropTarget.h"
 #include "browser/PreviewCanvas.h"
 #include "browser/Toolbar1.h"
 #include "browser/text/SpellCheckHighlighter.h"
@@ -104,6 +105,8 @@ void Window1::buildControls()
     Canvas1->setObjectName(QStringLiteral("Canvas1"));
     connect(Canvas1, &PreviewCanvas::pictureShown, this, &Window1::Canvas1_PictureShown);
     connect(Canvas1, &PreviewCanvas::pictureFailed, this, &Window1::Canvas1_PictureFailed);
+    m_pictureDrop = new PictureDropTarget(Canvas1);
+    connect(m_pictureDrop, &PictureDropTarget::DropObject, this, &Window1::Canvas1_DropObject);
 
     StaticText3 = makeLabel(QStringLiteral("Actual Image Size: 000 x 000"), 12, m_content);
     StaticText3->setObjectName(QStringLiteral("StaticText3"));

@@ -13,6 +13,7 @@
 class BackdropBar;
 class FileLister;
 class MenuBar1;
+class PictureDropTarget;
 class PreviewCanvas;
 class QGroupBox;
 class QLabel;
@@ -82,6 +83,9 @@ public:
     void renameSelected();
     // Renames the item of the rename command; false, with the reason told, when it was not.
     bool renameSelectedTo(const QString& typed);
+    void replaceImage();
+    // Lists the folder's row afresh and selects the row of the item in it.
+    void updateReplacement(const QString& folderPath, const QString& itemName);
     void Event_EnableMenuItems();
 
 protected:
@@ -116,6 +120,11 @@ private:
     void Canvas1_PictureShown(const QString& path, const QImage& image, QSize actualSize);
     void Canvas1_PictureFailed(const QString& path);
 
+    void Canvas1_DropObject(const QString& path);
+    // The selected picture's replacement by the chosen file, once both are known.
+    void replaceImageWith(const QString& picturePath, const QString& replacementPath);
+    void tellNoImageSelected();
+
     void loadTextFile(const QString& path);
     void showTextArea(bool shown);
     // The right-hand side as when nothing is selected: the logo, no size, no text.
@@ -133,6 +142,7 @@ private:
     SpellCheckHighlighter* m_spellCheck = nullptr;
     TextAreaFinder m_finder;
     TextFileTie* m_tie = nullptr;
+    PictureDropTarget* m_pictureDrop = nullptr;
     DiskStamp m_shownStamp;
     QString m_shownPath;
     bool m_selectedIsPicture = false;

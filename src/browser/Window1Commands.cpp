@@ -39,6 +39,8 @@ void Window1::Toolbar11_Action(QAction* item)
         saveThemeCopy();
     else if (name == QLatin1String("Rename"))
         renameSelected();
+    else if (name == QLatin1String("Replace"))
+        replaceImage();
 }
 
 void Window1::openTheme()

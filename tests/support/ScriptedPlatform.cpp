@@ -55,6 +55,12 @@ std::optional<QByteArray> ScriptedPlatform::chooseEarlierVersion(QWidget*, const
     return history.read(path, versions.at(chosen).id);
 }
 
+QString ScriptedPlatform::chooseOpenFile(QWidget*, const OpenRequest& request)
+{
+    openRequests.append(request);
+    return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
+}
+
 QColor ScriptedPlatform::chooseColor(QWidget*, const QString& prompt, const QColor& initial)
 {
     colorPrompts.append(prompt);

@@ -19,6 +19,7 @@ public:
     // Captions of the buttons to choose in questions; an empty queue answers the escape button.
     QQueue<QString> questionAnswers;
     QQueue<QString> saveAnswers;
+    QQueue<QString> openAnswers;
     // Which earlier version to restore, by its place in the list (newest first); -1 or an
     // empty queue closes the window without restoring.
     QQueue<int> earlierVersionAnswers;
@@ -33,6 +34,7 @@ public:
     QList<Question> questions;
     QList<SaveRequest> saveRequests;
     QList<JobRequest> jobRequests;
+    QList<OpenRequest> openRequests;
     QStringList earlierVersionRequests; // the file of each Earlier Versions window
     QList<QColor> colorRequests;        // the starting colour of each picker
     QStringList colorPrompts;
@@ -50,6 +52,7 @@ public:
     QString chooseSaveFile(QWidget* parent, const SaveRequest& request) override;
     std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
                                                    const QString& currentText) override;
+    QString chooseOpenFile(QWidget* parent, const OpenRequest& request) override;
     QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     void beep() override;
     void followJob(QWidget* parent, const JobRequest& request, BackgroundJob& job) override;

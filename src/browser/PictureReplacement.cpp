@@ -1,0 +1,349 @@
+#include "browser/PictureReplacement.h"
+
+#include "browser/BackupName.h"
+#include "browser/PictureFile.h"
+#include "browser/PictureLoader.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace PictureReplacement
+{
+
+namespace
+{
+// How many numbered backup names are tried before giving up; a folder holding that many
+// backups of one picture is not a case to serve.
+constexpr int kBackupNumbers = 1000;
+
+constexpr qint64 kCopyChunk = qint64(1) << 20;
+
+// The same budget as the preview: a resize decodes the whole replacement.
+constexpr int kAllocationLimitMB = int(PictureLoader::kDecodeBudgetBytes / (1024 * 1024));
+
+Outcome failure(const QString& reason)
+{
+    Outcome outcome;
+    outcome.error = reason;
+    return outcome;
+}
+
+bool isTaken(const QByteArray& path)
+{
+    struct stat status {
+    };
+    // lstat: a dangling link holds its name too.
+    return ::lstat(path.constData(), &status) == 0;
+}
+
+// rename(2) that never replaces an existing item. Where the file system cannot refuse a taken
+// name itself, a hard link under the new name (which fails on a taken name) and the removal of
+// the old name do the same. errno says why it failed.
+bool renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    if (::unlink(from.constData()) == 0)
+        return true;
+    const int reason = errno;
+    ::unlink(to.constData());
+    errno = reason;
+    return false;
+}
+
+// Short writes are normal (signals, nearly full disks); only an error ends the loop.
+bool writeAll(int descriptor, const char* data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(descriptor, data + done, size_t(size - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+// The new picture's bytes on their way in: a hidden file with a unique name beside the picture,
+// removed again unless it took the picture's name. Its short name is never made from the
+// picture's own, which may already be as long as the file system allows.
+class PendingFile
+{
+public:
+    explicit PendingFile(const QString& folder)
+        : m_path(QFile::encodeName(folder + QStringLiteral("/.vellumary-replace-XXXXXX")))
+    {
+        m_descriptor = ::mkostemp(m_path.data(), O_CLOEXEC);
+        if (m_descriptor < 0)
+            m_path.clear();
+    }
+    ~PendingFile()
+    {
+        close();
+        if (!m_path.isEmpty())
+            ::unlink(m_path.constData());
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    bool isOpen() const { return m_descriptor >= 0; }
+    int descriptor() const { return m_descriptor; }
+    const QByteArray& path() const { return m_path; }
+
+    // Flushed to disk before it takes a name, so a power cut never leaves a half-written
+    // picture under it. Some file systems report a failed write only at close.
+    bool finish() { return ::fsync(m_descriptor) == 0 && close(); }
+    void keep() { m_path.clear(); }
+
+private:
+    bool close()
+    {
+        if (m_descriptor < 0)
+            return true;
+        const int result = ::close(m_descriptor);
+        m_descriptor = -1;
+        return result == 0;
+    }
+
+    QByteArray m_path;
+    int m_descriptor = -1;
+};
+
+// The new file is the picture's successor: it gets the picture's permission bits and, where
+// allowed, its owner and group, rather than those of a private temporary file.
+void takeOverAttributes(int descriptor, const QByteArray& picture)
+{
+    struct stat status {
+    };
+    if (::stat(picture.constData(), &status) != 0)
+        return;
+    if (::fchown(descriptor, status.st_uid, status.st_gid) != 0) {
+        // Only root may give a file away: the new file then stays the user's own.
+    }
+    if (::fchmod(descriptor, status.st_mode & 07777) != 0) {
+        // The new file keeps the private bits it was made with.
+    }
+}
+
+// Makes the renames themselves survive a power cut, where the file system can.
+void syncFolder(const QString& folder)
+{
+    const int descriptor =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+bool copyBytes(const QString& replacementPath, int descriptor, QString* error)
+{
+    PictureFile source(replacementPath);
+    if (!source.openForReading()) {
+        *error = source.errorString();
+        return false;
+    }
+    QByteArray chunk(kCopyChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = source.read(chunk.data(), chunk.size());
+        if (got < 0) {
+            *error = source.errorString();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (!writeAll(descriptor, chunk.constData(), got)) {
+            *error = qt_error_string(errno);
+            return false;
+        }
+    }
+}
+
+QImage decode(const QString& replacementPath, QString* error)
+{
+    PictureFile file(replacementPath);
+    if (!file.openForReading()) {
+        *error = file.errorString();
+        return {};
+    }
+    QImageReader reader(&file);
+    if (!reader.canRead() && file.seek(0)) {
+        // Formats without a signature go by the name's suffix, as for a file opened by name.
+        reader.setDevice(&file);
+        reader.setFormat(file.formatHint());
+    }
+    reader.setAutoTransform(false);
+    reader.setAllocationLimit(kAllocationLimitMB);
+    QImage image = reader.read();
+    if (image.isNull())
+        *error = reader.errorString();
+    return image;
+}
+
+// The picture drawn over the whole of a new picture of the given size, its proportions not
+// kept. JPEG has no transparency: what was transparent shows white, as on a blank picture.
+QImage scaledToFill(QImage picture, QSize size)
+{
+    // Bilinear drawing is quick and true enough down to half the size; below that it skips
+    // pixels, where the box filter of a smooth scale averages them.
+    if (size.width() * 2 < picture.width() || size.height() * 2 < picture.height()) {
+        QImage scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!scaled.hasAlphaChannel())
+            return scaled;
+        return scaledToFill(std::move(scaled), size);
+    }
+    // In the format the painter draws from, converted once here rather than by every band.
+    picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+    QImage canvas(size, QImage::Format_RGB32);
+    if (picture.hasAlphaChannel())
+        canvas.fill(Qt::white);
+    // Bands of the canvas are drawn side by side: each row depends on the picture alone.
+    const int bands = std::clamp(QThread::idealThreadCount(), 1, 4);
+    const int bandHeight = (size.height() + bands - 1) / bands;
+    uchar* const pixels = canvas.bits();
+    auto drawBand = [&](int top) {
+        const int height = std::min(bandHeight, size.height() - top);
+        if (height <= 0)
+            return;
+        QImage band(pixels + qsizetype(top) * canvas.bytesPerLine(), size.width(), height,
+                    canvas.bytesPerLine(), canvas.format());
+        QPainter painter(&band);
+        if (!picture.hasAlphaChannel())
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(0, -top);
+        painter.drawImage(QRect(QPoint(0, 0), size), picture);
+    };
+    std::vector<std::thread> helpers;
+    for (int band = 1; band < bands; ++band)
+        helpers.emplace_back(drawBand, band * bandHeight);
+    drawBand(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    return canvas;
+}
+
+bool writeResized(const QString& replacementPath, QSize size, int descriptor, QString* error)
+{
+    QImage image = decode(replacementPath, error);
+    if (image.isNull())
+        return false;
+    // At most the decoded picture and the scaled one are held at once.
+    image = scaledToFill(std::move(image), size);
+    // Encoded in memory first: a write that fails half way is then a plain write error.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    if (!writer.write(image)) {
+        *error = writer.errorString();
+        return false;
+    }
+    image = QImage();
+    if (!writeAll(descriptor, jpeg.constData(), jpeg.size())) {
+        *error = qt_error_string(errno);
+        return false;
+    }
+    return true;
+}
+
+// Writes the new picture beside the old one, then puts it in the old one's place and the old
+// one under a free backup name.
+template <typename WriteContents>
+Outcome replace(const QString& picturePath, WriteContents writeContents)
+{
+    const QFileInfo picture(picturePath);
+    const QString folder = picture.absolutePath();
+    const QByteArray picturePathBytes = QFile::encodeName(picture.absoluteFilePath());
+
+    PendingFile pending(folder);
+    if (!pending.isOpen())
+        return failure(qt_error_string(errno));
+    takeOverAttributes(pending.descriptor(), picturePathBytes);
+    QString error;
+    if (!writeContents(pending.descriptor(), &error))
+        return failure(error);
+    if (!pending.finish())
+        return failure(qt_error_string(errno));
+
+    QString backupPath;
+    for (int number = 1; backupPath.isEmpty(); ++number) {
+        if (number > kBackupNumbers)
+            return failure(qt_error_string(EEXIST));
+        const QString candidate =
+            folder + QLatin1Char('/') + backupName(picture.fileName(), number);
+        const QByteArray candidateBytes = QFile::encodeName(candidate);
+        if (isTaken(candidateBytes))
+            continue;
+        if (renameWithoutReplacing(picturePathBytes, candidateBytes))
+            backupPath = candidate;
+        else if (errno != EEXIST) // else taken meanwhile: the next number
+            return failure(qt_error_string(errno));
+    }
+
+    if (!renameWithoutReplacing(pending.path(), picturePathBytes)) {
+        const int reason = errno;
+        // The old picture goes back under its own name.
+        renameWithoutReplacing(QFile::encodeName(backupPath), picturePathBytes);
+        return failure(qt_error_string(reason));
+    }
+    pending.keep();
+    syncFolder(folder);
+    Outcome outcome;
+    outcome.replaced = true;
+    outcome.backupPath = backupPath;
+    return outcome;
+}
+} // namespace
+
+QSize pictureSize(const QString& path)
+{
+    const PictureLoader::Header header = PictureLoader::readHeader(path);
+    if (!header.isPicture())
+        return {};
+    if (header.actualSize.isValid())
+        return header.actualSize;
+    // The few formats whose header does not tell the size are decoded to learn it.
+    return PictureLoader::load(path).actualSize;
+}
+
+Outcome replaceWithCopy(const QString& picturePath, const QString& replacementPath)
+{
+    return replace(picturePath, [&](int descriptor, QString* error) {
+        return copyBytes(replacementPath, descriptor, error);
+    });
+}
+
+Outcome replaceWithResized(const QString& picturePath, const QString& replacementPath, QSize size)
+{
+    return replace(picturePath, [&](int descriptor, QString* error) {
+        return writeResized(replacementPath, size, descriptor, error);
+    });
+}
+
+} // namespace PictureReplacement
