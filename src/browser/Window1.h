@@ -72,6 +72,8 @@ public:
     void showFind();
     void showEarlierVersions();
     void copySelectedPicture();
+    void editSelectedText();
+    void editSelectedImage();
     void Event_EnableMenuItems();
 
 protected:
@@ -96,6 +98,9 @@ private:
     void Toolbar11_Action(QAction* item);
     void ListBox2_Change();
     void ListBox2_GotFocus();
+    void ListBox2_DoubleClick();
+    // Launches the editor with the item; the user is told when it cannot be started.
+    void openInEditor(const QString& path, const QString& editor);
     bool EditField1_KeyDown(QKeyEvent* key);
     void EditField1_LostFocus();
     void Event_Activate();

@@ -35,6 +35,10 @@ void Window1::Toolbar11_Action(QAction* item)
         showFind();
     else if (name == QLatin1String("Colors"))
         showColors();
+    else if (name == QLatin1String("EditText"))
+        editSelectedText();
+    else if (name == QLatin1String("EditImage"))
+        editSelectedImage();
 }
 
 void Window1::openTheme()

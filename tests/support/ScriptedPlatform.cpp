@@ -80,7 +80,7 @@ bool ScriptedPlatform::trashItem(const QString& path)
 bool ScriptedPlatform::openFileWith(const QString& documentPath, const QString& applicationPath)
 {
     openedWith.append({documentPath, applicationPath});
-    return true;
+    return FileManager::openWith(documentPath, applicationPath);
 }
 
 bool ScriptedPlatform::openDocument(const QString& path)

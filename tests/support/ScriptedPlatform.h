@@ -7,8 +7,9 @@
 #include <QStringList>
 
 // The platform for tests: dialogs take their answers from queues filled by the test, and
-// every dialog, message, beep and file-manager request is recorded. Moving to the Trash is
-// the real one (tests point XDG_DATA_HOME at a temporary folder).
+// every dialog, message, beep and file-manager request is recorded. Moving to the Trash and
+// launching an application are the real ones (tests point XDG_DATA_HOME at a temporary folder,
+// and launch only desktop entries they wrote themselves).
 class ScriptedPlatform : public Platform
 {
 public:
@@ -35,7 +36,7 @@ public:
     int beeps = 0;
     QStringList revealed;
     QStringList trashed;           // paths the real Trash accepted
-    QList<QStringList> openedWith; // {document, application}
+    QList<QStringList> openedWith; // {document, application}, each really launched
     QStringList openedDocuments;
     QList<QUrl> openedUrls;
 
