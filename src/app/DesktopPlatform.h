@@ -13,6 +13,7 @@ public:
     QString chooseSaveFile(QWidget* parent, const SaveRequest& request) override;
     std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
                                                    const QString& currentText) override;
+    QString chooseApplication(QWidget* parent, const ApplicationRequest& request) override;
     QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     void beep() override;
 

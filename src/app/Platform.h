@@ -44,6 +44,12 @@ public:
         QString startFolder; // empty: wherever the platform puts it
     };
 
+    struct ApplicationRequest {
+        QString title;
+        QString startFolder;
+        QStringList applicationFolders; // every folder that holds desktop entries, offered too
+    };
+
     virtual ~Platform() = default;
 
     // Returns the chosen folder's absolute path, or an empty string when cancelled.
@@ -58,6 +64,9 @@ public:
     // restore, or nullopt when none was chosen.
     virtual std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
                                                            const QString& currentText) = 0;
+    // Returns the chosen application's absolute path (a desktop entry or an executable), or an
+    // empty string when cancelled.
+    virtual QString chooseApplication(QWidget* parent, const ApplicationRequest& request) = 0;
     // Returns the chosen colour, or an invalid colour when cancelled.
     virtual QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) = 0;
     virtual void beep() = 0;

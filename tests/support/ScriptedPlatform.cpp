@@ -52,6 +52,12 @@ std::optional<QByteArray> ScriptedPlatform::chooseEarlierVersion(QWidget*, const
     return history.read(path, versions.at(chosen).id);
 }
 
+QString ScriptedPlatform::chooseApplication(QWidget*, const ApplicationRequest& request)
+{
+    applicationRequests.append(request);
+    return applicationAnswers.isEmpty() ? QString() : applicationAnswers.dequeue();
+}
+
 QColor ScriptedPlatform::chooseColor(QWidget*, const QString& prompt, const QColor& initial)
 {
     colorPrompts.append(prompt);

@@ -23,6 +23,7 @@ public:
     // Which earlier version to restore, by its place in the list (newest first); -1 or an
     // empty queue closes the window without restoring.
     QQueue<int> earlierVersionAnswers;
+    QQueue<QString> applicationAnswers;
 
     // What was shown or asked, in order.
     QList<FolderRequest> folderRequests;
@@ -33,6 +34,7 @@ public:
     QStringList earlierVersionRequests; // the file of each Earlier Versions window
     QList<QColor> colorRequests;        // the starting colour of each picker
     QStringList colorPrompts;
+    QList<ApplicationRequest> applicationRequests;
     int beeps = 0;
     QStringList revealed;
     QStringList trashed;           // paths the real Trash accepted
@@ -47,6 +49,7 @@ public:
     QString chooseSaveFile(QWidget* parent, const SaveRequest& request) override;
     std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
                                                    const QString& currentText) override;
+    QString chooseApplication(QWidget* parent, const ApplicationRequest& request) override;
     QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     void beep() override;
 
