@@ -92,6 +92,7 @@ QString DesktopPlatform::chooseApplication(QWidget* parent, const ApplicationReq
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setProxyModel(new ApplicationFilter(&dialog));
+    dialog.setNameFilter(QStringLiteral("Applications (*)"));
     dialog.setAccessibleName(request.title);
     QList<QUrl> places;
     for (const QString& folder : request.applicationFolders) {
