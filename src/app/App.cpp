@@ -6,6 +6,7 @@
 #include "browser/Window1.h"
 #include "prefs/EditorDiscovery.h"
 #include "prefs/prefsDictionary.h"
+#include "prefs/prefsWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -44,7 +45,17 @@ void App::Event_Close()
     prefsDictionary::savePreferences();
 }
 
-void App::_FilePreferences_Action() {}
+void App::_FilePreferences_Action()
+{
+    // One window at most: asking again brings the open one to the front.
+    if (!m_prefsWindow) {
+        m_prefsWindow = new prefsWindow(m_window);
+        m_prefsWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_prefsWindow->show();
+    m_prefsWindow->raise();
+    m_prefsWindow->activateWindow();
+}
 
 void App::_HelpUsersGuide_Action()
 {

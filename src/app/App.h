@@ -6,6 +6,7 @@
 #include "browser/Window1.h"
 
 class MenuBar1;
+class prefsWindow;
 
 // The application object: runs start-up in its fixed order, owns the commands that belong to
 // the application rather than to a window, and saves the preferences when the run ends.
@@ -31,4 +32,5 @@ private:
 
     MenuBar1* m_menuBar = nullptr; // owned by the main window once it opens
     QPointer<Window1> m_window;
+    QPointer<prefsWindow> m_prefsWindow;
 };

@@ -4,13 +4,16 @@
 #include "app/JobProgressDialog.h"
 #include "browser/text/FileHistory.h"
 #include "browser/text/earlierVersionsWindow.h"
+#include "prefs/ApplicationFilter.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 QString DesktopPlatform::chooseFolder(QWidget* parent, const FolderRequest& request)
 {
@@ -92,6 +95,26 @@ QString DesktopPlatform::chooseOpenFile(QWidget* parent, const OpenRequest& requ
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(request.nameFilter);
     dialog.setAccessibleName(request.title);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+QString DesktopPlatform::chooseApplication(QWidget* parent, const ApplicationRequest& request)
+{
+    QFileDialog dialog(parent, request.title, request.startFolder);
+    // Qt's own dialog, because only it takes the filter that leaves nothing but applications.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setProxyModel(new ApplicationFilter(&dialog));
+    dialog.setNameFilter(QStringLiteral("Applications (*)"));
+    dialog.setAccessibleName(request.title);
+    QList<QUrl> places;
+    for (const QString& folder : request.applicationFolders) {
+        if (QFileInfo(folder).isDir())
+            places.append(QUrl::fromLocalFile(folder));
+    }
+    dialog.setSidebarUrls(places);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();

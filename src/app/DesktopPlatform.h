@@ -14,6 +14,7 @@ public:
     std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
                                                    const QString& currentText) override;
     QString chooseOpenFile(QWidget* parent, const OpenRequest& request) override;
+    QString chooseApplication(QWidget* parent, const ApplicationRequest& request) override;
     QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     void beep() override;
     void followJob(QWidget* parent, const JobRequest& request, BackgroundJob& job) override;

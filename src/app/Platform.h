@@ -59,6 +59,12 @@ public:
         QString label; // what is being done, such as "Copying “MyTheme”…"
     };
 
+    struct ApplicationRequest {
+        QString title;
+        QString startFolder;
+        QStringList applicationFolders; // every folder that holds desktop entries, offered too
+    };
+
     virtual ~Platform() = default;
 
     // Returns the chosen folder's absolute path, or an empty string when cancelled.
@@ -75,6 +81,9 @@ public:
                                                            const QString& currentText) = 0;
     // Returns the absolute path of the existing file chosen, or an empty string when cancelled.
     virtual QString chooseOpenFile(QWidget* parent, const OpenRequest& request) = 0;
+    // Returns the chosen application's absolute path (a desktop entry or an executable), or an
+    // empty string when cancelled.
+    virtual QString chooseApplication(QWidget* parent, const ApplicationRequest& request) = 0;
     // Returns the chosen colour, or an invalid colour when cancelled.
     virtual QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) = 0;
     virtual void beep() = 0;

@@ -88,6 +88,7 @@ void Window1::buildControls()
     ListBox2->setHeaderHidden(true);
     ListBox2->installEventFilter(this);
     connect(ListBox2, &FileLister::Change, this, &Window1::ListBox2_Change);
+    connect(ListBox2, &QTreeWidget::itemDoubleClicked, this, &Window1::ListBox2_DoubleClick);
 
     Canvas4 = new BackdropBar(Pictures::picture(QStringLiteral("listboxHeadercopy2")), m_content);
     Canvas4->setObjectName(QStringLiteral("Canvas4"));

@@ -86,6 +86,8 @@ public:
     void replaceImage();
     // Lists the folder's row afresh and selects the row of the item in it.
     void updateReplacement(const QString& folderPath, const QString& itemName);
+    void editSelectedText();
+    void editSelectedImage();
     void Event_EnableMenuItems();
 
 protected:
@@ -110,6 +112,9 @@ private:
     void Toolbar11_Action(QAction* item);
     void ListBox2_Change();
     void ListBox2_GotFocus();
+    void ListBox2_DoubleClick();
+    // Launches the editor with the item; the user is told when it cannot be started.
+    void openInEditor(const QString& path, const QString& editor);
     bool EditField1_KeyDown(QKeyEvent* key);
     void EditField1_LostFocus();
     void Event_Activate();

@@ -41,6 +41,10 @@ void Window1::Toolbar11_Action(QAction* item)
         renameSelected();
     else if (name == QLatin1String("Replace"))
         replaceImage();
+    else if (name == QLatin1String("EditText"))
+        editSelectedText();
+    else if (name == QLatin1String("EditImage"))
+        editSelectedImage();
 }
 
 void Window1::openTheme()

@@ -33,6 +33,11 @@ Preferences decodePreferences(const QByteArray& bytes)
     return preferences;
 }
 
+bool canStorePath(const QString& path)
+{
+    return path.toUtf8().size() <= kMaxTextLength;
+}
+
 QByteArray encodePreferences(const Preferences& preferences)
 {
     QByteArray bytes;

@@ -21,6 +21,9 @@ struct Preferences {
 // Decodes a preferences file. Fields missing from a short or damaged file keep their defaults.
 Preferences decodePreferences(const QByteArray& bytes);
 
+// Whether the path fits its length byte, so that the file keeps it as it is.
+bool canStorePath(const QString& path);
+
 // Encodes the preferences. A path longer than 255 bytes cannot be described by its length
 // byte, so it is written as empty text (no application chosen) rather than cut short.
 QByteArray encodePreferences(const Preferences& preferences);

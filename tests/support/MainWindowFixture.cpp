@@ -9,9 +9,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <utility>
+
 MainWindowFixture::MainWindowFixture() : platform(ScriptedPlatform::install())
 {
     app.Event_Open();
+    startUpMessages = std::exchange(platform.messages, {});
     window = app.mainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 }

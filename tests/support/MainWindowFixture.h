@@ -17,6 +17,9 @@ public:
     ScriptedPlatform& platform;
     App app;
     Window1* window = nullptr;
+    // What start-up told before the window showed (editors not found, which depends on the
+    // machine's applications); platform.messages then holds only what came after.
+    QStringList startUpMessages;
 
     // Answers the folder chooser with the folder and clicks Open.
     void openTheme(const QString& folder);

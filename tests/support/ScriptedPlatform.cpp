@@ -61,6 +61,12 @@ QString ScriptedPlatform::chooseOpenFile(QWidget*, const OpenRequest& request)
     return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
 }
 
+QString ScriptedPlatform::chooseApplication(QWidget*, const ApplicationRequest& request)
+{
+    applicationRequests.append(request);
+    return applicationAnswers.isEmpty() ? QString() : applicationAnswers.dequeue();
+}
+
 QColor ScriptedPlatform::chooseColor(QWidget*, const QString& prompt, const QColor& initial)
 {
     colorPrompts.append(prompt);
@@ -105,7 +111,7 @@ bool ScriptedPlatform::trashItem(const QString& path)
 bool ScriptedPlatform::openFileWith(const QString& documentPath, const QString& applicationPath)
 {
     openedWith.append({documentPath, applicationPath});
-    return true;
+    return FileManager::openWith(documentPath, applicationPath);
 }
 
 bool ScriptedPlatform::openDocument(const QString& path)

@@ -7,8 +7,9 @@
 #include <QStringList>
 
 // The platform for tests: dialogs take their answers from queues filled by the test, and
-// every dialog, message, beep and file-manager request is recorded. Moving to the Trash is
-// the real one (tests point XDG_DATA_HOME at a temporary folder).
+// every dialog, message, beep and file-manager request is recorded. Moving to the Trash and
+// launching an application are the real ones (tests point XDG_DATA_HOME at a temporary folder,
+// and launch only desktop entries they wrote themselves).
 class ScriptedPlatform : public Platform
 {
 public:
@@ -26,6 +27,7 @@ public:
     // Whether to press Cancel in a job's progress dialog as soon as the job starts; an empty
     // queue lets every job run to its end.
     QQueue<bool> jobCancelAnswers;
+    QQueue<QString> applicationAnswers;
 
     // What was shown or asked, in order.
     QList<FolderRequest> folderRequests;
@@ -38,10 +40,11 @@ public:
     QStringList earlierVersionRequests; // the file of each Earlier Versions window
     QList<QColor> colorRequests;        // the starting colour of each picker
     QStringList colorPrompts;
+    QList<ApplicationRequest> applicationRequests;
     int beeps = 0;
     QStringList revealed;
     QStringList trashed;           // paths the real Trash accepted
-    QList<QStringList> openedWith; // {document, application}
+    QList<QStringList> openedWith; // {document, application}, each really launched
     QStringList openedDocuments;
     QList<QUrl> openedUrls;
 
@@ -53,6 +56,7 @@ public:
     std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
                                                    const QString& currentText) override;
     QString chooseOpenFile(QWidget* parent, const OpenRequest& request) override;
+    QString chooseApplication(QWidget* parent, const ApplicationRequest& request) override;
     QColor chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     void beep() override;
     void followJob(QWidget* parent, const JobRequest& request, BackgroundJob& job) override;

@@ -534,6 +534,13 @@ void iconEditImage(QPainter& p)
     drawBrush(p, QPointF(14, 27.5), 42, 21, 4.4, kCoralTop, kCoralBottom);
 }
 
+// The Preferences window's image-editor row while no viewer is chosen: a picture looked at.
+void iconPreview(QPainter& p)
+{
+    drawPicture(p, QRectF(2.5, 3.5, 24, 19));
+    drawMagnifier(p, QPointF(20, 20), 6, 2, QPointF(29.5, 29.5), 4);
+}
+
 void iconReplace(QPainter& p)
 {
     drawPicture(p, QRectF(2.5, 2.5, 16, 12.5));
@@ -779,6 +786,7 @@ std::vector<Picture> drawAll()
         {"chartpng_32x32.png", iconColours}};
     for (const auto& [file, fn] : icons)
         all.push_back({QString::fromLatin1(file), renderIcon(fn)});
+    all.push_back({QStringLiteral("preview.png"), renderIcon(iconPreview)});
     for (Picture& pic : all)
         pic.image = keepOffWhite(pic.image);
     return all;

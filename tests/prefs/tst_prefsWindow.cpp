@@ -1,0 +1,264 @@
+#include "DesktopSandbox.h"
+#include "MainWindowFixture.h"
+#include "app/ProgramGlobals.h"
+#include "browser/MenuBar1.h"
+#include "prefs/EditorDiscovery.h"
+#include "prefs/IconCanvas.h"
+#include "prefs/prefsDictionary.h"
+#include "prefs/prefsWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestPrefsWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void menu_opensOneModalWindowOfTheDesignedLayout();
+    void rows_showTheEditorsInForce();
+    void select_takesEffectAtOnceAndReachesTheFileAtQuit_data();
+    void select_takesEffectAtOnceAndReachesTheFileAtQuit();
+    void select_cancelledOrRefused_changesNothing_data();
+    void select_cancelledOrRefused_changesNothing();
+
+private:
+    prefsWindow* openPreferences();
+    QStringList fieldTexts(const prefsWindow* window) const;
+
+    std::unique_ptr<MainWindowFixture> m_app;
+    QString m_studio; // an entry with a name and an icon file
+    QString m_writer; // an entry whose icon is not to be found
+};
+
+namespace
+{
+QColor centreColour(const QPixmap& picture)
+{
+    return picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2);
+}
+} // namespace
+
+void TestPrefsWindow::initTestCase()
+{
+    DesktopSandbox& sandbox = DesktopSandbox::instance();
+    const QString iconFile = sandbox.root() + QStringLiteral("/studio.png");
+    QImage red(48, 48, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(iconFile));
+    m_studio = sandbox.addEntry(sandbox.userApplications(), QStringLiteral("studio.desktop"),
+                                QStringLiteral("Picture Studio"), {}, iconFile);
+    m_writer = sandbox.addEntry(sandbox.systemApplications(), QStringLiteral("writer.desktop"),
+                                QStringLiteral("Writer"), {}, QStringLiteral("no-such-icon"));
+}
+
+void TestPrefsWindow::init()
+{
+    QFile::remove(prefsDictionary::preferencesFilePath());
+    m_app = std::make_unique<MainWindowFixture>();
+}
+
+void TestPrefsWindow::cleanup()
+{
+    m_app.reset();
+}
+
+prefsWindow* TestPrefsWindow::openPreferences()
+{
+    m_app->window->Menus->FilePreferences->trigger();
+    prefsWindow* window = m_app->window->findChild<prefsWindow*>();
+    if (window)
+        (void)QTest::qWaitForWindowExposed(window);
+    return window;
+}
+
+QStringList TestPrefsWindow::fieldTexts(const prefsWindow* window) const
+{
+    QStringList texts;
+    for (const prefsWindow::Row& row : window->rows())
+        texts.append(row.field->text());
+    return texts;
+}
+
+void TestPrefsWindow::menu_opensOneModalWindowOfTheDesignedLayout()
+{
+    QApplication::setActiveWindow(m_app->window);
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window));
+    QTest::keyClick(m_app->window, Qt::Key_Comma, Qt::ControlModifier);
+    prefsWindow* window = m_app->window->findChild<prefsWindow*>();
+    QVERIFY(window);
+    QCOMPARE(m_app->window->Menus->FilePreferences->text(), QStringLiteral("Preferences..."));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Preferences"));
+    QCOMPARE(window->size(), QSize(391, 482));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    QStringList labels;
+    QStringList labelNames;
+    for (const prefsWindow::Row& row : window->rows()) {
+        labels.append(row.label->text());
+        labelNames.append(row.label->objectName());
+        QCOMPARE(row.label->accessibleName(), row.label->text());
+        QCOMPARE(row.select->text(), QStringLiteral("Select"));
+        QVERIFY(row.field->isReadOnly());
+        QCOMPARE(row.field->size(), QSize(185, 22));
+    }
+    QCOMPARE(labels, (QStringList{"Image Editor", "Default Text Editor", "CSS Editor",
+                                  "PLIST Editor", "HTML Editor", "JAVA Editor"}));
+    QCOMPARE(labelNames, (QStringList{"StaticText1", "StaticText6", "StaticText2", "StaticText4",
+                                      "StaticText3", "StaticText5"}));
+    QCOMPARE(window->rows().at(4).field->geometry(), QRect(84, 336, 185, 22));
+    QCOMPARE(window->PushButton2->geometry(), QRect(281, 442, 80, 20));
+    QVERIFY(window->PushButton2->isDefault());
+
+    // Asking again brings the same window forward.
+    QCOMPARE(openPreferences(), window);
+    QCOMPARE(m_app->window->findChildren<prefsWindow*>().size(), 1);
+    QTest::mouseClick(window->PushButton2, Qt::LeftButton);
+    QTRY_VERIFY(m_app->window->findChildren<prefsWindow*>().isEmpty());
+}
+
+void TestPrefsWindow::rows_showTheEditorsInForce()
+{
+    using namespace ProgramGlobals;
+    gImageEditor = m_studio;
+    gTextEditor.clear();
+    gCssEditor = DesktopSandbox::instance().userApplications() + QStringLiteral("/gone.desktop");
+    gPlistEditor = m_writer;
+    gHtmlEditor = DesktopSandbox::instance().addRecorder(QStringLiteral("html-tool"));
+    gJavaEditor.clear();
+
+    const prefsWindow* window = openPreferences();
+    QVERIFY(window);
+    QCOMPARE(fieldTexts(window), (QStringList{"Picture Studio", "Default Text Editor", "TextEdit",
+                                              "Writer", "html-tool", "TextEdit"}));
+    const auto& rows = window->rows();
+    QCOMPARE(rows.at(0).canvas->backdrop().size(), QSize(32, 32));
+    QCOMPARE(centreColour(rows.at(0).canvas->backdrop()), QColor(Qt::red));
+    // An icon the theme does not have gives the generic one, still 32 by 32.
+    QCOMPARE(rows.at(3).canvas->backdrop().size(), QSize(32, 32));
+    QCOMPARE(rows.at(4).canvas->backdrop().size(), QSize(32, 32));
+    for (int unset : {1, 2, 5})
+        QVERIFY2(rows.at(unset).canvas->backdrop().isNull(), qPrintable(QString::number(unset)));
+}
+
+void TestPrefsWindow::select_takesEffectAtOnceAndReachesTheFileAtQuit_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("title");
+    // The fields of the preferences file that hold the choice, 1 to 7.
+    QTest::addColumn<QList<int>>("fields");
+
+    QTest::addRow("image editor, kept twice")
+        << 0 << "Select an Image Viewer/Editor application" << QList<int>{1, 2};
+    QTest::addRow("default text editor")
+        << 1 << "Select a text editing application" << QList<int>{3};
+    QTest::addRow("CSS editor") << 2 << "Select a css editing application" << QList<int>{4};
+    QTest::addRow("property-list editor")
+        << 3 << "Select a plist editing application" << QList<int>{5};
+    QTest::addRow("HTML editor") << 4 << "Select a html editing application" << QList<int>{6};
+    QTest::addRow("JavaScript editor")
+        << 5 << "Select a javascript editing application" << QList<int>{7};
+}
+
+void TestPrefsWindow::select_takesEffectAtOnceAndReachesTheFileAtQuit()
+{
+    QFETCH(int, row);
+    QFETCH(QString, title);
+    QFETCH(QList<int>, fields);
+    for (const EditorSetting& setting : editorSettings())
+        setting.global->clear();
+
+    prefsWindow* window = openPreferences();
+    QVERIFY(window);
+    m_app->platform.applicationAnswers.enqueue(m_studio);
+    QTest::mouseClick(window->rows().at(row).select, Qt::LeftButton);
+
+    QCOMPARE(m_app->platform.applicationRequests.size(), 1);
+    const Platform::ApplicationRequest request = m_app->platform.applicationRequests.first();
+    QCOMPARE(request.title, title);
+    QCOMPARE(request.startFolder, ProgramGlobals::aFolder);
+    QCOMPARE(request.applicationFolders,
+             (QStringList{DesktopSandbox::instance().userApplications(),
+                          DesktopSandbox::instance().systemApplications()}));
+    QCOMPARE(*editorSettings().at(row).global, m_studio);
+    QCOMPARE(window->rows().at(row).field->text(), QStringLiteral("Picture Studio"));
+    QCOMPARE(centreColour(window->rows().at(row).canvas->backdrop()), QColor(Qt::red));
+
+    // Closed by OK and opened again, the window shows the choice.
+    QTest::mouseClick(window->PushButton2, Qt::LeftButton);
+    QTRY_VERIFY(m_app->window->findChildren<prefsWindow*>().isEmpty());
+    window = openPreferences();
+    QCOMPARE(window->rows().at(row).field->text(), QStringLiteral("Picture Studio"));
+
+    m_app->app.Event_Close();
+    QFile file(prefsDictionary::preferencesFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Preferences saved = decodePreferences(file.readAll());
+    const QStringList savedFields{saved.gPreviewLocation, saved.gDefaultImageAppPath,
+                                  saved.gTextEditorPath,  saved.gCssEditorPath,
+                                  saved.gPlistEditorPath, saved.gHtmlEditorPath,
+                                  saved.gJavaEditorPath};
+    for (int field = 1; field <= 7; ++field)
+        QCOMPARE(savedFields.at(field - 1), fields.contains(field) ? m_studio : QString());
+    QCOMPARE(m_app->platform.messages, QStringList{});
+}
+
+void TestPrefsWindow::select_cancelledOrRefused_changesNothing_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("message");
+
+    QTest::addRow("cancelled") << QString() << QString();
+    QTest::addRow("not an application")
+        << DesktopSandbox::instance().root() + QStringLiteral("/studio.png")
+        << QStringLiteral("\u201Cstudio.png\u201D is not an application.");
+    // Each folder name stays within the file system's limit; the whole path does not fit one
+    // length byte of the preferences file.
+    const QString deep = DesktopSandbox::instance().root() + QLatin1Char('/') +
+                         QString(120, QLatin1Char('d')) + QLatin1Char('/') +
+                         QString(120, QLatin1Char('e'));
+    QTest::addRow("path over 255 bytes")
+        << deep + QStringLiteral("/long.desktop")
+        << QStringLiteral("The path of \u201Clong.desktop\u201D is longer than 255 bytes, too "
+                          "long to be kept in the preferences.");
+}
+
+void TestPrefsWindow::select_cancelledOrRefused_changesNothing()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+    if (answer.endsWith(QLatin1String("long.desktop")))
+        DesktopSandbox::instance().addEntry(QFileInfo(answer).absolutePath(),
+                                            QStringLiteral("long.desktop"), QStringLiteral("Long"));
+    using namespace ProgramGlobals;
+    gImageEditor = m_studio;
+    gTextEditor = m_writer;
+    const Preferences before = prefsDictionary::prefsDict;
+
+    prefsWindow* window = openPreferences();
+    QVERIFY(window);
+    const QStringList shown = fieldTexts(window);
+    for (int row : {0, 1}) {
+        m_app->platform.applicationAnswers.enqueue(answer);
+        QTest::mouseClick(window->rows().at(row).select, Qt::LeftButton);
+    }
+    QCOMPARE(gImageEditor, m_studio);
+    QCOMPARE(gTextEditor, m_writer);
+    QCOMPARE(prefsDictionary::prefsDict, before);
+    QCOMPARE(fieldTexts(window), shown);
+    const QStringList expected = message.isEmpty() ? QStringList{} : QStringList{message, message};
+    QCOMPARE(m_app->platform.messages, expected);
+}
+
+DESKTOP_SANDBOX_MAIN(TestPrefsWindow)
+#include "tst_prefsWindow.moc"
