@@ -4,6 +4,7 @@
 #include "browser/FileLister.h"
 #include "browser/PreviewCanvas.h"
 #include "browser/Window1.h"
+#include "support/ResidentMemory.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -32,31 +33,6 @@ size_t heapInUse()
 {
     malloc_trim(0);
     return mallinfo2().uordblks;
-}
-
-// Resident memory now and at its peak since the last resetPeak(), in bytes.
-qint64 residentField(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field)))
-                       .trimmed()
-                       .split(' ')
-                       .first()
-                       .toLongLong() *
-                   1024;
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    malloc_trim(0);
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 void makeFolder(const QString& path, int files)
@@ -261,23 +237,21 @@ void benchTextMemory(Window1& window, const QString& root)
     tree->clear();
     tree->listfiles(folder, nullptr);
     QCoreApplication::processEvents();
-    resetPeak();
-    qint64 before = residentField("VmRSS:");
+    qint64 before = ResidentMemory::resetPeak();
     tree->setCurrentItem(tree->topLevelItem(0));
     QCoreApplication::processEvents();
-    const double peak = double(residentField("VmHWM:") - before);
+    const double peak = double(ResidentMemory::statusBytes("VmHWM:") - before);
     malloc_trim(0);
-    const double held = double(residentField("VmRSS:") - before);
+    const double held = double(ResidentMemory::statusBytes("VmRSS:") - before);
     tree->clearSelection();
     {
         QPlainTextEdit bare;
-        resetPeak();
-        before = residentField("VmRSS:");
+        before = ResidentMemory::resetPeak();
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         bare.setPlainText(QString::fromUtf8(file.readAll()));
         file.close();
-        const double barePeak = double(residentField("VmHWM:") - before);
+        const double barePeak = double(ResidentMemory::statusBytes("VmHWM:") - before);
         print("show_32mb_css_peak_per_byte", peak / size, "bytes");
         print("show_32mb_css_held_per_byte", held / size, "bytes");
         print("bare_plaintextedit_32mb_peak_per_byte", barePeak / size, "bytes");

@@ -1,6 +1,7 @@
 // Replacing a 6000 x 4000 picture by one of another size with Resize, beside the least work the
 // same result needs: one full decode and one JPEG encode of a picture that size.
 #include "browser/PictureReplacement.h"
+#include "support/ResidentMemory.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,33 +31,6 @@ constexpr int kRounds = 5;
 void print(const char* name, double value, const char* unit)
 {
     std::printf("%s: %.3f %s\n", name, value, unit);
-}
-
-qint64 statusField(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field)))
-                       .trimmed()
-                       .split(' ')
-                       .first()
-                       .toLongLong() *
-                   1024;
-    }
-    return 0;
-}
-
-// Starts a new peak of resident memory at what is resident now.
-qint64 resetPeak()
-{
-    malloc_trim(0);
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-    return statusField("VmRSS:");
 }
 
 // A photograph-like picture: a gradient under many small shapes, so JPEG has work to do.
@@ -96,7 +70,7 @@ struct Measure {
     // peak.
     void run(const std::function<bool()>& work, const std::function<void()>& reset)
     {
-        const qint64 resident = resetPeak();
+        const qint64 resident = ResidentMemory::resetPeak();
         const double processorBefore = processorMs();
         QElapsedTimer timer;
         timer.start();
@@ -104,7 +78,7 @@ struct Measure {
             std::puts("work failed");
         bestMs = std::min(bestMs, timer.nsecsElapsed() / 1e6);
         bestProcessorMs = std::min(bestProcessorMs, processorMs() - processorBefore);
-        peakBytes = std::max(peakBytes, double(statusField("VmHWM:") - resident));
+        peakBytes = std::max(peakBytes, double(ResidentMemory::statusBytes("VmHWM:") - resident));
         reset();
     }
 };

@@ -1,5 +1,6 @@
 #include "browser/PictureReplacement.h"
 
+#include "app/DescriptorWrites.h"
 #include "browser/BackupName.h"
 #include "browser/PictureFile.h"
 #include "browser/PictureLoader.h"
@@ -67,25 +68,6 @@ bool renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
     ::unlink(to.constData());
     errno = reason;
     return false;
-}
-
-// Short writes are normal (signals, nearly full disks); only an error ends the loop.
-bool writeAll(int descriptor, const char* data, qint64 size)
-{
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t written = ::write(descriptor, data + done, size_t(size - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += written;
-    }
-    return true;
 }
 
 // The new picture's bytes on their way in: a hidden file with a unique name beside the picture,

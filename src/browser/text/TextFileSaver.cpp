@@ -1,5 +1,7 @@
 #include "browser/text/TextFileSaver.h"
 
+#include "app/DescriptorWrites.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,27 +61,6 @@ Outcome failed(QString* errorMessage, int error)
 {
     fail(errorMessage, error);
     return Outcome::Failed;
-}
-
-// Short writes are normal (signals, nearly full disks); only an error ends the loop, and errno
-// then says why.
-bool writeAllAt(int descriptor, const QByteArray& bytes, off_t offset)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::pwrite(descriptor, bytes.constData() + done,
-                                         size_t(bytes.size() - done), offset + done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += written;
-    }
-    return true;
 }
 
 std::optional<QByteArray> readAll(int descriptor)
@@ -155,7 +136,8 @@ Outcome replaceFile(const QString& target, const QByteArray& bytes, const struct
     } else if (::fchmod(descriptor, modeForNewFiles()) != 0) {
         return failed(errorMessage, errno);
     }
-    if (!writeAllAt(descriptor, bytes, 0) || ::fsync(descriptor) != 0 || !file.close())
+    if (!writeAllAt(descriptor, bytes.constData(), bytes.size(), 0) || ::fsync(descriptor) != 0 ||
+        !file.close())
         return failed(errorMessage, errno);
     if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
         return failed(errorMessage, errno);
@@ -182,8 +164,8 @@ QString makeSafetyCopy(const QString& target, const QByteArray& oldBytes, QStrin
                       (name.size() <= 200 ? name : QByteArray("file")) + ".XXXXXX";
     FileHandle file(::mkostemp(copy.data(), O_CLOEXEC));
     const bool created = file.isOpen();
-    if (created && writeAllAt(file.descriptor(), oldBytes, 0) && ::fsync(file.descriptor()) == 0 &&
-        file.close())
+    if (created && writeAllAt(file.descriptor(), oldBytes.constData(), oldBytes.size(), 0) &&
+        ::fsync(file.descriptor()) == 0 && file.close())
         return QFile::decodeName(copy);
     const int reason = errno;
     if (created)
@@ -210,13 +192,14 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* error
     if (safetyCopy.isEmpty())
         return false;
 
-    if (writeAllAt(descriptor, bytes, 0) && ::ftruncate(descriptor, off_t(bytes.size())) == 0 &&
-        ::fsync(descriptor) == 0 && file.close()) {
+    if (writeAllAt(descriptor, bytes.constData(), bytes.size(), 0) &&
+        ::ftruncate(descriptor, off_t(bytes.size())) == 0 && ::fsync(descriptor) == 0 &&
+        file.close()) {
         QFile::remove(safetyCopy);
         return true;
     }
     const int reason = errno;
-    if (file.isOpen() && writeAllAt(descriptor, *oldBytes, 0) &&
+    if (file.isOpen() && writeAllAt(descriptor, oldBytes->constData(), oldBytes->size(), 0) &&
         ::ftruncate(descriptor, off_t(oldBytes->size())) == 0 && ::fsync(descriptor) == 0) {
         QFile::remove(safetyCopy);
         return fail(errorMessage, reason);

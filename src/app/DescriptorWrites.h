@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <sys/types.h>
+
+// Writing all of a buffer to a file descriptor. Short writes are normal (signals, nearly full
+// disks); only an error ends the loop, and errno then says why (ENOSPC when the file system
+// took nothing more).
+bool writeAll(int descriptor, const char* data, qint64 size);
+// The same at an offset, leaving the descriptor's position alone.
+bool writeAllAt(int descriptor, const char* data, qint64 size, off_t offset);
