@@ -5,6 +5,7 @@
 #include "browser/PreviewCanvas.h"
 #include "browser/Window1.h"
 #include "support/ResidentMemory.h"
+#include "update/VersionCheck.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -266,6 +267,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QTemporaryDir root;
     App app;
+    VersionCheck::setMakerSite(QUrl()); // no network traffic beside what is measured
     app.Event_Open();
     Window1& window = *app.mainWindow();
     for (int files : {1000, 10000, 100000})

@@ -2,6 +2,7 @@
 
 #include "app/Platform.h"
 #include "app/ProgramGlobals.h"
+#include "app/aboutWindow.h"
 #include "browser/MenuBar1.h"
 #include "browser/Window1.h"
 #include "prefs/EditorDiscovery.h"
@@ -45,6 +46,12 @@ void App::Event_Close()
     prefsDictionary::savePreferences();
 }
 
+aboutWindow* App::aboutBox() const
+{
+    return m_aboutWindow;
+}
+
+
 void App::_FilePreferences_Action()
 {
     // One window at most: asking again brings the open one to the front.
@@ -63,4 +70,11 @@ void App::_HelpUsersGuide_Action()
         QUrl(QStringLiteral(VELLUMARY_MAKER_SITE) + QStringLiteral("/VellumaryGuide")));
 }
 
-void App::_FileAboutVellumary_Action() {}
+void App::_FileAboutVellumary_Action()
+{
+    if (!m_aboutWindow)
+        m_aboutWindow = new aboutWindow(m_window);
+    m_aboutWindow->show();
+    m_aboutWindow->raise();
+    m_aboutWindow->activateWindow();
+}

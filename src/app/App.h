@@ -7,6 +7,7 @@
 
 class MenuBar1;
 class prefsWindow;
+class aboutWindow;
 
 // The application object: runs start-up in its fixed order, owns the commands that belong to
 // the application rather than to a window, and saves the preferences when the run ends.
@@ -24,6 +25,8 @@ public:
 
     Window1* mainWindow() const { return m_window; }
     MenuBar1* menuBar() const { return m_menuBar; }
+    // The open about box; null when none is open.
+    aboutWindow* aboutBox() const;
 
 private:
     void _FilePreferences_Action();
@@ -33,4 +36,5 @@ private:
     MenuBar1* m_menuBar = nullptr; // owned by the main window once it opens
     QPointer<Window1> m_window;
     QPointer<prefsWindow> m_prefsWindow;
+    QPointer<aboutWindow> m_aboutWindow;
 };

@@ -11,7 +11,10 @@ namespace Pictures
 QString resourcesFolder()
 {
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {QStringLiteral("resources"), QStringLiteral("../resources")}) {
+    // Beside the program in the build folder; under share/ once installed to a prefix.
+    for (const QString& candidate :
+         {QStringLiteral("resources"), QStringLiteral("../share/vellumary/resources"),
+          QStringLiteral("../resources")}) {
         if (programFolder.exists(candidate))
             return QDir::cleanPath(programFolder.filePath(candidate));
     }

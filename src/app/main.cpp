@@ -8,6 +8,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumary"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setDesktopFileName(QStringLiteral("vellumary"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     App app;

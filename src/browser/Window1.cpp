@@ -14,6 +14,7 @@
 #include "browser/text/SpellCheckHighlighter.h"
 #include "browser/text/TextFileTie.h"
 #include "prefs/prefsDictionary.h"
+#include "update/StartVersionCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -193,6 +194,7 @@ void Window1::Open()
                           Toolbar11->EditText, Toolbar11->EditImage, Toolbar11->Replace})
         item->setEnabled(false);
     Event_EnableMenuItems();
+    VersionCheck::doVersionCheck(this);
 }
 
 void Window1::Timer1_Action()

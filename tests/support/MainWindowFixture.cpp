@@ -3,6 +3,7 @@
 #include "browser/FileLister.h"
 #include "browser/MenuBar1.h"
 #include "browser/Toolbar1.h"
+#include "update/VersionCheck.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -11,8 +12,9 @@
 
 #include <utility>
 
-MainWindowFixture::MainWindowFixture() : platform(ScriptedPlatform::install())
+MainWindowFixture::MainWindowFixture(const QUrl& makerSite) : platform(ScriptedPlatform::install())
 {
+    VersionCheck::setMakerSite(makerSite);
     app.Event_Open();
     startUpMessages = std::exchange(platform.messages, {});
     window = app.mainWindow();

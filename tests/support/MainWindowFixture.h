@@ -5,13 +5,15 @@
 #include "browser/Window1.h"
 
 #include <QTreeWidgetItem>
+#include <QUrl>
 
 // Starts the application as the program does (scripted platform, real main window) and
 // drives it the way a user would.
 class MainWindowFixture
 {
 public:
-    MainWindowFixture();
+    // The version check asks the given site; none (the default) leaves the check out.
+    explicit MainWindowFixture(const QUrl& makerSite = QUrl());
     ~MainWindowFixture();
 
     ScriptedPlatform& platform;

@@ -1,11 +1,12 @@
 // Draws Vellumary's own pictures: the logo, the backdrops of the header and bottom bars and
 // the toolbar icons, and saves them as PNG files into the folder given as the argument.
 //
-//   draw_resources <folder> [--preview <sheet.png>]
+//   draw_resources <folder> [--preview <sheet.png>] [--icons <folder>]
 //
 // With --preview it also writes a sheet that shows every picture enlarged three times, and
 // beside it (name ending "-window.png") a mock-up of the main window and the about box, for
-// judging the set by eye.
+// judging the set by eye. With --icons it also writes the application's icon into a hicolor
+// icon theme tree (<folder>/hicolor/<size>x<size>/apps/vellumary.png) at the usual sizes.
 //
 // Style: flat, front-on shapes with soft vertical gradients and a one-pixel dark slate
 // outline; amber folders, cool blue accents, cream paper. Icons are designed on a 32-unit
@@ -775,6 +776,8 @@ std::vector<Picture> drawAll()
         {QStringLiteral("logoPic.png"), render(QSize(200, 200), 1.0, QPointF(0, 0), paintLogo)});
     all.push_back({QStringLiteral("logoFiles70.png"),
                    render(QSize(74, 71), 71.0 / 200.0, QPointF(1.5, 0), paintLogo)});
+    all.push_back({QStringLiteral("logoLarge.png"),
+                   render(QSize(126, 121), 121.0 / 200.0, QPointF(2.5, 0), paintLogo)});
     all.push_back({QStringLiteral("listboxHeadercopy2.png"), headerBar()});
     all.push_back({QStringLiteral("bottomLeopard2.png"), bottomBar()});
     const std::pair<const char*, void (*)(QPainter&)> icons[] = {
@@ -926,6 +929,21 @@ QImage previewSheet(const std::vector<Picture>& all)
     return sheet;
 }
 
+// The logo as the desktop shows the application, one picture per icon size.
+bool writeIcons(const QDir& folder, QTextStream& err)
+{
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString apps = QStringLiteral("hicolor/%1x%1/apps").arg(size);
+        const QString file = folder.filePath(apps + QStringLiteral("/vellumary.png"));
+        const QImage icon = render(QSize(size, size), size / 200.0, QPointF(0, 0), paintLogo);
+        if (!folder.mkpath(apps) || !icon.save(file, "PNG")) {
+            err << "cannot write " << file << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -933,8 +951,19 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
     QTextStream err(stderr);
-    if (args.size() != 2 && !(args.size() == 4 && args.at(2) == QLatin1String("--preview"))) {
-        err << "usage: draw_resources <folder> [--preview <sheet.png>]\n";
+    QString sheetFile;
+    QString iconFolder;
+    bool understood = args.size() >= 2 && args.size() % 2 == 0;
+    for (qsizetype i = 2; understood && i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--preview"))
+            sheetFile = args.at(i + 1);
+        else if (args.at(i) == QLatin1String("--icons"))
+            iconFolder = args.at(i + 1);
+        else
+            understood = false;
+    }
+    if (!understood) {
+        err << "usage: draw_resources <folder> [--preview <sheet.png>] [--icons <folder>]\n";
         return 2;
     }
     const QDir dir(args.at(1));
@@ -949,9 +978,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (args.size() == 4) {
+    if (!iconFolder.isEmpty() && !writeIcons(QDir(iconFolder), err))
+        return 1;
+    if (!sheetFile.isEmpty()) {
         // The sheet, and beside it the window mock-up at actual size.
-        const QString sheetFile = args.at(3);
         QString mockFile = sheetFile;
         mockFile.insert(sheetFile.endsWith(QLatin1String(".png")) ? sheetFile.size() - 4
                                                                   : sheetFile.size(),

@@ -1,0 +1,98 @@
+#include "MainWindowFixture.h"
+#include "app/aboutWindow.h"
+#include "browser/MenuBar1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+namespace
+{
+
+QList<aboutWindow*> shownAboutBoxes()
+{
+    QList<aboutWindow*> shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<aboutWindow*>(window);
+        if (box && box->isVisible())
+            shown.append(box);
+    }
+    return shown;
+}
+
+} // namespace
+
+class AboutBoxTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void aboutBoxOpensOnceWithItsTexts();
+    void aboutBoxOpensAgainAfterClosing();
+    void usersGuideOpensTheGuideAddress();
+};
+
+void AboutBoxTest::aboutBoxOpensOnceWithItsTexts()
+{
+    MainWindowFixture ui;
+    ui.window->Menus->FileAboutVellumary->trigger();
+    ui.window->Menus->FileAboutVellumary->trigger();
+
+    const QList<aboutWindow*> shown = shownAboutBoxes();
+    QCOMPARE(shown.size(), 1);
+    aboutWindow* box = shown.first();
+    QCOMPARE(ui.app.aboutBox(), box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("About Vellumary"));
+    QCOMPARE(box->size(), QSize(291, 200));
+    QCOMPARE(box->palette().color(QPalette::Window), QColor(230, 230, 230));
+    QVERIFY(!box->Canvas1->pixmap().isNull());
+
+    QCOMPARE(box->StaticText2->text(), QStringLiteral("Vellumary"));
+    QVERIFY(box->StaticText2->font().bold());
+    QCOMPARE(box->StaticText3->text(), QStringLiteral("v1.0"));
+    QVERIFY(!box->StaticText3->font().bold());
+    // The name above the version, both centred under the logo; the notice below, smaller.
+    QVERIFY(box->StaticText2->geometry().bottom() <= box->StaticText3->geometry().bottom());
+    QVERIFY(box->StaticText2->geometry().top() < box->StaticText3->geometry().top());
+    const int logoCentre = box->Canvas1->geometry().center().x();
+    for (QLabel* label : {box->StaticText2, box->StaticText3}) {
+        QVERIFY(label->alignment() & Qt::AlignHCenter);
+        QVERIFY(qAbs(label->geometry().center().x() - logoCentre) <= 2); // whole pixels
+    }
+    QVERIFY(box->StaticText1->text().startsWith(QChar(0x00a9)));
+    QVERIFY(box->StaticText1->geometry().top() > box->StaticText3->geometry().top());
+    QVERIFY(box->StaticText1->font().pixelSize() < box->StaticText3->font().pixelSize());
+    // The notice fits its one line.
+    QVERIFY(box->StaticText1->fontMetrics().horizontalAdvance(box->StaticText1->text()) <=
+            box->StaticText1->width());
+    for (QLabel* label : box->findChildren<QLabel*>())
+        QVERIFY(!label->accessibleName().isEmpty());
+}
+
+void AboutBoxTest::aboutBoxOpensAgainAfterClosing()
+{
+    MainWindowFixture ui;
+    ui.window->Menus->FileAboutVellumary->trigger();
+    QPointer<aboutWindow> first = ui.app.aboutBox();
+    QVERIFY(first);
+    first->close();
+    QTRY_VERIFY(!first);
+
+    ui.window->Menus->FileAboutVellumary->trigger();
+    QCOMPARE(shownAboutBoxes().size(), 1);
+}
+
+void AboutBoxTest::usersGuideOpensTheGuideAddress()
+{
+    MainWindowFixture ui;
+    ui.window->Menus->FileAboutVellumary->trigger();
+    ui.window->Menus->HelpUsersGuide->trigger();
+    ui.window->Menus->HelpUsersGuide->trigger();
+
+    const QUrl guide(QStringLiteral(VELLUMARY_MAKER_SITE "/VellumaryGuide"));
+    QCOMPARE(ui.platform.openedUrls, (QList<QUrl>{guide, guide}));
+    QVERIFY(ui.platform.messages.isEmpty());
+}
+
+QTEST_MAIN(AboutBoxTest)
+#include "tst_aboutBox.moc"

@@ -1,0 +1,136 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+};
+
+Run run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DESTDIR"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
+        return {-1, QString::fromLocal8Bit(process.readAll()) + process.errorString()};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAll())};
+}
+
+// The value of a key of the [Desktop Entry] group, as written.
+QString desktopEntryValue(const QString& file, const QString& key)
+{
+    QFile entry(file);
+    if (!entry.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString prefix = key + QLatin1Char('=');
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return {};
+}
+
+} // namespace
+
+// Installs the build into a temporary prefix, as a user would with cmake --install, and checks
+// what the desktop needs of it.
+class InstallTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void programIsInstalled();
+    void desktopEntryIsValid();
+    void desktopEntryStartsTheInstalledProgram();
+    void iconAtTheUsualSizes_data();
+    void iconAtTheUsualSizes();
+    void installedProgramFindsItsPictures();
+
+private:
+    QString installed(const QString& relative) const
+    {
+        return m_prefix + QLatin1Char('/') + relative;
+    }
+
+    QTemporaryDir m_root;
+    QString m_prefix;
+};
+
+void InstallTest::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    // A blank in the prefix, as in many home folders, must survive into the desktop entry.
+    m_prefix = m_root.filePath(QStringLiteral("My Apps"));
+    const Run install = run(QStringLiteral(VELLUMARY_CMAKE),
+                            {QStringLiteral("--install"), QStringLiteral(VELLUMARY_BUILD_DIR),
+                             QStringLiteral("--prefix"), m_prefix});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.output));
+}
+
+void InstallTest::programIsInstalled()
+{
+    const QFileInfo program(installed(QStringLiteral("bin/vellumary")));
+    QVERIFY(program.isFile());
+    QVERIFY(program.isExecutable());
+}
+
+void InstallTest::desktopEntryIsValid()
+{
+    const QString entry = installed(QStringLiteral("share/applications/vellumary.desktop"));
+    QVERIFY(QFileInfo(entry).isFile());
+    const Run validate = run(QStringLiteral("desktop-file-validate"), {entry});
+    QVERIFY2(validate.exitCode == 0, qPrintable(validate.output));
+    QVERIFY2(!validate.output.contains(QLatin1String("error")) &&
+                 !validate.output.contains(QLatin1String("warning")),
+             qPrintable(validate.output));
+}
+
+void InstallTest::desktopEntryStartsTheInstalledProgram()
+{
+    const QString entry = installed(QStringLiteral("share/applications/vellumary.desktop"));
+    QCOMPARE(desktopEntryValue(entry, QStringLiteral("Exec")),
+             QLatin1Char('"') + installed(QStringLiteral("bin/vellumary")) + QLatin1Char('"'));
+    QCOMPARE(desktopEntryValue(entry, QStringLiteral("Icon")), QStringLiteral("vellumary"));
+    QCOMPARE(desktopEntryValue(entry, QStringLiteral("Name")), QStringLiteral("Vellumary"));
+}
+
+void InstallTest::iconAtTheUsualSizes_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%dx%d", size, size) << size;
+}
+
+void InstallTest::iconAtTheUsualSizes()
+{
+    QFETCH(int, size);
+    const QImage icon(
+        installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/vellumary.png").arg(size)));
+    QCOMPARE(icon.size(), QSize(size, size));
+}
+
+void InstallTest::installedProgramFindsItsPictures()
+{
+    // The probe looks the pictures up exactly as the program does, from the program's folder.
+    const QString probe = installed(QStringLiteral("bin/vellumary_picture_probe"));
+    QVERIFY(QFile::copy(QStringLiteral(VELLUMARY_PICTURE_PROBE), probe));
+    const QStringList pictures =
+        QDir(QStringLiteral(VELLUMARY_PICTURES_SOURCE)).entryList({QStringLiteral("*.png")});
+    QVERIFY(pictures.contains(QStringLiteral("logoPic.png")));
+    const Run found = run(probe, pictures);
+    QVERIFY2(found.exitCode == 0, qPrintable(found.output));
+}
+
+QTEST_GUILESS_MAIN(InstallTest)
+#include "tst_install.moc"
