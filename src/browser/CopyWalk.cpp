@@ -1,5 +1,7 @@
 #include "browser/CopyWalk.h"
 
+#include "app/FileDescriptor.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,30 +26,6 @@ namespace
 {
 // Large enough that a big picture takes few calls, small enough that Cancel is felt at once.
 constexpr size_t kChunk = size_t(8) * 1024 * 1024;
-
-class Fd
-{
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    // Closes now, for the error a late write reports there.
-    int close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
 
 QString systemReason(int error)
 {
@@ -147,13 +125,14 @@ private:
     bool copyFolder(int srcDir, const char* name, const QString& sourcePath, int dstDir,
                     const char* targetName, const struct stat& info)
     {
-        const Fd source(::openat(srcDir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const FileDescriptor source(
+            ::openat(srcDir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (source.get() < 0)
             return fail(sourcePath, errno);
         // Made private first: the folder's own bits (perhaps read-only) are set once it is full.
         if (::mkdirat(dstDir, targetName, 0700) != 0)
             return fail(sourcePath, errno);
-        const Fd target(
+        const FileDescriptor target(
             ::openat(dstDir, targetName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (target.get() < 0)
             return fail(sourcePath, errno);
@@ -197,7 +176,8 @@ private:
     bool copyFile(int srcDir, const char* name, const QString& sourcePath, int dstDir,
                   const char* targetName, const struct stat& info)
     {
-        const Fd in(::openat(srcDir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const FileDescriptor in(
+            ::openat(srcDir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (in.get() < 0)
             return fail(sourcePath, errno);
         struct stat opened {
@@ -207,8 +187,8 @@ private:
         if (!S_ISREG(opened.st_mode) || opened.st_ino != info.st_ino ||
             opened.st_dev != info.st_dev)
             return fail(sourcePath, EAGAIN); // replaced by something else since it was listed
-        Fd out(::openat(dstDir, targetName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        0600));
+        FileDescriptor out(::openat(dstDir, targetName,
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (out.get() < 0)
             return fail(sourcePath, errno);
         if (!copyBytes(in.get(), out.get(), opened.st_size, sourcePath))
@@ -216,7 +196,7 @@ private:
         const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
         if (::fchmod(out.get(), opened.st_mode & 07777) != 0 || ::futimens(out.get(), times) != 0)
             return fail(sourcePath, errno);
-        if (out.close() != 0)
+        if (!out.close())
             return fail(sourcePath, errno);
         return true;
     }
@@ -309,7 +289,7 @@ qint64 countIn(int folder, const std::atomic<bool>& cancelled)
                        S_ISDIR(info.st_mode);
         }
         if (isFolder) {
-            const Fd child(
+            const FileDescriptor child(
                 ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (child.get() >= 0)
                 count += countIn(child.get(), cancelled);
@@ -341,7 +321,8 @@ bool removeEntry(int folder, const char* name)
         return ::unlinkat(folder, name, 0) == 0;
     if ((info.st_mode & 0700) != 0700)
         ::fchmodat(folder, name, 0700, 0);
-    const Fd inside(::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor inside(
+        ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (inside.get() < 0)
         return false;
     bool removed = true;
@@ -356,7 +337,7 @@ qint64 countItems(const QString& source, const std::atomic<bool>& cancelled)
     const QString resolved = QFileInfo(source).canonicalFilePath();
     if (resolved.isEmpty())
         return 0;
-    const Fd folder(
+    const FileDescriptor folder(
         ::open(QFile::encodeName(resolved).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return 1 + (folder.get() >= 0 ? countIn(folder.get(), cancelled) : 0);
 }
@@ -371,8 +352,10 @@ Result copyTree(const QString& source, const QString& target, Progress& progress
     }
     const Place from = placeOf(resolved);
     const Place to = placeOf(target);
-    const Fd fromFolder(::open(from.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const Fd toFolder(::open(to.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor fromFolder(
+        ::open(from.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor toFolder(
+        ::open(to.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat info {
     };
     if (fromFolder.get() < 0 ||
@@ -394,7 +377,8 @@ Result copyTree(const QString& source, const QString& target, Progress& progress
 bool removeTree(const QString& path)
 {
     const Place place = placeOf(path);
-    const Fd folder(::open(place.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder(
+        ::open(place.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder.get() >= 0 && removeEntry(folder.get(), place.name.constData());
 }
 

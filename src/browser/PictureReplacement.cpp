@@ -1,6 +1,7 @@
 #include "browser/PictureReplacement.h"
 
 #include "app/DescriptorWrites.h"
+#include "app/FileDescriptor.h"
 #include "browser/BackupName.h"
 #include "browser/PictureFile.h"
 #include "browser/PictureLoader.h"
@@ -77,42 +78,33 @@ class PendingFile
 {
 public:
     explicit PendingFile(const QString& folder)
-        : m_path(QFile::encodeName(folder + QStringLiteral("/.vellumary-replace-XXXXXX")))
+        : m_path(QFile::encodeName(folder + QStringLiteral("/.vellumary-replace-XXXXXX"))),
+          m_file(::mkostemp(m_path.data(), O_CLOEXEC))
     {
-        m_descriptor = ::mkostemp(m_path.data(), O_CLOEXEC);
-        if (m_descriptor < 0)
+        if (!m_file.isOpen())
             m_path.clear();
     }
     ~PendingFile()
     {
-        close();
+        m_file.close();
         if (!m_path.isEmpty())
             ::unlink(m_path.constData());
     }
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
-    bool isOpen() const { return m_descriptor >= 0; }
-    int descriptor() const { return m_descriptor; }
+    bool isOpen() const { return m_file.isOpen(); }
+    int descriptor() const { return m_file.get(); }
     const QByteArray& path() const { return m_path; }
 
     // Flushed to disk before it takes a name, so a power cut never leaves a half-written
     // picture under it. Some file systems report a failed write only at close.
-    bool finish() { return ::fsync(m_descriptor) == 0 && close(); }
+    bool finish() { return ::fsync(m_file.get()) == 0 && m_file.close(); }
     void keep() { m_path.clear(); }
 
 private:
-    bool close()
-    {
-        if (m_descriptor < 0)
-            return true;
-        const int result = ::close(m_descriptor);
-        m_descriptor = -1;
-        return result == 0;
-    }
-
     QByteArray m_path;
-    int m_descriptor = -1;
+    FileDescriptor m_file;
 };
 
 // The new file is the picture's successor: it gets the picture's permission bits and, where

@@ -128,7 +128,9 @@ private:
     void Canvas1_DropObject(const QString& path);
     // The selected picture's replacement by the chosen file, once both are known.
     void replaceImageWith(const QString& picturePath, const QString& replacementPath);
-    void tellNoImageSelected();
+    // The selected picture, once pending text edits are saved; empty, after telling the user
+    // when a row is missing, when there is nothing to replace.
+    QString pictureToReplace();
 
     void loadTextFile(const QString& path);
     void showTextArea(bool shown);

@@ -51,43 +51,38 @@ bool isSameFile(const QString& one, const QString& other)
 }
 } // namespace
 
-void Window1::tellNoImageSelected()
+QString Window1::pictureToReplace()
 {
-    Platform::instance().beep();
-    Platform::instance().showMessage(this, QStringLiteral("Please select an image to replace."));
-    Canvas1->update();
+    if (!ListBox2->selectedRow()) {
+        Platform::instance().beep();
+        Platform::instance().showMessage(this,
+                                         QStringLiteral("Please select an image to replace."));
+        Canvas1->update();
+        return {};
+    }
+    if (!commitTextFile())
+        return {};
+    const QString picturePath = ListBox2->selectedPath();
+    return isReplaceable(picturePath) ? picturePath : QString();
 }
 
 void Window1::replaceImage()
 {
-    if (!ListBox2->selectedRow()) {
-        tellNoImageSelected();
-        return;
-    }
-    if (!commitTextFile())
-        return;
-    const QString picturePath = ListBox2->selectedPath();
-    if (!isReplaceable(picturePath))
+    const QString picturePath = pictureToReplace();
+    if (picturePath.isEmpty())
         return;
     const QString chosen = Platform::instance().chooseOpenFile(
         this, {QStringLiteral("Select a replacement image"), FileTypes1::pImage().filter()});
-    if (chosen.isEmpty())
-        return;
-    replaceImageWith(picturePath, chosen);
+    if (!chosen.isEmpty())
+        replaceImageWith(picturePath, chosen);
 }
 
 void Window1::Canvas1_DropObject(const QString& path)
 {
     if (ProgramGlobals::thebox != ListBox2)
         return;
-    if (!ListBox2->selectedRow()) {
-        tellNoImageSelected();
-        return;
-    }
-    if (!commitTextFile())
-        return;
-    const QString picturePath = ListBox2->selectedPath();
-    if (isReplaceable(picturePath))
+    const QString picturePath = pictureToReplace();
+    if (!picturePath.isEmpty())
         replaceImageWith(picturePath, path);
 }
 

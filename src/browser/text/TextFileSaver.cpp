@@ -1,6 +1,7 @@
 #include "browser/text/TextFileSaver.h"
 
 #include "app/DescriptorWrites.h"
+#include "app/FileDescriptor.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,32 +17,6 @@
 
 namespace
 {
-
-// A file descriptor that is closed however the save ends.
-class FileHandle
-{
-public:
-    explicit FileHandle(int descriptor) : m_descriptor(descriptor) {}
-    ~FileHandle() { close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    bool isOpen() const { return m_descriptor >= 0; }
-    int descriptor() const { return m_descriptor; }
-
-    // Some file systems report a failed write only when the file is closed.
-    bool close()
-    {
-        if (m_descriptor < 0)
-            return true;
-        const int result = ::close(m_descriptor);
-        m_descriptor = -1;
-        return result == 0;
-    }
-
-private:
-    int m_descriptor;
-};
 
 enum class Outcome { Saved, Failed, OwnerNotKept };
 
@@ -119,12 +94,12 @@ Outcome replaceFile(const QString& target, const QByteArray& bytes, const struct
 {
     const QString folder = QFileInfo(target).absolutePath();
     QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.vellumary-XXXXXX"));
-    FileHandle file(::mkostemp(temporary.data(), O_CLOEXEC));
+    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.isOpen())
         return failed(errorMessage, errno);
     auto removeTemporary = qScopeGuard([&] { ::unlink(temporary.constData()); });
 
-    const int descriptor = file.descriptor();
+    const int descriptor = file.get();
     if (original) {
         // The owner goes first: changing it clears the set-user-ID bits that the mode then
         // restores. A new file that cannot belong to the old one's owner and group would
@@ -162,10 +137,10 @@ QString makeSafetyCopy(const QString& target, const QByteArray& oldBytes, QStrin
     const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
     QByteArray copy = QFile::encodeName(folder) + '/' +
                       (name.size() <= 200 ? name : QByteArray("file")) + ".XXXXXX";
-    FileHandle file(::mkostemp(copy.data(), O_CLOEXEC));
+    FileDescriptor file(::mkostemp(copy.data(), O_CLOEXEC));
     const bool created = file.isOpen();
-    if (created && writeAllAt(file.descriptor(), oldBytes.constData(), oldBytes.size(), 0) &&
-        ::fsync(file.descriptor()) == 0 && file.close())
+    if (created && writeAllAt(file.get(), oldBytes.constData(), oldBytes.size(), 0) &&
+        ::fsync(file.get()) == 0 && file.close())
         return QFile::decodeName(copy);
     const int reason = errno;
     if (created)
@@ -181,10 +156,10 @@ QString makeSafetyCopy(const QString& target, const QByteArray& oldBytes, QStrin
 // when the write fails part way (a full disk).
 bool writeInPlace(const QString& target, const QByteArray& bytes, QString* errorMessage)
 {
-    FileHandle file(::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC));
+    FileDescriptor file(::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC));
     if (!file.isOpen())
         return fail(errorMessage, errno);
-    const int descriptor = file.descriptor();
+    const int descriptor = file.get();
     const std::optional<QByteArray> oldBytes = readAll(descriptor);
     if (!oldBytes)
         return fail(errorMessage, errno);
