@@ -113,3 +113,8 @@ QStringList MainWindowFixture::shownRows() const
                     at->text(FileLister::PathColumn));
     return rows;
 }
+
+int MainWindowFixture::caretLine() const
+{
+    return window->EditField1->textCursor().blockNumber() + 1;
+}

@@ -41,4 +41,6 @@ public:
     bool menuEnabled(const QString& name) const;
     // Rows shown, top to bottom, as "name|path".
     QStringList shownRows() const;
+    // The line (from 1) of the text area that holds the caret.
+    int caretLine() const;
 };
