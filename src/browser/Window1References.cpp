@@ -1,6 +1,7 @@
 #include "browser/Window1.h"
 
 #include "app/ItemPath.h"
+#include "browser/BackdropBar.h"
 #include "browser/FileLister.h"
 #include "browser/text/TextFileTie.h"
 #include "references/ThemeReferences.h"
@@ -96,6 +97,8 @@ void Window1::checkReferences()
 {
     if (currentSiteFolder.isEmpty() || !commitTextFile())
         return;
+    // A check reads the theme as it is now, changes by other programs included.
+    m_references->rebuild(currentSiteFolder);
     const ReferenceIndex* index = m_references->finishedIndex();
     if (!index)
         return;

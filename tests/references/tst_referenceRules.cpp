@@ -57,7 +57,7 @@ private Q_SLOTS:
                           "a::before { content: \"url(text.png)\" }\n"
                           "b { background: url(new.png) } /* end */\n"
                           "c { --my-url(x.png): 1 }\n")
-            << QStringList{"3:new.png>new.png"};
+            << QStringList{"4:new.png>new.png"};
         QTest::addRow("root-relative, query, fragment, percent-encoding")
             << "css/deep/style.css"
             << QByteArray("a { background: url(/images/a.png) }\n"

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
 #include "browser/FileLister.h"
+#include "browser/MenuBar1.h"
 #include "browser/renameWindow.h"
 #include "browser/text/FileHistory.h"
 #include "references/referencesWindow.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <QtTest>
@@ -132,11 +134,10 @@ private Q_SLOTS:
                  site.theme.pathOf(QStringLiteral("js/old.js")));
 
         // The menu command lists afresh what the theme holds now.
-        QFile::remove(site.theme.pathOf(QStringLiteral("images/gone.png")));
         site.theme.addPicture(QStringLiteral("images/gone.png"), QSize(2, 2));
         ui.window->Menus->FileCheckReferences->trigger();
         QCOMPARE(ui.window->findChildren<referencesWindow*>().size(), 1);
-        QCOMPARE(window->brokenGroup()->text(0), QStringLiteral("Broken References (1)"));
+        QCOMPARE(window->brokenGroup()->text(0), QStringLiteral("Broken References (0)"));
     }
 
     void rename_updatesReferencesUnlessDeclined_data()
