@@ -25,13 +25,14 @@ namespace
 
 using References::Language;
 
-// The file's bytes, when it is a regular file the search would read; empty otherwise.
-QByteArray readAt(int folderFd, const char* name)
+// Puts the file's bytes in `bytes` (whose room is reused from file to file) when it is a
+// regular file the search would read; empties it otherwise.
+void readAt(int folderFd, const char* name, QByteArray& bytes)
 {
-    QByteArray bytes;
+    bytes.resize(0);
     const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return bytes;
+        return;
     struct stat st;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= FSGlobals::ContentsLimit) {
         bytes.resize(qsizetype(st.st_size));
@@ -47,7 +48,6 @@ QByteArray readAt(int folderFd, const char* name)
         bytes.truncate(length);
     }
     ::close(fd);
-    return bytes;
 }
 
 class Walk
@@ -99,10 +99,13 @@ ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atom
         ::open(QFile::encodeName(index.m_theme).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (top < 0)
         return index;
-    Walk walk(cancelled, [&index](const QString& path, int folderFd, const char* name) {
+    QByteArray bytes;
+    Walk walk(cancelled, [&index, &bytes](const QString& path, int folderFd, const char* name) {
         index.m_files.append(path);
-        if (References::languageOf(path) != Language::None)
-            index.addHolder(path, readAt(folderFd, name));
+        if (References::languageOf(path) != Language::None) {
+            readAt(folderFd, name, bytes);
+            index.addHolder(path, bytes);
+        }
     });
     walk.folder(top, index.m_theme);
     ::close(top);
@@ -137,7 +140,7 @@ void ReferenceIndex::updateFile(const QString& path)
     const int fd = ::open(QFile::encodeName(QFileInfo(path).path()).constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        bytes = readAt(fd, QFile::encodeName(QFileInfo(path).fileName()).constData());
+        readAt(fd, QFile::encodeName(QFileInfo(path).fileName()).constData(), bytes);
         ::close(fd);
     }
     addHolder(path, bytes);

@@ -1,6 +1,5 @@
 #include "references/ReferenceResolution.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <optional>
@@ -9,11 +8,6 @@ namespace References
 {
 namespace
 {
-
-QByteArrayView trimmed(QByteArrayView written)
-{
-    return written.trimmed();
-}
 
 bool hasScheme(QByteArrayView s)
 {
@@ -30,7 +24,7 @@ bool hasScheme(QByteArrayView s)
 // The path part of a theme reference, or nothing when the reference names no theme item.
 std::optional<QByteArrayView> pathPart(QByteArrayView written)
 {
-    const QByteArrayView s = trimmed(written);
+    const QByteArrayView s = written.trimmed();
     if (s.isEmpty() || s.startsWith('#') || s.startsWith("//") || hasScheme(s))
         return std::nullopt;
     if (s.contains('<') || s.contains("{{") || s.contains("{%"))
@@ -48,6 +42,8 @@ std::optional<QByteArrayView> pathPart(QByteArrayView written)
 
 QString decoded(QByteArrayView segment)
 {
+    if (!segment.contains('%'))
+        return QString::fromUtf8(segment);
     return QString::fromUtf8(QByteArray::fromPercentEncoding(segment.toByteArray()));
 }
 
@@ -58,7 +54,8 @@ QString walk(QByteArrayView path, const QString& holdingFile, const QString& the
              Visit visit)
 {
     const bool fromRoot = path.startsWith('/');
-    QString at = fromRoot ? themeFolder : QFileInfo(holdingFile).path();
+    QString at =
+        fromRoot ? themeFolder : holdingFile.left(holdingFile.lastIndexOf(QLatin1Char('/')));
     qsizetype start = 0;
     while (start <= path.size()) {
         qsizetype slash = path.indexOf('/', start);

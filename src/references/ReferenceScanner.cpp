@@ -105,9 +105,33 @@ qsizetype takeString(Bytes s, qsizetype i, qsizetype end, std::vector<WrittenRef
     return close < end ? close + 1 : end;
 }
 
+// The bytes at which a style sheet's scan has something to decide: comments, strings, at-rules
+// and the parenthesis of url(. Everything else is passed over in one tight loop.
+struct CssStops {
+    bool at[256] = {};
+    constexpr CssStops()
+    {
+        for (const unsigned char c : {'/', '"', '\'', '@', '('})
+            at[c] = true;
+    }
+};
+constexpr CssStops cssStops;
+
+bool isUrlOpening(Bytes s, qsizetype begin, qsizetype paren)
+{
+    const qsizetype start = paren - 3;
+    return start >= begin && startsWithWord(s, start, paren, "url") &&
+           (start == 0 || !isNameChar(s[start - 1]));
+}
+
 void scanCss(Bytes s, qsizetype i, qsizetype end, std::vector<WrittenReference>& out)
 {
+    const qsizetype begin = i;
     while (i < end) {
+        while (i < end && !cssStops.at[static_cast<unsigned char>(s[i])])
+            ++i;
+        if (i >= end)
+            return;
         const char c = s[i];
         if (c == '/' && i + 1 < end && s[i + 1] == '*') {
             const qsizetype close = find(s, i + 2, end, "*/");
@@ -119,9 +143,8 @@ void scanCss(Bytes s, qsizetype i, qsizetype end, std::vector<WrittenReference>&
             i = skipSpace(s, i + 7, end);
             if (i < end && (s[i] == '"' || s[i] == '\''))
                 i = takeString(s, i, end, out);
-        } else if ((c == 'u' || c == 'U') && startsWithWord(s, i, end, "url(") &&
-                   (i == 0 || !isNameChar(s[i - 1]))) {
-            i = skipSpace(s, i + 4, end);
+        } else if (c == '(' && isUrlOpening(s, begin, i)) {
+            i = skipSpace(s, i + 1, end);
             if (i < end && (s[i] == '"' || s[i] == '\'')) {
                 i = takeString(s, i, end, out);
             } else {
@@ -274,14 +297,25 @@ std::vector<WrittenReference> scanReferences(QByteArrayView bytes, Language lang
     else if (language == Language::Html)
         scanHtml(bytes, found);
 
-    // Found in file order, so the line count goes through the file once.
+    // Found in file order, so the line count goes through the file once. Only a file with a
+    // CR in it needs each byte looked at: in others a line is what follows each LF.
+    const char* const data = bytes.data();
+    const bool hasCr = std::memchr(data, '\r', size_t(bytes.size())) != nullptr;
     int line = 1;
     qsizetype at = 0;
     for (WrittenReference& reference : found) {
-        for (; at < reference.offset; ++at) {
-            const char c = bytes[at];
-            if (c == '\n' || (c == '\r' && (at + 1 >= bytes.size() || bytes[at + 1] != '\n')))
+        if (hasCr) {
+            for (; at < reference.offset; ++at) {
+                const char c = data[at];
+                if (c == '\n' || (c == '\r' && (at + 1 >= bytes.size() || data[at + 1] != '\n')))
+                    ++line;
+            }
+        } else {
+            while (const void* lf = std::memchr(data + at, '\n', size_t(reference.offset - at))) {
+                at = static_cast<const char*>(lf) - data + 1;
                 ++line;
+            }
+            at = reference.offset;
         }
         reference.line = line;
     }
