@@ -7,6 +7,7 @@
 // Prints one figure per line as "name: value unit".
 #include "references/ReferenceIndex.h"
 #include "search/FSGlobals.h"
+#include "support/Figures.h"
 #include "support/GeneratedTheme.h"
 #include "text/GeneratedStyleSheet.h"
 
@@ -60,19 +61,11 @@ QByteArray styleSheetWithReferences(qsizetype size)
     return sheet;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void print(const char* name, double value, const char* unit)
-{
-    std::printf("%s: %.*f %s\n", name, value == double(qint64(value)) ? 0 : 2, value, unit);
-    std::fflush(stdout);
-}
-
 } // namespace
+
+using Figures::median;
+using Figures::print;
+using Figures::printRatio;
 
 int main(int argc, char* argv[])
 {
@@ -106,7 +99,7 @@ int main(int argc, char* argv[])
     print("files_referring", double(holders), "files");
     print("index_build", median(indexTimes), "ms");
     print("contents_search", median(searchTimes), "ms");
-    std::printf("index_build_vs_search_ratio: %.2f\n", median(indexTimes) / median(searchTimes));
+    printRatio("index_build_vs_search_ratio", median(indexTimes) / median(searchTimes));
 
     ReferenceIndex index = ReferenceIndex::build(root);
     const QString sheetPath = root + QStringLiteral("/css/saved.css");

@@ -8,6 +8,7 @@
 #include "search/FSGlobals.h"
 #include "search/folderSearchWindow.h"
 #include "search/resultsWindow.h"
+#include "support/Figures.h"
 #include "support/GeneratedTheme.h"
 
 #include <QApplication>
@@ -70,26 +71,11 @@ int windowSearch(const QString& root)
     return hits;
 }
 
-// Median wall time in milliseconds of runs of each measured search, interleaved.
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void print(const char* name, double value, const char* unit)
-{
-    std::printf("%s: %.*f %s\n", name, value == double(qint64(value)) ? 0 : 2, value, unit);
-    std::fflush(stdout);
-}
-
-void printRatio(const char* name, double ratio)
-{
-    std::printf("%s: %.2f\n", name, ratio);
-    std::fflush(stdout);
-}
-
 } // namespace
+
+using Figures::median;
+using Figures::print;
+using Figures::printRatio;
 
 int main(int argc, char* argv[])
 {

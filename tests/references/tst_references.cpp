@@ -53,15 +53,6 @@ class TestReferences : public QObject
         ui.window->ListBox2->selectPath(theme.pathOf(item));
     }
 
-    static renameWindow* openRenameSheet(MainWindowFixture& ui)
-    {
-        ui.clickToolbar(QStringLiteral("Rename"));
-        auto* sheet = ui.window->findChild<renameWindow*>();
-        if (sheet && !QTest::qWaitForWindowExposed(sheet))
-            return nullptr;
-        return sheet;
-    }
-
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
@@ -191,7 +182,7 @@ private Q_SLOTS:
         selectItem(ui, site.theme, item);
         QTRY_VERIFY(!usedBy(ui)->accessibleName().isEmpty());
 
-        renameWindow* sheet = openRenameSheet(ui);
+        renameWindow* sheet = ui.openRenameSheet();
         QVERIFY(sheet);
         QVERIFY(sheet->StaticText2 && sheet->CheckBox1);
         QCOMPARE(sheet->StaticText2->text(), counted);
