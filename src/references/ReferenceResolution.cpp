@@ -77,6 +77,14 @@ QString walk(QByteArrayView path, const QString& holdingFile, const QString& the
     return at;
 }
 
+// A path without escapes, "." or ".." segments or empty ones (but a final "/").
+bool isPlain(QByteArrayView path)
+{
+    if (path.contains('%') || path.contains("//") || path.contains("/.") || path.startsWith('.'))
+        return false;
+    return path != "/";
+}
+
 bool isInside(const QString& path, const QString& folder)
 {
     return path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == u'/';
@@ -107,6 +115,17 @@ QString resolveReference(QByteArrayView written, const QString& holdingFile,
     const std::optional<QByteArrayView> path = pathPart(written);
     if (!path)
         return {};
+    if (isPlain(*path)) {
+        // Most references name their item directly: the path only needs joining to its folder.
+        const bool fromRoot = path->startsWith('/');
+        QString target =
+            fromRoot ? themeFolder : holdingFile.left(holdingFile.lastIndexOf(QLatin1Char('/')));
+        target += QLatin1Char('/');
+        target += QString::fromUtf8(fromRoot ? path->sliced(1) : *path);
+        if (target.endsWith(QLatin1Char('/')))
+            target.chop(1);
+        return target;
+    }
     const QString target = walk(*path, holdingFile, themeFolder,
                                 [](qsizetype, qsizetype, const QString&) { return false; });
     return isInside(target, themeFolder) ? target : QString();
