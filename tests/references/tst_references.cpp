@@ -212,6 +212,29 @@ private Q_SLOTS:
         QTRY_COMPARE(usedBy(ui)->accessibleName(), usedAfter);
     }
 
+    void rename_savesPendingEditsBeforeUpdating()
+    {
+        Site site;
+        MainWindowFixture ui;
+        ui.openTheme(site.theme.path());
+        ui.expand(ui.row(QStringLiteral("css")));
+        ui.typeInto(QStringLiteral("style.css"), QStringLiteral("h4 { color: red }"));
+        QVERIFY(ui.window->textEdited());
+
+        renameWindow* sheet = ui.openRenameSheet();
+        QVERIFY(sheet && sheet->CheckBox1);
+        QCOMPARE(sheet->StaticText2->text(), QStringLiteral("1 reference in 1 file"));
+        sheet->EditField1->setText(QStringLiteral("main.css"));
+        QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+        QTRY_VERIFY(!ui.window->findChild<renameWindow*>());
+
+        const QString renamed = site.theme.pathOf(QStringLiteral("css/main.css"));
+        QVERIFY(fileContents(renamed).endsWith("h4 { color: red }"));
+        QVERIFY(fileContents(site.page).contains("<link href=\"css/main.css\""));
+        QCOMPARE(ui.window->currentTextFile(), renamed);
+        QVERIFY(!ui.window->textEdited());
+    }
+
     void replaceImage_sizeQuestionNamesTheUsers()
     {
         Site site;
