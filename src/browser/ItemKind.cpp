@@ -32,9 +32,9 @@ QString itemKind(const QString& path)
 bool isEnabledIn(AvailabilitySet set, const QString& itemName)
 {
     static const QStringList always{QStringLiteral("Openbtn"), QStringLiteral("Colors")};
-    static const QStringList anyItem{QStringLiteral("SearchTheme"), QStringLiteral("Saveas"),
-                                     QStringLiteral("Reveal"), QStringLiteral("Rename"),
-                                     QStringLiteral("Delete")};
+    static const QStringList anyItem{
+        QStringLiteral("SearchTheme"), QStringLiteral("CheckReferences"), QStringLiteral("Saveas"),
+        QStringLiteral("Reveal"),      QStringLiteral("Rename"),          QStringLiteral("Delete")};
     static const QStringList textOnly{QStringLiteral("EditText"), QStringLiteral("Find")};
     static const QStringList imageOnly{QStringLiteral("EditImage"), QStringLiteral("Replace")};
 

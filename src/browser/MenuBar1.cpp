@@ -14,6 +14,8 @@ MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent)
                          QStringLiteral("Save Copy of Theme..."), {}, false);
     FileSaveItemAs = addItem(FileMenu, QStringLiteral("FileSaveItemAs"),
                              QStringLiteral("Save Item As..."), {}, false);
+    FileCheckReferences = addItem(FileMenu, QStringLiteral("FileCheckReferences"),
+                                  QStringLiteral("Check References"), {}, false);
     FileMenu->addSeparator();
     FilePreferences =
         addItem(FileMenu, QStringLiteral("FilePreferences"), QStringLiteral("Preferences..."),

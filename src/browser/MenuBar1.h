@@ -18,6 +18,7 @@ public:
 
     QAction* FileSaveAs;
     QAction* FileSaveItemAs;
+    QAction* FileCheckReferences;
     QAction* FilePreferences;
     QAction* FileQuit;
     QAction* EditCopy;

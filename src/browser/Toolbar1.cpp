@@ -20,6 +20,9 @@ Toolbar1::Toolbar1(QWidget* parent) : QToolBar(parent)
                         QStringLiteral("Open theme folder"), QStringLiteral("designsTool"), true);
     SearchTheme = addButton(QStringLiteral("SearchTheme"), QStringLiteral("Search"),
                             QStringLiteral("Search theme files"), QStringLiteral("search"), false);
+    CheckReferences = addButton(QStringLiteral("CheckReferences"), QStringLiteral("References"),
+                                QStringLiteral("Check references of theme files"),
+                                QStringLiteral("referencesTool"), false);
     Saveas = addButton(QStringLiteral("Saveas"), QStringLiteral("Save As"),
                        QStringLiteral("Save copy of theme"), QStringLiteral("backupdisk"), false);
     addFlexibleSpace(QStringLiteral("ToolItem4"));
@@ -77,7 +80,7 @@ QAction* Toolbar1::item(const QString& name) const
 
 void Toolbar1::apply(AvailabilitySet set)
 {
-    for (QAction* button : {Openbtn, SearchTheme, Saveas, Reveal, Rename, Delete, EditText, Find,
-                            EditImage, Replace, Colors})
+    for (QAction* button : {Openbtn, SearchTheme, CheckReferences, Saveas, Reveal, Rename, Delete,
+                            EditText, Find, EditImage, Replace, Colors})
         button->setEnabled(isEnabledIn(set, button->objectName()));
 }

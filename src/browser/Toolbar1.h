@@ -6,7 +6,7 @@
 
 class QAction;
 
-// The main window's toolbar: eleven buttons in four groups split by flexible spaces. Each
+// The main window's toolbar: twelve buttons in four groups split by flexible spaces. Each
 // button is a QAction whose object name is the item's name.
 class Toolbar1 : public QToolBar
 {
@@ -16,6 +16,7 @@ public:
 
     QAction* Openbtn;
     QAction* SearchTheme;
+    QAction* CheckReferences;
     QAction* Saveas;
     QAction* Reveal;
     QAction* Rename;
@@ -27,7 +28,7 @@ public:
     QAction* Colors;
 
     QAction* item(const QString& name) const;
-    // Sets all eleven buttons to the availability set.
+    // Sets all twelve buttons to the availability set.
     void apply(AvailabilitySet set);
 
 Q_SIGNALS:

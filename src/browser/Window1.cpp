@@ -146,6 +146,7 @@ void Window1::buildControls()
     m_placement.add(Canvas2, {0, 501, 900, 28}, A::Left | A::Right | A::Bottom);
     EditField1->raise();
     Canvas2->raise();
+    buildReferenceControls();
 
     setTabOrder(ListBox2, EditField1);
     ListBox2->setFocus();
@@ -173,6 +174,7 @@ void Window1::AddMenuHandlers()
     connect(Menus->EditEarlierVersions, &QAction::triggered, this, &Window1::showEarlierVersions);
     connect(Menus->FileSaveAs, &QAction::triggered, this, &Window1::saveThemeCopy);
     connect(Menus->FileSaveItemAs, &QAction::triggered, this, &Window1::saveSelectedItemAs);
+    connect(Menus->FileCheckReferences, &QAction::triggered, this, &Window1::checkReferences);
 }
 
 void Window1::resizeEvent(QResizeEvent* event)

@@ -18,9 +18,11 @@ class PreviewCanvas;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class referencesWindow;
 class renameWindow;
 class SpellCheckHighlighter;
 class TextFileTie;
+class ThemeReferences;
 class Toolbar1;
 
 // The main window: the theme tree on the left; on the right the preview of the selected
@@ -39,6 +41,7 @@ public:
     QGroupBox* GroupBox1;
     PreviewCanvas* Canvas1;
     QLabel* StaticText3;
+    QLabel* StaticText6; // in the bottom bar: where the theme refers to the selected item
     QPlainTextEdit* EditField1;
     BackdropBar* Canvas2;
     Toolbar1* Toolbar11;
@@ -88,6 +91,10 @@ public:
     void updateReplacement(const QString& folderPath, const QString& itemName);
     void editSelectedText();
     void editSelectedImage();
+    // Check References: lists the theme's broken references and unused files.
+    void checkReferences();
+    // Puts the caret of the text area at the start of the line (from 1) of the selected file.
+    void showLineOfSelected(int line);
     void Event_EnableMenuItems();
 
 protected:
@@ -108,6 +115,14 @@ private:
     static DiskStamp stampOf(const QString& path);
 
     void buildControls();
+    void buildReferenceControls();
+    // The theme's items changed: the references are indexed afresh.
+    void rebuildReferences();
+    void showUsedBy();
+    // The theme's files that refer to the item, by their paths in the theme.
+    QStringList filesUsing(const QString& path);
+    // Selects the file and shows the line (from 1; 0 for none) in the text area.
+    void showReferenceAt(const QString& path, int line);
     void AddMenuHandlers();
     void Toolbar11_Action(QAction* item);
     void ListBox2_Change();
@@ -155,4 +170,6 @@ private:
     bool m_selectedIsPicture = false;
     QTimer Timer1;
     QPointer<renameWindow> m_renameSheet;
+    ThemeReferences* m_references = nullptr;
+    QPointer<referencesWindow> m_referencesWindow;
 };

@@ -27,6 +27,8 @@ void Window1::Toolbar11_Action(QAction* item)
         openTheme();
     else if (name == QLatin1String("SearchTheme"))
         folderSearchWindow::openFor(currentSiteFolder);
+    else if (name == QLatin1String("CheckReferences"))
+        checkReferences();
     else if (name == QLatin1String("Reveal"))
         revealSelected();
     else if (name == QLatin1String("Delete"))
@@ -66,8 +68,10 @@ void Window1::openTheme()
     openedFolder = path;
     currentSiteFolder = path;
     Toolbar11->SearchTheme->setEnabled(true);
+    Toolbar11->CheckReferences->setEnabled(true);
     Toolbar11->Saveas->setEnabled(true);
     StaticText5->setText(QFileInfo(path).fileName() + QStringLiteral(" files"));
+    rebuildReferences();
     Event_EnableMenuItems();
 }
 
@@ -106,6 +110,7 @@ void Window1::deleteSelected()
     // The area never writes its text back to a file that is now in the Trash: its tie goes
     // with the text.
     showEmptyPreview();
+    rebuildReferences();
     Event_EnableMenuItems();
 }
 
@@ -131,8 +136,10 @@ void Window1::copySelectedPicture()
 void Window1::Event_EnableMenuItems()
 {
     Menus->resetToDefaults();
-    if (!currentSiteFolder.isEmpty())
+    if (!currentSiteFolder.isEmpty()) {
         Menus->FileSaveAs->setEnabled(true);
+        Menus->FileCheckReferences->setEnabled(true);
+    }
     if (ProgramGlobals::thebox && ProgramGlobals::thebox->selectedRow())
         Menus->FileSaveItemAs->setEnabled(true);
     if (EditField1->isVisibleTo(this)) {

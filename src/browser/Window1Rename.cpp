@@ -7,6 +7,8 @@
 #include "browser/ItemNames.h"
 #include "browser/renameWindow.h"
 #include "browser/text/TextFileTie.h"
+#include "references/ReferenceUpdate.h"
+#include "references/ThemeReferences.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +40,14 @@ void Window1::renameSelected()
         if (renameSelectedTo(typed) && m_renameSheet)
             m_renameSheet->accept();
     });
+    if (const ReferenceIndex* index = m_references->finishedIndex()) {
+        int references = 0;
+        const QList<ReferenceIndex::Use> uses = index->usersOf(selectedFile);
+        for (const ReferenceIndex::Use& use : uses)
+            references += use.count;
+        if (references > 0)
+            m_renameSheet->offerReferenceUpdate(references, int(uses.size()));
+    }
     m_renameSheet->open();
 }
 
@@ -60,6 +70,13 @@ bool Window1::renameSelectedTo(const QString& typed)
     if (!m_tie->commit(TextFileTie::Then::StayTied))
         return false;
     const QString renamed = QDir(folder).filePath(typed);
+    // What the referring files become is read before the rename, while their references
+    // still lead to the item.
+    ReferenceUpdate update;
+    if (m_renameSheet && m_renameSheet->updatesReferences()) {
+        if (const ReferenceIndex* index = m_references->finishedIndex())
+            update = ReferenceUpdate::plan(*index, selectedFile, typed);
+    }
     // Never over an item that appeared under the name since the check.
     if (!renameWithoutReplacing(selectedFile, renamed)) {
         platform.showMessage(
@@ -72,6 +89,12 @@ bool Window1::renameSelectedTo(const QString& typed)
     if (m_tie->path() == selectedFile)
         m_tie->clear();
     selectedFile = renamed;
+    if (const QStringList failed = update.apply(renamed); !failed.isEmpty()) {
+        platform.showMessage(this, QStringLiteral("The references in these files could not be "
+                                                  "updated:\n%1")
+                                       .arg(failed.join(QLatin1Char('\n'))));
+    }
+    rebuildReferences();
     if (QTreeWidgetItem* row = ListBox2->selectedRow()) {
         row->setText(FileLister::NameColumn, typed);
         row->setText(FileLister::PathColumn, renamed);

@@ -16,18 +16,21 @@ namespace
 {
 enum class SizeAnswer { Cancel, DontResize, Resize };
 
-SizeAnswer askAboutSize(QWidget* parent, QSize picture, QSize replacement)
+SizeAnswer askAboutSize(QWidget* parent, QSize picture, QSize replacement, const QStringList& users)
 {
     const QString message = QStringLiteral(
         "The dimensions of the image you have selected do not match those of the image you are "
         "replacing.  Do you wish to resize the replacement image to match the dimensions of "
         "image it is replacing?");
-    const QString explanation = QStringLiteral("Image being replaced = %1 x %2.\n"
-                                               "Selected replacement image = %3 x %4.")
-                                    .arg(picture.width())
-                                    .arg(picture.height())
-                                    .arg(replacement.width())
-                                    .arg(replacement.height());
+    const QString explanation =
+        QStringLiteral("Image being replaced = %1 x %2.\n"
+                       "Selected replacement image = %3 x %4.")
+            .arg(picture.width())
+            .arg(picture.height())
+            .arg(replacement.width())
+            .arg(replacement.height()) +
+        (users.isEmpty() ? QString()
+                         : QStringLiteral("\nUsed by %1.").arg(users.join(QStringLiteral(", "))));
     // In the order of SizeAnswer. The cancel key keeps the picture as it comes: Don't Resize.
     const QStringList buttons{QStringLiteral("Cancel"), QStringLiteral("Don't Resize"),
                               QStringLiteral("Resize")};
@@ -98,7 +101,8 @@ void Window1::replaceImageWith(const QString& picturePath, const QString& replac
 
     bool resize = false;
     if (replacementSize != pictureSize) {
-        const SizeAnswer answer = askAboutSize(this, pictureSize, replacementSize);
+        const SizeAnswer answer =
+            askAboutSize(this, pictureSize, replacementSize, filesUsing(picturePath));
         if (answer == SizeAnswer::Cancel)
             return;
         resize = answer == SizeAnswer::Resize;

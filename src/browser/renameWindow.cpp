@@ -2,6 +2,7 @@
 
 #include "browser/ItemNames.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,37 @@ renameWindow::renameWindow(const QString& currentName, QWidget* parent) : QDialo
 
     connect(PushButton1, &QPushButton::clicked, this, &renameWindow::PushButton1_Action);
     connect(PushButton2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void renameWindow::offerReferenceUpdate(int references, int files)
+{
+    constexpr int added = 46;
+    setFixedSize(width(), height() + added);
+    for (QPushButton* button : {PushButton1, PushButton2})
+        button->move(button->x(), button->y() + added);
+    StaticText2 = new QLabel(
+        QStringLiteral("%1 %2 in %3 %4")
+            .arg(references)
+            .arg(references == 1 ? QStringLiteral("reference") : QStringLiteral("references"))
+            .arg(files)
+            .arg(files == 1 ? QStringLiteral("file") : QStringLiteral("files")),
+        this);
+    StaticText2->setObjectName(QStringLiteral("StaticText2"));
+    StaticText2->setGeometry(20, 79, 260, 20);
+    StaticText2->show();
+    CheckBox1 = new QCheckBox(QStringLiteral("Update references"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setAccessibleName(CheckBox1->text());
+    CheckBox1->setGeometry(20, 101, 260, 22);
+    CheckBox1->setChecked(true);
+    CheckBox1->show();
+    setTabOrder(EditField1, CheckBox1);
+    setTabOrder(CheckBox1, PushButton2);
+}
+
+bool renameWindow::updatesReferences() const
+{
+    return CheckBox1 && CheckBox1->isChecked();
 }
 
 void renameWindow::PushButton1_Action()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,8 +17,15 @@ public:
 
     QLabel* StaticText1;
     QLineEdit* EditField1;
-    QPushButton* PushButton2; // Cancel
-    QPushButton* PushButton1; // OK
+    QPushButton* PushButton2;       // Cancel
+    QPushButton* PushButton1;       // OK
+    QLabel* StaticText2 = nullptr;  // how many references the theme has to the item
+    QCheckBox* CheckBox1 = nullptr; // whether to update them
+
+    // The item is referred to: the sheet says how often and offers to update the references,
+    // which it does unless the user declines.
+    void offerReferenceUpdate(int references, int files);
+    bool updatesReferences() const;
 
 Q_SIGNALS:
     // OK was pressed with this text; the window renames and closes the sheet when it can.

@@ -23,10 +23,10 @@
 namespace
 {
 const QStringList kOtherSet{"Openbtn", "Colors"};
-const QStringList kImageSet{"Openbtn", "SearchTheme", "Saveas",  "Reveal", "Rename",
-                            "Delete",  "EditImage",   "Replace", "Colors"};
-const QStringList kTextSet{"Openbtn", "SearchTheme", "Saveas", "Reveal", "Rename",
-                           "Delete",  "EditText",    "Find",   "Colors"};
+const QStringList kImageSet{"Openbtn", "SearchTheme", "CheckReferences", "Saveas",  "Reveal",
+                            "Rename",  "Delete",      "EditImage",       "Replace", "Colors"};
+const QStringList kTextSet{"Openbtn", "SearchTheme", "CheckReferences", "Saveas", "Reveal",
+                           "Rename",  "Delete",      "EditText",        "Find",   "Colors"};
 
 QString trashed(const QString& name)
 {
@@ -88,16 +88,16 @@ private Q_SLOTS:
         QVERIFY(!w->Canvas1->image().isNull()); // the logo
         QCOMPARE(w->Canvas1->drawnRect().size(), w->Canvas1->image().size());
 
-        const QStringList captions{"Open",       "Search",  "Save As",   "Reveal",
-                                   "Rename",     "Delete",  "Edit Text", "Find",
-                                   "Edit Image", "Replace", "Colors"};
+        const QStringList captions{"Open",   "Search",     "References", "Save As",
+                                   "Reveal", "Rename",     "Delete",     "Edit Text",
+                                   "Find",   "Edit Image", "Replace",    "Colors"};
         QStringList shown;
         for (QAction* item : w->Toolbar11->actions()) {
             if (!item->text().isEmpty())
                 shown.append(item->text());
         }
         QCOMPARE(shown, captions);
-        QCOMPARE(w->Toolbar11->actions().size(), 14); // eleven buttons, three flexible spaces
+        QCOMPARE(w->Toolbar11->actions().size(), 15); // twelve buttons, three flexible spaces
         QCOMPARE(w->Toolbar11->Reveal->toolTip(), QStringLiteral("Reveal selected file in Finder"));
         for (QWidget* control : w->findChildren<QWidget*>()) {
             if (control->isVisible() && control->focusPolicy() != Qt::NoFocus &&
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(!ui.window->StaticText3->isVisible());
         QCOMPARE(ui.window->StaticText5->text(), QFileInfo(second.path()).fileName() + " files");
         QCOMPARE(ui.enabledToolbarItems(),
-                 (QStringList{"Openbtn", "SearchTheme", "Saveas", "Colors"}));
+                 (QStringList{"Openbtn", "SearchTheme", "CheckReferences", "Saveas", "Colors"}));
         QCOMPARE(ui.window->currentSiteFolder, second.path());
 
         ui.clickToolbar(QStringLiteral("Openbtn")); // cancelled
@@ -463,8 +463,8 @@ private Q_SLOTS:
         ui.platform.confirmAnswers.enqueue(true);
         ui.clickToolbar(QStringLiteral("Delete"));
         QCOMPARE(fileContents(trashed(QStringLiteral("a.css"))), QByteArray("a {}"));
-        QVERIFY(QDir(workingFolder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                   QDir::Hidden));
+        QVERIFY(QDir(workingFolder.path())
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
         QVERIFY(ui.platform.messages.isEmpty());
     }
 
@@ -590,7 +590,8 @@ private Q_SLOTS:
         theme.addFile(QStringLiteral("a.css"), "a {}");
         theme.addPicture(QStringLiteral("b.png"), QSize(5, 5));
         MainWindowFixture ui;
-        const QStringList rules{"FileSaveAs", "FileSaveItemAs", "EditFind", "EditSelectAll"};
+        const QStringList rules{"FileSaveAs", "FileSaveItemAs", "FileCheckReferences", "EditFind",
+                                "EditSelectAll"};
         auto enabled = [&] {
             QStringList names;
             for (const QString& name : rules) {
@@ -606,14 +607,14 @@ private Q_SLOTS:
         QVERIFY(ui.menuEnabled(QStringLiteral("FilePreferences")));
         QVERIFY(ui.menuEnabled(QStringLiteral("FileAboutVellumary")));
         ui.openTheme(theme.path());
-        QCOMPARE(enabled(), QStringList{"FileSaveAs"});
+        QCOMPARE(enabled(), (QStringList{"FileSaveAs", "FileCheckReferences"}));
         ui.select(ui.row(QStringLiteral("a.css")));
         QCOMPARE(enabled(), rules);
         ui.select(ui.row(QStringLiteral("b.png")));
-        QCOMPARE(enabled(), (QStringList{"FileSaveAs", "FileSaveItemAs"}));
+        QCOMPARE(enabled(), (QStringList{"FileSaveAs", "FileSaveItemAs", "FileCheckReferences"}));
         QVERIFY(ui.menuEnabled(QStringLiteral("EditCopy")));
         ui.select(nullptr);
-        QCOMPARE(enabled(), QStringList{"FileSaveAs"});
+        QCOMPARE(enabled(), (QStringList{"FileSaveAs", "FileCheckReferences"}));
     }
 };
 

@@ -49,9 +49,9 @@ private Q_SLOTS:
 
     void availabilitySets()
     {
-        const QStringList items{"Openbtn",   "SearchTheme", "Saveas",   "Reveal",
-                                "Rename",    "Delete",      "EditText", "Find",
-                                "EditImage", "Replace",     "Colors"};
+        const QStringList items{"Openbtn", "SearchTheme", "CheckReferences", "Saveas",
+                                "Reveal",  "Rename",      "Delete",          "EditText",
+                                "Find",    "EditImage",   "Replace",         "Colors"};
         auto enabled = [&](AvailabilitySet set) {
             QStringList names;
             for (const QString& item : items) {
@@ -60,12 +60,14 @@ private Q_SLOTS:
             }
             return names.join(QLatin1Char(' '));
         };
+        QCOMPARE(enabled(AvailabilitySet::Text),
+                 QStringLiteral("Openbtn SearchTheme CheckReferences Saveas Reveal Rename Delete "
+                                "EditText Find Colors"));
         QCOMPARE(
-            enabled(AvailabilitySet::Text),
-            QStringLiteral("Openbtn SearchTheme Saveas Reveal Rename Delete EditText Find Colors"));
-        QCOMPARE(enabled(AvailabilitySet::Image),
-                 QStringLiteral("Openbtn SearchTheme Saveas Reveal Rename Delete EditImage Replace "
-                                "Colors"));
+            enabled(AvailabilitySet::Image),
+            QStringLiteral(
+                "Openbtn SearchTheme CheckReferences Saveas Reveal Rename Delete EditImage Replace "
+                "Colors"));
         QCOMPARE(enabled(AvailabilitySet::Other), QStringLiteral("Openbtn Colors"));
     }
 

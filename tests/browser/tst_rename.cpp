@@ -19,11 +19,7 @@ class TestRename : public QObject
     static renameWindow* openSheet(MainWindowFixture& ui, const QString& name)
     {
         ui.select(ui.row(name));
-        ui.clickToolbar(QStringLiteral("Rename"));
-        auto* sheet = ui.window->findChild<renameWindow*>();
-        if (sheet && !QTest::qWaitForWindowExposed(sheet))
-            return nullptr;
-        return sheet;
+        return ui.openRenameSheet();
     }
 
 private Q_SLOTS:

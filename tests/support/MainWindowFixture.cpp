@@ -113,3 +113,17 @@ QStringList MainWindowFixture::shownRows() const
                     at->text(FileLister::PathColumn));
     return rows;
 }
+
+int MainWindowFixture::caretLine() const
+{
+    return window->EditField1->textCursor().blockNumber() + 1;
+}
+
+renameWindow* MainWindowFixture::openRenameSheet()
+{
+    clickToolbar(QStringLiteral("Rename"));
+    auto* sheet = window->findChild<renameWindow*>();
+    if (sheet && !QTest::qWaitForWindowExposed(sheet))
+        return nullptr;
+    return sheet;
+}

@@ -3,6 +3,7 @@
 #include "ScriptedPlatform.h"
 #include "app/App.h"
 #include "browser/Window1.h"
+#include "browser/renameWindow.h"
 
 #include <QTreeWidgetItem>
 #include <QUrl>
@@ -41,4 +42,8 @@ public:
     bool menuEnabled(const QString& name) const;
     // Rows shown, top to bottom, as "name|path".
     QStringList shownRows() const;
+    // Clicks Rename for the selected item; the sheet once it shows (null when none does).
+    renameWindow* openRenameSheet();
+    // The line (from 1) of the text area that holds the caret.
+    int caretLine() const;
 };

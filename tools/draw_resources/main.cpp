@@ -557,6 +557,17 @@ void iconReplace(QPainter& p)
     drawCurvedArrow(p, up, 2.6, 3.2, kBlueTop, kBlueBottom);
 }
 
+// A page and the picture it refers to, joined by an arrow.
+void iconReferences(QPainter& p)
+{
+    drawPage(p, QRectF(2.5, 2.5, 15, 19), 4.5, 4);
+    drawPicture(p, QRectF(14.5, 17, 15, 12));
+    QPainterPath link;
+    link.moveTo(19.5, 7.5);
+    link.cubicTo(24.5, 7.5, 26.5, 10, 26.5, 13.5);
+    drawCurvedArrow(p, link, 2.6, 3.2, kBlueTop, kBlueBottom);
+}
+
 void iconColours(QPainter& p)
 {
     const QPointF c(16, 16);
@@ -781,12 +792,12 @@ std::vector<Picture> drawAll()
     all.push_back({QStringLiteral("listboxHeadercopy2.png"), headerBar()});
     all.push_back({QStringLiteral("bottomLeopard2.png"), bottomBar()});
     const std::pair<const char*, void (*)(QPainter&)> icons[] = {
-        {"designsTool.png", iconOpen},      {"search.png", iconSearch},
-        {"backupdisk.png", iconSaveCopy},   {"revealItem.png", iconReveal},
-        {"renameTool.png", iconRename},     {"deleteTool.png", iconDelete},
-        {"edittextev.png", iconEditText},   {"revealTool.png", iconFind},
-        {"editimage3.png", iconEditImage},  {"replaceTool.png", iconReplace},
-        {"chartpng_32x32.png", iconColours}};
+        {"designsTool.png", iconOpen},          {"search.png", iconSearch},
+        {"referencesTool.png", iconReferences}, {"backupdisk.png", iconSaveCopy},
+        {"revealItem.png", iconReveal},         {"renameTool.png", iconRename},
+        {"deleteTool.png", iconDelete},         {"edittextev.png", iconEditText},
+        {"revealTool.png", iconFind},           {"editimage3.png", iconEditImage},
+        {"replaceTool.png", iconReplace},       {"chartpng_32x32.png", iconColours}};
     for (const auto& [file, fn] : icons)
         all.push_back({QString::fromLatin1(file), renderIcon(fn)});
     all.push_back({QStringLiteral("preview.png"), renderIcon(iconPreview)});

@@ -254,7 +254,10 @@ bool TextFileTie::write(const QString& path, const QByteArray& bytes, QString* e
     // the history) is no reason to refuse the save.
     if (QFileInfo::exists(path))
         m_history.keepVersion(path);
-    return saveFileAtomically(path, bytes, error);
+    if (!saveFileAtomically(path, bytes, error))
+        return false;
+    Q_EMIT saved(path);
+    return true;
 }
 
 TextFileTie::Choice TextFileTie::choose(const QString& message, const QString& explanation,

@@ -54,6 +54,8 @@ public:
 Q_SIGNALS:
     // The user took the version on disk while staying on the file: the window shows it again.
     void reloadRequested();
+    // The file was written with new contents.
+    void saved(const QString& path);
 
 private:
     enum class Resolution { Saved, Dropped, Stay };

@@ -1,0 +1,114 @@
+#include "browser/Window1.h"
+
+#include "app/ItemPath.h"
+#include "browser/BackdropBar.h"
+#include "browser/FileLister.h"
+#include "browser/text/TextFileTie.h"
+#include "references/ThemeReferences.h"
+#include "references/UsedBy.h"
+#include "references/referencesWindow.h"
+#include "search/WindowPlacement.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+// The theme's references: where the selected item is used, and Check References.
+
+void Window1::buildReferenceControls()
+{
+    m_references = new ThemeReferences(this);
+    StaticText6 = new QLabel(Canvas2);
+    StaticText6->setObjectName(QStringLiteral("StaticText6"));
+    StaticText6->setTextFormat(Qt::RichText);
+    StaticText6->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                         Qt::LinksAccessibleByKeyboard);
+    StaticText6->setFocusPolicy(Qt::TabFocus);
+    auto* bar = new QHBoxLayout(Canvas2);
+    bar->setContentsMargins(12, 0, 12, 0);
+    bar->addWidget(StaticText6);
+    connect(StaticText6, &QLabel::linkActivated, this, [this](const QString& address) {
+        const auto [line, path] = UsedBy::linkTarget(address);
+        showReferenceAt(path, line);
+    });
+    connect(m_references, &ThemeReferences::ready, this, &Window1::showUsedBy);
+    connect(ListBox2, &FileLister::Change, this, &Window1::showUsedBy);
+    connect(m_tie, &TextFileTie::saved, this, [this](const QString& path) {
+        m_references->fileSaved(path);
+        showUsedBy();
+    });
+}
+
+void Window1::rebuildReferences()
+{
+    if (!currentSiteFolder.isEmpty())
+        m_references->rebuild(currentSiteFolder);
+    showUsedBy();
+}
+
+void Window1::showUsedBy()
+{
+    const ReferenceIndex* index = m_references->index();
+    const QString path = ListBox2->selectedPath();
+    if (!index || !ListBox2->selectedRow() || !ItemPath::isOnDisk(path)) {
+        StaticText6->clear();
+        StaticText6->setAccessibleName(QString());
+        return;
+    }
+    const QList<ReferenceIndex::Use> uses = index->usersOf(path);
+    StaticText6->setText(UsedBy::linkedText(uses, currentSiteFolder));
+    StaticText6->setAccessibleName(UsedBy::plainText(uses, currentSiteFolder));
+}
+
+QStringList Window1::filesUsing(const QString& path)
+{
+    QStringList names;
+    if (const ReferenceIndex* index = m_references->finishedIndex()) {
+        for (const ReferenceIndex::Use& use : index->usersOf(path))
+            names.append(QDir(currentSiteFolder).relativeFilePath(use.holder));
+    }
+    return names;
+}
+
+void Window1::showReferenceAt(const QString& path, int line)
+{
+    if (path.isEmpty() || !ListBox2->selectPath(path))
+        return;
+    if (line > 0 && ListBox2->selectedPath() == path)
+        showLineOfSelected(line);
+}
+
+void Window1::showLineOfSelected(int line)
+{
+    if (currentTextFile().isEmpty())
+        return;
+    const QTextBlock block = EditField1->document()->findBlockByNumber(line - 1);
+    if (!block.isValid())
+        return;
+    QTextCursor caret(block);
+    EditField1->setTextCursor(caret);
+    EditField1->centerCursor();
+    EditField1->setFocus();
+}
+
+void Window1::checkReferences()
+{
+    if (currentSiteFolder.isEmpty() || !commitTextFile())
+        return;
+    // A check reads the theme as it is now, changes by other programs included.
+    m_references->rebuild(currentSiteFolder);
+    const ReferenceIndex* index = m_references->finishedIndex();
+    if (!index)
+        return;
+    if (!m_referencesWindow) {
+        m_referencesWindow = new referencesWindow(this);
+        connect(m_referencesWindow, &referencesWindow::showRequested, this,
+                &Window1::showReferenceAt);
+        placeBeside(m_referencesWindow, this);
+    }
+    m_referencesWindow->list(*index);
+    m_referencesWindow->show();
+    m_referencesWindow->raise();
+}

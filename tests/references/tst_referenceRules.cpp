@@ -1,0 +1,153 @@
+#include "references/ReferenceResolution.h"
+#include "references/ReferenceScanner.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+// Which references a style sheet or page holds, on which line, and where a browser would take
+// each one in the theme at /t.
+class TestReferenceRules : public QObject
+{
+    Q_OBJECT
+
+    // "line:written>target" for each reference found, target relative to the theme ("-" when
+    // it leads to no theme item).
+    static QStringList found(const QString& holder, const QByteArray& text)
+    {
+        const QString theme = QStringLiteral("/t");
+        const QString holderPath = theme + QLatin1Char('/') + holder;
+        QStringList lines;
+        for (const auto& at :
+             References::scanReferences(text, References::languageOf(holderPath))) {
+            const QByteArrayView written = QByteArrayView(text).sliced(at.offset, at.length);
+            QString target = References::resolveReference(written, holderPath, theme);
+            target = target.isEmpty() ? QStringLiteral("-") : target.mid(theme.size() + 1);
+            lines.append(
+                QStringLiteral("%1:%2>%3").arg(at.line).arg(QString::fromUtf8(written), target));
+        }
+        return lines;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void referencesFoundAndResolved_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::addRow("css: url forms, relative and ../")
+            << "css/style.css"
+            << QByteArray("a { background: url(a.png) }\n"
+                          "b { background: URL( \"../images/b.png\" ) }\r\n"
+                          "c { background: url('./c d.png') }\r"
+                          "d { background: url(sub/../e.png) }\n")
+            << QStringList{"1:a.png>css/a.png", "2:../images/b.png>images/b.png",
+                           "3:./c d.png>css/c d.png", "4:sub/../e.png>css/e.png"};
+        QTest::addRow("css: imports")
+            << "style.css"
+            << QByteArray("@import \"reset.css\";\n"
+                          "@import url(print.css) print;\n"
+                          "@IMPORT 'x/y.css' screen;\n")
+            << QStringList{"1:reset.css>reset.css", "2:print.css>print.css", "3:x/y.css>x/y.css"};
+        QTest::addRow("css: comments and strings are no references")
+            << "style.css"
+            << QByteArray("/* url(old.png)\n @import \"old.css\"; */\n"
+                          "a::before { content: \"url(text.png)\" }\n"
+                          "b { background: url(new.png) } /* end */\n"
+                          "c { --my-url(x.png): 1 }\n")
+            << QStringList{"4:new.png>new.png"};
+        QTest::addRow("root-relative, query, fragment, percent-encoding")
+            << "css/deep/style.css"
+            << QByteArray("a { background: url(/images/a.png) }\n"
+                          "b { background: url(b.png?v=2#x) }\n"
+                          "c { background: url(%C3%A9t%C3%A9%20c.png) }\n"
+                          "d { background: url(/../../d.png) }\n"
+                          "e { background: url(../../../outside.png) }\n")
+            << QStringList{"1:/images/a.png>images/a.png", "2:b.png?v=2#x>css/deep/b.png",
+                           QStringLiteral("3:%C3%A9t%C3%A9%20c.png>css/deep/\u00e9t\u00e9 c.png"),
+                           "4:/../../d.png>d.png", "5:../../../outside.png>-"};
+        QTest::addRow("addresses that name no theme item")
+            << "style.css"
+            << QByteArray("a { background: url(data:image/png;base64,iVBOR==) }\n"
+                          "b { background: url(http://example.com/b.png) }\n"
+                          "c { background: url(HTTPS://example.com/c.png) }\n"
+                          "d { background: url(//cdn.example.com/d.png) }\n"
+                          "e { behavior: url(#default#VML) }\n"
+                          "f { background: url() }\n")
+            << QStringList{"1:data:image/png;base64,iVBOR==>-", "2:http://example.com/b.png>-",
+                           "3:HTTPS://example.com/c.png>-", "4://cdn.example.com/d.png>-",
+                           "5:#default#VML>-"};
+        QTest::addRow("html: attributes, style, srcset, comments, scripts")
+            << "pages/index.html"
+            << QByteArray("<!DOCTYPE html>\n"
+                          "<link rel=\"stylesheet\" HREF='../css/site.css'>\n"
+                          "<!-- <img src=\"old.png\"> -->\n"
+                          "<img src=logo.png alt=\"src=no.png\"\n"
+                          "     srcset=\"a.png 1x, b%20c.png 2x,d.png\">\n"
+                          "<div style=\"background: url('bg.png')\"></div>\n"
+                          "<style>\n/* url(no.png) */ p { background: url(/p.png) }\n</style>\n"
+                          "<script src=\"app.js\">var s = '<img src=\"no.png\">';</script>\n"
+                          "<a href=\"mailto:me@example.com\">m</a><a href=\"#top\">t</a>\n"
+                          "<a href=\"?page=2\">n</a><a href=\"<?php echo $u ?>\">p</a>\n")
+            << QStringList{"2:../css/site.css>css/site.css",
+                           "4:logo.png>pages/logo.png",
+                           "5:a.png>pages/a.png",
+                           "5:b%20c.png>pages/b c.png",
+                           "5:d.png>pages/d.png",
+                           "6:bg.png>pages/bg.png",
+                           "8:/p.png>p.png",
+                           "10:app.js>pages/app.js",
+                           "11:mailto:me@example.com>-",
+                           "11:#top>-",
+                           "12:?page=2>-",
+                           "12:<?php echo $u ?>>-"};
+        QTest::addRow("other files hold no references")
+            << "app.js" << QByteArray("img.src = url('a.png');\n") << QStringList{};
+    }
+
+    void referencesFoundAndResolved()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, expected);
+        QCOMPARE(found(holder, text), expected);
+    }
+
+    void renamedInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("renamed"); // relative to the theme
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::addRow("file") << QByteArray("../images/a.png?v=2#x") << "images/a.png"
+                              << "b.png" << QByteArray("../images/b.png?v=2#x");
+        QTest::addRow("folder, root-relative") << QByteArray("/images/a.png") << "images"
+                                               << "pics" << QByteArray("/pics/a.png");
+        QTest::addRow("folder passed through on the way back")
+            << QByteArray("../css/x.png") << "css"
+            << "styles" << QByteArray("../styles/x.png");
+        QTest::addRow("escaped where the name needs it")
+            << QByteArray("../images/a.png") << "images/a.png"
+            << "my (1).png" << QByteArray("../images/my%20%281%29.png");
+        QTest::addRow("another item") << QByteArray("../images/ab.png") << "images/a.png"
+                                      << "b.png" << QByteArray("../images/ab.png");
+    }
+
+    void renamedInPlace()
+    {
+        QFETCH(QByteArray, written);
+        QFETCH(QString, renamed);
+        QFETCH(QString, newName);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(References::renameInReference(written, QStringLiteral("/t/css/style.css"),
+                                               QStringLiteral("/t"),
+                                               QStringLiteral("/t/") + renamed, newName),
+                 expected);
+    }
+};
+
+QTEST_MAIN(TestReferenceRules)
+#include "tst_referenceRules.moc"

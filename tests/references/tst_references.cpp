@@ -1,0 +1,257 @@
+#include "MainWindowFixture.h"
+#include "TestTheme.h"
+#include "browser/FileLister.h"
+#include "browser/MenuBar1.h"
+#include "browser/renameWindow.h"
+#include "browser/text/FileHistory.h"
+#include "references/referencesWindow.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTreeWidget>
+#include <QtTest>
+
+// The theme's references in the real window: where an item is used, Check References, and
+// renames that update the files referring to the item.
+class TestReferences : public QObject
+{
+    Q_OBJECT
+
+    // A small theme: a page and a style sheet using one picture, another picture nothing uses.
+    struct Site {
+        TestTheme theme;
+        QString page;
+        QString sheet;
+        Site()
+        {
+            page = theme.addFile(QStringLiteral("index.html"),
+                                 "<html>\n"
+                                 "<link href=\"css/style.css\" rel=\"stylesheet\">\n"
+                                 "<img src=\"images/a.png\">\n"
+                                 "<img src=\"images/gone.png\">\n");
+            sheet = theme.addFile(QStringLiteral("css/style.css"),
+                                  "body { margin: 0 }\n"
+                                  "/* url(../images/old.png) */\n"
+                                  "h1 { background: url(../images/a.png) }\n"
+                                  "h2 { background: url('/images/a.png?v=2#x') }\n"
+                                  "h3 { background: url(\"../images/a.png\") }\n");
+            theme.addPicture(QStringLiteral("images/a.png"), QSize(4, 4));
+            theme.addPicture(QStringLiteral("images/unused.png"), QSize(4, 4));
+            theme.addFile(QStringLiteral("js/old.js"), "var x;\n");
+        }
+    };
+
+    static QLabel* usedBy(MainWindowFixture& ui) { return ui.window->StaticText6; }
+
+    // Selects the item at the path (relative to the theme), expanding folders on the way.
+    static void selectItem(MainWindowFixture& ui, const TestTheme& theme, const QString& item)
+    {
+        ui.window->ListBox2->selectPath(theme.pathOf(item));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void usedBy_namesTheFilesAndLeadsToTheFirstReference()
+    {
+        Site site;
+        MainWindowFixture ui;
+        ui.openTheme(site.theme.path());
+        selectItem(ui, site.theme, QStringLiteral("images/a.png"));
+        QTRY_COMPARE(usedBy(ui)->accessibleName(),
+                     QStringLiteral("Used by css/style.css (3), index.html (1)"));
+        QVERIFY(usedBy(ui)->isVisible());
+
+        // A click on the first name, as the user sees it.
+        const QFontMetrics metrics(usedBy(ui)->font());
+        const QPoint onName(usedBy(ui)->contentsRect().left() +
+                                metrics.horizontalAdvance(QStringLiteral("Used by css/")),
+                            usedBy(ui)->height() / 2);
+        QTest::mouseClick(usedBy(ui), Qt::LeftButton, {}, onName);
+        QTRY_COMPARE(ui.window->ListBox2->selectedPath(), site.sheet);
+        QCOMPARE(ui.window->currentTextFile(), site.sheet);
+        QCOMPARE(ui.caretLine(), 3);
+
+        selectItem(ui, site.theme, QStringLiteral("images/unused.png"));
+        QCOMPARE(usedBy(ui)->accessibleName(), QStringLiteral("Not used by any file of the theme"));
+        selectItem(ui, site.theme, QStringLiteral("images"));
+        QCOMPARE(usedBy(ui)->accessibleName(),
+                 QStringLiteral("Used by css/style.css (3), index.html (2)"));
+
+        // A saved edit counts at once.
+        ui.select(ui.row(QStringLiteral("index.html")));
+        QCOMPARE(usedBy(ui)->accessibleName(), QStringLiteral("Not used by any file of the theme"));
+        ui.typeInto(QStringLiteral("index.html"),
+                    QStringLiteral("<img src=\"images/unused.png\">"));
+        selectItem(ui, site.theme, QStringLiteral("images/unused.png"));
+        QCOMPARE(usedBy(ui)->accessibleName(), QStringLiteral("Used by index.html (1)"));
+    }
+
+    void checkReferences_listsBrokenAndUnusedAndLeadsToTheLine()
+    {
+        Site site;
+        MainWindowFixture ui;
+        ui.openTheme(site.theme.path());
+        QVERIFY(ui.toolbarEnabled(QStringLiteral("CheckReferences")));
+        ui.clickToolbar(QStringLiteral("CheckReferences"));
+        auto* window = ui.window->findChild<referencesWindow*>();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+
+        auto rows = [](QTreeWidgetItem* group) {
+            QStringList texts;
+            for (int i = 0; i < group->childCount(); ++i) {
+                QStringList columns;
+                for (int c = 0; c < 3; ++c)
+                    columns.append(group->child(i)->text(c));
+                texts.append(columns.join(QLatin1Char('|')));
+            }
+            return texts;
+        };
+        QCOMPARE(window->brokenGroup()->text(0), QStringLiteral("Broken References (1)"));
+        QCOMPARE(rows(window->brokenGroup()), QStringList{"index.html|4|images/gone.png"});
+        QCOMPARE(rows(window->unusedGroup()), (QStringList{"images/unused.png||", "js/old.js||"}));
+
+        window->ListBox1->setCurrentItem(window->brokenGroup()->child(0));
+        QCOMPARE(ui.window->ListBox2->selectedPath(), site.page);
+        QCOMPARE(ui.window->currentTextFile(), site.page);
+        QCOMPARE(ui.caretLine(), 4);
+        window->ListBox1->setCurrentItem(window->unusedGroup()->child(1));
+        QCOMPARE(ui.window->ListBox2->selectedPath(),
+                 site.theme.pathOf(QStringLiteral("js/old.js")));
+
+        // The menu command lists afresh what the theme holds now.
+        site.theme.addPicture(QStringLiteral("images/gone.png"), QSize(2, 2));
+        ui.window->Menus->FileCheckReferences->trigger();
+        QCOMPARE(ui.window->findChildren<referencesWindow*>().size(), 1);
+        QCOMPARE(window->brokenGroup()->text(0), QStringLiteral("Broken References (0)"));
+    }
+
+    void rename_updatesReferencesUnlessDeclined_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<QString>("counted");
+        QTest::addColumn<QByteArray>("pageAfter");
+        QTest::addColumn<QByteArray>("sheetAfter");
+        QTest::addColumn<QString>("usedAfter"); // by the renamed item
+
+        const QByteArray page = fileContents(Site().page);
+        const QByteArray sheet = fileContents(Site().sheet);
+        auto changed = [](QByteArray text, const char* from, const char* to) {
+            return text.replace(from, to);
+        };
+        QTest::addRow("picture") << "images/a.png"
+                                 << "b.png" << true << "4 references in 2 files"
+                                 << changed(page, "images/a.png", "images/b.png")
+                                 << changed(sheet, "images/a.png", "images/b.png")
+                                 << "Used by css/style.css (3), index.html (1)";
+        QTest::addRow("folder") << "images"
+                                << "pics" << true << "5 references in 2 files"
+                                << changed(page, "\"images/", "\"pics/")
+                                << changed(sheet, "images/a.png", "pics/a.png")
+                                << "Used by css/style.css (3), index.html (2)";
+        QTest::addRow("folder of the style sheet")
+            << "css"
+            << "styles" << true << "1 reference in 1 file"
+            << changed(page, "css/style.css", "styles/style.css") << sheet
+            << "Used by index.html (1)";
+        QTest::addRow("declined") << "images/a.png"
+                                  << "b.png" << false << "4 references in 2 files" << page << sheet
+                                  << "Not used by any file of the theme";
+    }
+
+    void rename_updatesReferencesUnlessDeclined()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, newName);
+        QFETCH(bool, update);
+        QFETCH(QString, counted);
+        QFETCH(QByteArray, pageAfter);
+        QFETCH(QByteArray, sheetAfter);
+        QFETCH(QString, usedAfter);
+        Site site;
+        const QByteArray sheetBefore = fileContents(site.sheet);
+        MainWindowFixture ui;
+        ui.openTheme(site.theme.path());
+        selectItem(ui, site.theme, item);
+        QTRY_VERIFY(!usedBy(ui)->accessibleName().isEmpty());
+
+        renameWindow* sheet = ui.openRenameSheet();
+        QVERIFY(sheet);
+        QVERIFY(sheet->StaticText2 && sheet->CheckBox1);
+        QCOMPARE(sheet->StaticText2->text(), counted);
+        QVERIFY(sheet->CheckBox1->isChecked());
+        if (!update)
+            QTest::mouseClick(sheet->CheckBox1, Qt::LeftButton);
+        sheet->EditField1->setText(newName);
+        QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+        QTRY_VERIFY(!ui.window->findChild<renameWindow*>());
+        QCOMPARE(ui.platform.messages, QStringList());
+
+        const QString renamedItem =
+            QFileInfo(site.theme.pathOf(item)).path() + QLatin1Char('/') + newName;
+        QVERIFY(QFileInfo::exists(renamedItem));
+        const QString sheetNow = site.sheet.startsWith(site.theme.pathOf(item) + QLatin1Char('/'))
+                                     ? renamedItem + QStringLiteral("/style.css")
+                                     : site.sheet;
+        QCOMPARE(fileContents(site.page), pageAfter);
+        QCOMPARE(fileContents(sheetNow), sheetAfter);
+        // An updated file keeps what it held as an earlier version.
+        if (sheetAfter != sheetBefore) {
+            const QList<FileVersion> versions = FileHistory().versions(sheetNow);
+            QCOMPARE(versions.size(), 1);
+            QCOMPARE(FileHistory().read(sheetNow, versions.first().id), sheetBefore);
+        }
+        // The index follows the new names.
+        QTRY_COMPARE(usedBy(ui)->accessibleName(), usedAfter);
+    }
+
+    void rename_savesPendingEditsBeforeUpdating()
+    {
+        Site site;
+        MainWindowFixture ui;
+        ui.openTheme(site.theme.path());
+        ui.expand(ui.row(QStringLiteral("css")));
+        ui.typeInto(QStringLiteral("style.css"), QStringLiteral("h4 { color: red }"));
+        QVERIFY(ui.window->textEdited());
+
+        renameWindow* sheet = ui.openRenameSheet();
+        QVERIFY(sheet && sheet->CheckBox1);
+        QCOMPARE(sheet->StaticText2->text(), QStringLiteral("1 reference in 1 file"));
+        sheet->EditField1->setText(QStringLiteral("main.css"));
+        QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+        QTRY_VERIFY(!ui.window->findChild<renameWindow*>());
+
+        const QString renamed = site.theme.pathOf(QStringLiteral("css/main.css"));
+        QVERIFY(fileContents(renamed).endsWith("h4 { color: red }"));
+        QVERIFY(fileContents(site.page).contains("<link href=\"css/main.css\""));
+        QCOMPARE(ui.window->currentTextFile(), renamed);
+        QVERIFY(!ui.window->textEdited());
+    }
+
+    void replaceImage_sizeQuestionNamesTheUsers()
+    {
+        Site site;
+        TestTheme elsewhere;
+        const QString bigger = elsewhere.addPicture(QStringLiteral("big.png"), QSize(8, 8));
+        MainWindowFixture ui;
+        ui.openTheme(site.theme.path());
+        selectItem(ui, site.theme, QStringLiteral("images/a.png"));
+        ui.platform.openAnswers.enqueue(bigger);
+        ui.platform.questionAnswers.enqueue(QStringLiteral("Cancel"));
+        ui.clickToolbar(QStringLiteral("Replace"));
+        QCOMPARE(ui.platform.questions.size(), 1);
+        QVERIFY2(ui.platform.questions.first().explanation.endsWith(
+                     QStringLiteral("\nUsed by css/style.css, index.html.")),
+                 qPrintable(ui.platform.questions.first().explanation));
+    }
+};
+
+QTEST_MAIN(TestReferences)
+#include "tst_references.moc"
