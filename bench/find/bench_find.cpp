@@ -3,12 +3,12 @@
 // the area's own work of selecting and scrolling dominates) and a rare one (where the
 // search does).
 
+#include "browser/text/CodeArea.h"
 #include "find/TextAreaFinder.h"
 #include "text/GeneratedStyleSheet.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QTextStream>
 
 namespace
@@ -32,7 +32,7 @@ template <typename Run> double nanosecondsPerMatch(Run run, int& matches)
 }
 
 // Prints the figures for one word; false when the two disagree on the matches.
-bool measure(QPlainTextEdit& area, const QString& text, const QString& word, const QString& prefix,
+bool measure(CodeArea& area, const QString& text, const QString& word, const QString& prefix,
              QTextStream& out)
 {
     int indexOfMatches = 0;
@@ -89,9 +89,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString text = generatedStyleSheet(textSize);
 
-    QPlainTextEdit area;
+    CodeArea area;
     area.resize(800, 600);
-    area.setPlainText(text);
+    area.loadText(text, TextFileFormat::LineEnding::Lf, CodeLanguage::Css);
     area.show();
     QApplication::processEvents();
 

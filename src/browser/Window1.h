@@ -11,13 +11,14 @@
 #include <QTimer>
 
 class BackdropBar;
+class CodeArea;
+class ColorSwatches;
 class FileLister;
 class MenuBar1;
 class PictureDropTarget;
 class PreviewCanvas;
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class renameWindow;
 class SpellCheckHighlighter;
 class TextFileTie;
@@ -39,7 +40,7 @@ public:
     QGroupBox* GroupBox1;
     PreviewCanvas* Canvas1;
     QLabel* StaticText3;
-    QPlainTextEdit* EditField1;
+    CodeArea* EditField1;
     BackdropBar* Canvas2;
     Toolbar1* Toolbar11;
     MenuBar1* Menus;
@@ -145,6 +146,7 @@ private:
     AnchoredPlacement m_placement;
     QWidget* m_content = nullptr;
     SpellCheckHighlighter* m_spellCheck = nullptr;
+    ColorSwatches* m_swatches = nullptr;
     TextAreaFinder m_finder;
     TextFileTie* m_tie = nullptr;
     PictureDropTarget* m_pictureDrop = nullptr;

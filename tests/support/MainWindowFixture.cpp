@@ -5,8 +5,8 @@
 #include "browser/Toolbar1.h"
 #include "update/VersionCheck.h"
 
+#include "browser/text/CodeArea.h"
 #include <QAction>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -64,9 +64,9 @@ void MainWindowFixture::expand(QTreeWidgetItem* row)
 void MainWindowFixture::typeInto(const QString& name, const QString& typed)
 {
     select(row(name));
-    QPlainTextEdit* area = window->EditField1;
+    CodeArea* area = window->EditField1;
     area->setFocus();
-    area->moveCursor(QTextCursor::End);
+    area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
     QTest::keyClicks(area, typed);
 }
 
