@@ -178,9 +178,10 @@ QString formatColorValue(const QColor& chosen, const ColorValue& value)
     case Notation::Rgba: {
         QStringList args{QString::number(color.red()), QString::number(color.green()),
                          QString::number(color.blue())};
-        if (value.notation == Notation::Rgba)
-            args << number(color.alphaF());
         const QString separator = value.commas ? QStringLiteral(", ") : QStringLiteral(" ");
+        if (value.notation == Notation::Rgba)
+            args.last() +=
+                (value.commas ? separator : QStringLiteral(" / ")) + number(color.alphaF());
         text =
             (value.notation == Notation::Rgba ? QStringLiteral("rgba(") : QStringLiteral("rgb(")) +
             args.join(separator) + u')';
@@ -192,9 +193,10 @@ QString formatColorValue(const QColor& chosen, const ColorValue& value)
         QStringList args{QString::number(qMax(hsl.hslHue(), 0)),
                          number(hsl.hslSaturationF() * 100) + u'%',
                          number(hsl.lightnessF() * 100) + u'%'};
-        if (value.notation == Notation::Hsla)
-            args << number(color.alphaF());
         const QString separator = value.commas ? QStringLiteral(", ") : QStringLiteral(" ");
+        if (value.notation == Notation::Hsla)
+            args.last() +=
+                (value.commas ? separator : QStringLiteral(" / ")) + number(color.alphaF());
         text =
             (value.notation == Notation::Hsla ? QStringLiteral("hsla(") : QStringLiteral("hsl(")) +
             args.join(separator) + u')';
