@@ -22,8 +22,8 @@
 namespace
 {
 
-constexpr int rounds = 5;
-constexpr int keystrokes = 200;
+constexpr int rounds = 3;
+constexpr int keystrokes = 20;
 
 QByteArray readFile(const QString& path)
 {

@@ -8,6 +8,9 @@
 namespace
 {
 constexpr int kTabWidth = 6;
+// Wrapping lays out the whole text at once: beyond this many characters (far more than a
+// theme's own files hold) that would hold up showing it, so long lines scroll instead.
+constexpr qsizetype kLongestWrapped = 256 * 1024;
 
 // Read-only stops the user's typing only: the program's own changes of the text still apply.
 class ProgramChange
@@ -38,8 +41,6 @@ CodeArea::CodeArea(QWidget* parent) : QsciScintilla(parent)
     // Line endings stay as the file has them; only a typed new line picks one.
     setEolVisibility(false);
     SendScintilla(SCI_SETLINEENDTYPESALLOWED, SC_LINE_END_TYPE_DEFAULT);
-    setWrapMode(WrapWord);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     setTabWidth(kTabWidth);
@@ -50,9 +51,9 @@ CodeArea::CodeArea(QWidget* parent) : QsciScintilla(parent)
     // Offsets of text() are looked up by line: without the index every lookup would walk the
     // text from its start.
     SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
-    // Colouring follows what is shown, so a large file costs no more than its first screen.
-    SendScintilla(SCI_SETIDLESTYLING, SC_IDLESTYLING_AFTERVISIBLE);
     connect(this, &QsciScintilla::linesChanged, this, &CodeArea::fitLineNumberMargin);
+    setWrapMode(WrapWord);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fitLineNumberMargin();
     applyColours();
 }
@@ -134,6 +135,12 @@ void CodeArea::loadText(const QString& text, TextFileFormat::LineEnding newLines
     case TextFileFormat::LineEnding::Cr:
         setEolMode(EolMac);
         break;
+    }
+    const bool wrapped = text.size() <= kLongestWrapped;
+    if (wrapped != (wrapMode() == WrapWord)) {
+        setText(QString()); // the old text is not laid out again
+        setWrapMode(wrapped ? WrapWord : WrapNone);
+        setHorizontalScrollBarPolicy(wrapped ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     }
     setText(text);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
