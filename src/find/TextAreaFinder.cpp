@@ -50,15 +50,19 @@ void TextAreaFinder::searchText(CodeArea* area, const QString& text)
 
     const int from = position - 1;
     const int to = static_cast<int>(from + length);
-    area->selectOffsets(from, to);
+    const int start = area->positionOf(from);
+    const int end = area->positionOf(to);
     // The line above the match goes to the top, so the match is seen with what leads to it.
-    const int line = static_cast<int>(area->SendScintilla(
-        CodeArea::SCI_LINEFROMPOSITION, static_cast<unsigned long>(area->positionOf(from))));
+    // The selection is made without scrolling to it first, which would move the view twice.
+    area->SendScintilla(CodeArea::SCI_SETANCHOR, static_cast<unsigned long>(start));
+    area->SendScintilla(CodeArea::SCI_SETCURRENTPOS, static_cast<unsigned long>(end));
+    const long line =
+        area->SendScintilla(CodeArea::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
     const long top = area->SendScintilla(CodeArea::SCI_VISIBLEFROMDOCLINE,
-                                         static_cast<unsigned long>(qMax(line - 1, 0)));
+                                         static_cast<unsigned long>(qMax(line - 1, 0L)));
     area->SendScintilla(CodeArea::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top));
 
-    startSearch = area->selectionEndOffset() + 1;
+    startSearch = to + 1;
 }
 
 void TextAreaFinder::replaceNext(CodeArea* area, const QString& what, const QString& replacement)
