@@ -87,8 +87,8 @@ void SpellCheckHighlighterTest::check_underlinesMisspeltWords_data()
     QTest::addRow("style sheet comment and string")
         << CodeLanguage::Css << "wrold { recieve: wrold; } /* a wrold */ p { content: \"agian\"; }"
         << QStringList{"wrold", "agian"};
-    QTest::addRow("page text, not tags or attribute names")
-        << CodeLanguage::Html << "<wrold recieve=1><p>a wrold</p></wrold><!-- agian -->"
+    QTest::addRow("page text, not tags or attributes")
+        << CodeLanguage::Html << "<wrold recieve=\"wrold\"><p>a wrold</p></wrold><!-- agian -->"
         << QStringList{"wrold", "agian"};
     QTest::addRow("script strings and comments, not identifiers")
         << CodeLanguage::JavaScript << "var wrold = 'a wrold'; // agian"

@@ -112,9 +112,15 @@ bool isProseStyle(const QsciLexer* lexer, int style)
 {
     if (!lexer)
         return true;
-    // The markup lexers give the text between tags their default style.
-    if (style == QsciLexerHTML::Default && qobject_cast<const QsciLexerHTML*>(lexer))
-        return true;
+    if (qobject_cast<const QsciLexerHTML*>(lexer)) {
+        // The markup lexers give the text between tags their default style. Attribute values
+        // are class names, addresses and script, not prose.
+        if (style == QsciLexerHTML::Default)
+            return true;
+        if (style == QsciLexerHTML::HTMLDoubleQuotedString ||
+            style == QsciLexerHTML::HTMLSingleQuotedString)
+            return false;
+    }
     switch (styleRoleOf(lexer->description(style))) {
     case StyleRole::Comment:
     case StyleRole::String:
