@@ -2,6 +2,7 @@
 #include "TestTheme.h"
 #include "browser/text/CodeArea.h"
 #include "browser/text/CodeLexers.h"
+#include "browser/text/ColorSwatches.h"
 #include "browser/text/ColorValues.h"
 
 #include <QAccessible>
@@ -207,24 +208,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("caret");
-        QTest::addRow("caret off the value") << "a.css" << 0;
-        QTest::addRow("plain text has no colour values") << "a.txt" << 9;
+        QTest::addColumn<bool>("chip");
+        QTest::addRow("caret off the value") << "a.css" << 0 << true;
+        QTest::addRow("plain text has no colour values") << "a.txt" << 9 << false;
     }
 
     void colors_elsewhereOnlyShowsThePicker()
     {
         QFETCH(QString, name);
         QFETCH(int, caret);
+        QFETCH(bool, chip);
         TestTheme theme;
-        theme.addFile(name, "a{color:#fff}");
+        theme.addFile(name, "a{color:#fff}\nb{}");
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(name));
+        const ColorSwatches* swatches = area(ui)->findChild<ColorSwatches*>();
+        QVERIFY(swatches);
+        if (chip)
+            QTRY_COMPARE(swatches->chips(), (QHash<int, QColor>{{0, QColor(Qt::white)}}));
+        else
+            QCOMPARE(swatches->chips(), (QHash<int, QColor>{}));
         area(ui)->selectOffsets(caret, caret);
         ui.platform.colorAnswers.enqueue(QColor(Qt::blue));
         ui.clickToolbar(QStringLiteral("Colors"));
         QCOMPARE(ui.platform.colorRequests, QList<QColor>{QColor(Qt::black)});
-        QCOMPARE(area(ui)->text(), QStringLiteral("a{color:#fff}"));
+        QCOMPARE(area(ui)->text(), QStringLiteral("a{color:#fff}\nb{}"));
         QVERIFY(!ui.window->textEdited());
     }
 

@@ -4,13 +4,35 @@
 #include "browser/text/SpellCheckHighlighter.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QScrollBar>
+
+#include <functional>
 
 namespace
 {
 
 // Each range of the indicator is drawn in the colour it carries.
 constexpr long kValueForeground = 1;
+constexpr int kChipMargin = 1;
+constexpr int kChipWidth = 14;
+
+// Paints the chips over the area's chip margin; clicks go through to the area.
+class ChipMargin : public QWidget
+{
+public:
+    ChipMargin(QWidget* parent, std::function<void(QWidget*)> paint)
+        : QWidget(parent), m_paint(std::move(paint))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { m_paint(this); }
+
+private:
+    std::function<void(QWidget*)> m_paint;
+};
 
 unsigned long arg(long value)
 {
@@ -26,14 +48,18 @@ ColorSwatches::ColorSwatches(CodeArea* area) : QObject(area), m_area(area)
     area->SendScintilla(CodeArea::SCI_INDICSETFLAGS, arg(indicator), kValueForeground);
     connect(area, &CodeArea::SCN_MODIFIED, this,
             [this](int, int, const char*, int, int linesAdded, int, int, int, int, int) {
-                if (linesAdded != 0)
+                if (linesAdded != 0) {
                     m_shownLines.clear();
+                    m_chips.clear();
+                }
                 scheduleUpdate();
             });
     connect(area, &CodeArea::SCN_UPDATEUI, this, &ColorSwatches::scheduleUpdate);
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &ColorSwatches::scheduleUpdate);
     area->viewport()->installEventFilter(this);
+    m_chipMargin = new ChipMargin(area->viewport(), [this](QWidget* chips) { paintChips(chips); });
+    m_chipMargin->hide();
 }
 
 bool ColorSwatches::eventFilter(QObject* watched, QEvent* event)
@@ -61,9 +87,38 @@ void ColorSwatches::updateShownLines()
     m_updateScheduled = false;
     if (!m_area->isVisible())
         return; // the Show event brings us back
+    const bool shown = hasColorValues();
+    const int width = shown ? kChipWidth : 0;
+    if (m_area->marginWidth(kChipMargin) != width)
+        m_area->setMarginWidth(kChipMargin, width);
     const auto [first, last] = m_area->shownLines();
     for (int line = first; line <= last; ++line)
         updateLine(line);
+    m_chipMargin->setGeometry(m_area->marginWidth(0), 0, width, m_area->viewport()->height());
+    m_chipMargin->setVisible(shown);
+    m_chipMargin->update();
+}
+
+void ColorSwatches::paintChips(QWidget* chips)
+{
+    QPainter painter(chips);
+    const auto [first, last] = m_area->shownLines();
+    const QColor border = m_area->palette().color(QPalette::Mid);
+    for (int line = first; line <= last; ++line) {
+        const auto chip = m_chips.constFind(line);
+        if (chip == m_chips.cend())
+            continue;
+        const long start = m_area->SendScintilla(CodeArea::SCI_POSITIONFROMLINE, arg(line));
+        const int y =
+            static_cast<int>(m_area->SendScintilla(CodeArea::SCI_POINTYFROMPOSITION, 0UL, start));
+        const int height =
+            static_cast<int>(m_area->SendScintilla(CodeArea::SCI_TEXTHEIGHT, arg(line)));
+        const int side = qMin(height - 4, chips->width() - 4);
+        const QRect box((chips->width() - side) / 2, y + (height - side) / 2, side, side);
+        painter.setPen(border);
+        painter.setBrush(*chip);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    }
 }
 
 void ColorSwatches::updateLine(int line)
@@ -83,10 +138,14 @@ void ColorSwatches::updateLine(int line)
 
     m_area->SendScintilla(CodeArea::SCI_SETINDICATORCURRENT, arg(indicator));
     m_area->SendScintilla(CodeArea::SCI_INDICATORCLEARRANGE, arg(start), end - start);
+    m_chips.remove(line);
     if (!shown || bytes.isEmpty())
         return;
     const QString text = QString::fromUtf8(bytes);
-    for (const ColorValue& value : findColorValues(text)) {
+    const QList<ColorValue> values = findColorValues(text);
+    if (!values.isEmpty())
+        m_chips.insert(line, values.constFirst().color);
+    for (const ColorValue& value : values) {
         const QRgb rgb = value.color.rgb();
         // The component wants blue, green, red from the high byte down.
         const long bgr = qBlue(rgb) << 16 | qGreen(rgb) << 8 | qRed(rgb);

@@ -6,9 +6,11 @@
 #include <QObject>
 
 class CodeArea;
+class QWidget;
 
-// In style sheets and pages, a bar of its colour under each colour value on screen; and the
-// value under the caret, for the Colors command to change.
+// In style sheets and pages, a bar of its colour under each colour value on screen and a chip
+// of the line's first colour in a margin beside the text; and the value under the caret, for
+// the Colors command to change.
 class ColorSwatches : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,9 @@ public:
     // The area's indicator that draws the swatches.
     static constexpr int indicator = 10;
 
+    // The colour of the chip beside each shown line that holds a colour value.
+    const QHash<int, QColor>& chips() const { return m_chips; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -30,8 +35,11 @@ private:
     void scheduleUpdate();
     void updateShownLines();
     void updateLine(int line);
+    void paintChips(QWidget* chips);
 
     CodeArea* m_area;
     QHash<int, size_t> m_shownLines; // what each line held when its swatches were drawn
+    QHash<int, QColor> m_chips;
+    QWidget* m_chipMargin = nullptr;
     bool m_updateScheduled = false;
 };
