@@ -4,6 +4,7 @@
 #include "browser/FileLister.h"
 #include "browser/PreviewCanvas.h"
 #include "browser/Window1.h"
+#include "browser/text/CodeArea.h"
 #include "support/ResidentMemory.h"
 #include "update/VersionCheck.h"
 
@@ -207,9 +208,9 @@ void benchLargeStyleSheet(Window1& window, const QString& root)
     std::printf("select_5mb_css_ratio: %.2f\n", best / bestBare);
 
     // Typing at the end of the text, spell checking on, each keystroke painted.
-    QPlainTextEdit* area = window.EditField1;
+    CodeArea* area = window.EditField1;
     area->setFocus();
-    area->moveCursor(QTextCursor::End);
+    area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
     const QString typed = QStringLiteral("body { colr: red; } ");
     QElapsedTimer timer;
     timer.start();

@@ -1,14 +1,15 @@
 // Find Next through a 5 MB style sheet, every match of a word, against QString::indexOf
 // finding the same matches in the same text: a common word (a match every few lines, where
 // the area's own work of selecting and scrolling dominates) and a rare one (where the
-// search does).
+// search does). Then Replace All of the common word against QString::replace with the
+// result set into a bare QsciScintilla.
 
+#include "browser/text/CodeArea.h"
 #include "find/TextAreaFinder.h"
 #include "text/GeneratedStyleSheet.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QTextStream>
 
 namespace
@@ -32,7 +33,7 @@ template <typename Run> double nanosecondsPerMatch(Run run, int& matches)
 }
 
 // Prints the figures for one word; false when the two disagree on the matches.
-bool measure(QPlainTextEdit& area, const QString& text, const QString& word, const QString& prefix,
+bool measure(CodeArea& area, const QString& text, const QString& word, const QString& prefix,
              QTextStream& out)
 {
     int indexOfMatches = 0;
@@ -82,6 +83,54 @@ bool measure(QPlainTextEdit& area, const QString& text, const QString& word, con
     return true;
 }
 
+// Replace All of a common word, as the window runs it, against QString::replace plus setting
+// the result into a bare editor; both start from the same text each round.
+void measureReplaceAll(const QString& text, QTextStream& out)
+{
+    const QString word = QStringLiteral("color");
+    const QString replacement = QStringLiteral("colour");
+    CodeArea area;
+    QsciScintilla bare;
+    bare.setUtf8(true);
+    for (QsciScintilla* editor : {static_cast<QsciScintilla*>(&area), &bare}) {
+        editor->resize(800, 600);
+        editor->show();
+    }
+    TextAreaFinder finder;
+    double ours = 0, peer = 0;
+    for (int round = 0; round < 3; ++round) {
+        area.loadText(text, TextFileFormat::LineEnding::Lf, CodeLanguage::Css);
+        area.SendScintilla(CodeArea::SCI_GOTOPOS, 1000UL);
+        bare.setText(text);
+        QApplication::processEvents();
+
+        QElapsedTimer timer;
+        timer.start();
+        finder.replaceAll(&area, word, replacement);
+        QApplication::processEvents();
+        area.viewport()->repaint();
+        const double replaceAll = double(timer.nsecsElapsed()) / 1e6;
+
+        timer.start();
+        QString replaced = text;
+        replaced.replace(word, replacement, Qt::CaseInsensitive);
+        bare.setText(replaced);
+        QApplication::processEvents();
+        bare.viewport()->repaint();
+        const double plain = double(timer.nsecsElapsed()) / 1e6;
+        if (area.text() != bare.text())
+            qFatal("Replace All and QString::replace disagree");
+        if (round == 0 || replaceAll < ours)
+            ours = replaceAll;
+        if (round == 0 || plain < peer)
+            peer = plain;
+    }
+    out << "replaceall_matches: " << text.count(word, Qt::CaseInsensitive) << '\n';
+    out << "replaceall: " << ours << " ms\n";
+    out << "replace_and_set_bare_qscintilla: " << peer << " ms\n";
+    out << "replaceall_ratio: " << ours / peer << '\n';
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,14 +138,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString text = generatedStyleSheet(textSize);
 
-    QPlainTextEdit area;
+    CodeArea area;
     area.resize(800, 600);
-    area.setPlainText(text);
+    area.loadText(text, TextFileFormat::LineEnding::Lf, CodeLanguage::Css);
     area.show();
     QApplication::processEvents();
 
     QTextStream out(stdout);
     const bool common = measure(area, text, QStringLiteral("color"), QString(), out);
     const bool rare = measure(area, text, QStringLiteral("print"), QStringLiteral("rare_"), out);
+    measureReplaceAll(text, out);
     return common && rare ? 0 : 1;
 }

@@ -1,8 +1,11 @@
-// Showing a 5 MB style sheet in a text area with spell checking, from reading the file until
-// the area accepts typing, against reading it and setting the same text into a bare
-// QPlainTextEdit; then the time per keystroke typed at the end of that text.
+// Showing a style sheet in the text area, coloured and spell checked, from reading the file
+// until it is painted, against reading it and setting the same text into a bare
+// QPlainTextEdit: a 5 MB sheet and a 2 MB minified one of a single line. Then the time per
+// keystroke in each, against the same keys typed into a bare QsciScintilla with no colouring
+// and no spell checking.
 
 #include "GeneratedStyleSheet.h"
+#include "browser/text/CodeArea.h"
 #include "browser/text/SpellCheckHighlighter.h"
 #include "browser/text/TextFileCodec.h"
 
@@ -19,9 +22,8 @@
 namespace
 {
 
-constexpr qsizetype textSize = 5 * 1024 * 1024;
-constexpr int rounds = 5;
-constexpr int keystrokes = 200;
+constexpr int rounds = 3;
+constexpr int keystrokes = 20;
 
 QByteArray readFile(const QString& path)
 {
@@ -31,7 +33,14 @@ QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
-// Lets the area finish what the new text started (layout, checking, painting).
+void writeFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Lets the area finish what the new text started (colouring, checking, painting).
 void settle()
 {
     for (int i = 0; i < 3; ++i)
@@ -49,11 +58,10 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-// Microseconds per key typed at the end of the area's text, painting included.
-double microsecondsPerKeystroke(QPlainTextEdit& area)
+// Microseconds per key typed at the caret, each keystroke painted.
+double microsecondsPerKeystroke(QsciScintilla& area)
 {
     area.setFocus();
-    area.moveCursor(QTextCursor::End);
     settle();
     const QString typed = QStringLiteral("the wrold is round ");
     QElapsedTimer timer;
@@ -65,8 +73,75 @@ double microsecondsPerKeystroke(QPlainTextEdit& area)
         QApplication::sendEvent(&area, &press);
         QApplication::sendEvent(&area, &release);
         settle();
+        area.viewport()->repaint();
     }
     return double(timer.nsecsElapsed()) / 1e3 / keystrokes;
+}
+
+struct Figures {
+    double load = 0, loadBare = 0, keystroke = 0, keystrokeBare = 0;
+};
+
+// The caret goes to the end of the text, or to its middle.
+Figures measure(const QString& path, bool middle)
+{
+    CodeArea checked;
+    SpellCheckHighlighter highlighter(&checked);
+    if (!highlighter.isActive())
+        qFatal("no dictionary: spell checking would cost nothing");
+    QPlainTextEdit bare;
+    QsciScintilla bareEditor;
+    for (QWidget* area : {static_cast<QWidget*>(&checked), static_cast<QWidget*>(&bare),
+                          static_cast<QWidget*>(&bareEditor)}) {
+        area->resize(800, 600);
+        area->show();
+    }
+    settle();
+
+    QList<double> ours, peer;
+    for (int round = 0; round < rounds; ++round) {
+        checked.loadText(QString());
+        bare.clear();
+        settle();
+
+        QElapsedTimer timer;
+        timer.start();
+        const DecodedText decoded = decodeTextFile(readFile(path));
+        checked.loadText(decoded.text, decoded.format.lineEnding, CodeLanguage::Css);
+        settle();
+        checked.viewport()->repaint();
+        ours << millisecondsSince(timer);
+
+        timer.start();
+        bare.setPlainText(QString::fromUtf8(readFile(path)));
+        settle();
+        bare.viewport()->repaint();
+        peer << millisecondsSince(timer);
+    }
+
+    bareEditor.setUtf8(true);
+    bareEditor.setText(checked.text());
+    for (QsciScintilla* area : {static_cast<QsciScintilla*>(&checked), &bareEditor}) {
+        const long end = area->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+        area->SendScintilla(QsciScintilla::SCI_GOTOPOS,
+                            static_cast<unsigned long>(middle ? end / 2 : end));
+    }
+    Figures figures;
+    figures.load = median(ours);
+    figures.loadBare = median(peer);
+    figures.keystroke = microsecondsPerKeystroke(checked);
+    figures.keystrokeBare = microsecondsPerKeystroke(bareEditor);
+    return figures;
+}
+
+void print(QTextStream& out, const QString& name, const Figures& figures)
+{
+    out << name << "_load: " << figures.load << " ms\n";
+    out << name << "_load_bare_plaintextedit: " << figures.loadBare << " ms\n";
+    out << name << "_load_ratio: " << figures.load / figures.loadBare << '\n';
+    out << name << "_keystroke: " << figures.keystroke << " us\n";
+    out << name << "_keystroke_bare_qscintilla: " << figures.keystrokeBare << " us\n";
+    out << name << "_keystroke_ratio: " << figures.keystroke / figures.keystrokeBare << '\n';
 }
 
 } // namespace
@@ -75,51 +150,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("style.css"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(generatedStyleSheet(textSize).toUtf8()) < 0)
-            qFatal("cannot write %s", qPrintable(path));
-    }
-
-    QPlainTextEdit checked;
-    SpellCheckHighlighter highlighter(&checked);
-    QPlainTextEdit bare;
-    for (QPlainTextEdit* area : {&checked, &bare}) {
-        area->resize(800, 600);
-        area->show();
-    }
-    settle();
-
-    QList<double> ours, peer;
-    for (int round = 0; round < rounds; ++round) {
-        for (QPlainTextEdit* area : {&checked, &bare})
-            area->clear();
-        settle();
-
-        QElapsedTimer timer;
-        timer.start();
-        checked.setPlainText(decodeTextFile(readFile(path)).text);
-        settle();
-        ours << millisecondsSince(timer);
-
-        timer.start();
-        bare.setPlainText(QString::fromUtf8(readFile(path)));
-        settle();
-        peer << millisecondsSince(timer);
-    }
-
-    const double keystrokeChecked = microsecondsPerKeystroke(checked);
-    const double keystrokeBare = microsecondsPerKeystroke(bare);
+    const QString sheet = folder.filePath(QStringLiteral("style.css"));
+    writeFile(sheet, generatedStyleSheet(5 * 1024 * 1024));
+    const QString minified = folder.filePath(QStringLiteral("style.min.css"));
+    writeFile(minified, generatedStyleSheet(2 * 1024 * 1024).remove(u'\n'));
 
     QTextStream out(stdout);
-    out << "spellcheck_active: " << (highlighter.isActive() ? 1 : 0) << '\n';
-    out << "load_spellcheck: " << median(ours) << " ms\n";
-    out << "load_bare: " << median(peer) << " ms\n";
-    out << "load_ratio: " << median(ours) / median(peer) << '\n';
-    out << "keystroke_spellcheck: " << keystrokeChecked << " us\n";
-    out << "keystroke_bare: " << keystrokeBare << " us\n";
-    out << "keystroke_ratio: " << keystrokeChecked / keystrokeBare << '\n';
-    return highlighter.isActive() ? 0 : 1;
+    print(out, QStringLiteral("css_5mb"), measure(sheet, false));
+    print(out, QStringLiteral("css_2mb_one_line"), measure(minified, true));
+    return 0;
 }

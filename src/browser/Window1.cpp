@@ -11,6 +11,8 @@
 #include "browser/PictureDropTarget.h"
 #include "browser/PreviewCanvas.h"
 #include "browser/Toolbar1.h"
+#include "browser/text/CodeArea.h"
+#include "browser/text/ColorSwatches.h"
 #include "browser/text/SpellCheckHighlighter.h"
 #include "browser/text/TextFileTie.h"
 #include "prefs/prefsDictionary.h"
@@ -115,22 +117,15 @@ void Window1::buildControls()
     StaticText3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     StaticText3->hide();
 
-    EditField1 = new QPlainTextEdit(m_content);
+    EditField1 = new CodeArea(m_content);
     EditField1->setObjectName(QStringLiteral("EditField1"));
     EditField1->setAccessibleName(QStringLiteral("Text"));
-    EditField1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    EditField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    EditField1->setTabChangesFocus(false);
     EditField1->setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette areaColours = EditField1->palette();
-    areaColours.setColor(QPalette::Base, Qt::white);
-    areaColours.setColor(QPalette::Text, Qt::black);
-    EditField1->setPalette(areaColours);
     EditField1->installEventFilter(this);
     m_tie = new TextFileTie(EditField1, this);
     connect(m_tie, &TextFileTie::reloadRequested, this, &Window1::UpdateEdit);
     m_spellCheck = new SpellCheckHighlighter(EditField1);
+    m_swatches = new ColorSwatches(EditField1);
 
     Canvas2 = new BackdropBar(Pictures::picture(QStringLiteral("bottomLeopard2")), m_content);
     Canvas2->setObjectName(QStringLiteral("Canvas2"));
@@ -160,6 +155,8 @@ void Window1::AddMenuHandlers()
     connect(Menus->EditPaste, &QAction::triggered, this, [] {
         if (auto* area = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
             area->paste();
+        else if (auto* code = qobject_cast<CodeArea*>(QApplication::focusWidget()))
+            code->paste();
         else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
             field->paste();
     });
@@ -167,6 +164,8 @@ void Window1::AddMenuHandlers()
     connect(Menus->EditSelectAll, &QAction::triggered, this, [] {
         if (auto* area = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
             area->selectAll();
+        else if (auto* code = qobject_cast<CodeArea*>(QApplication::focusWidget()))
+            code->selectAll();
         else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
             field->selectAll();
     });

@@ -11,13 +11,14 @@
 #include <QTimer>
 
 class BackdropBar;
+class CodeArea;
+class ColorSwatches;
 class FileLister;
 class MenuBar1;
 class PictureDropTarget;
 class PreviewCanvas;
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class referencesWindow;
 class renameWindow;
 class SpellCheckHighlighter;
@@ -42,7 +43,7 @@ public:
     PreviewCanvas* Canvas1;
     QLabel* StaticText3;
     QLabel* StaticText6; // in the bottom bar: where the theme refers to the selected item
-    QPlainTextEdit* EditField1;
+    CodeArea* EditField1;
     BackdropBar* Canvas2;
     Toolbar1* Toolbar11;
     MenuBar1* Menus;
@@ -162,6 +163,7 @@ private:
     AnchoredPlacement m_placement;
     QWidget* m_content = nullptr;
     SpellCheckHighlighter* m_spellCheck = nullptr;
+    ColorSwatches* m_swatches = nullptr;
     TextAreaFinder m_finder;
     TextFileTie* m_tie = nullptr;
     PictureDropTarget* m_pictureDrop = nullptr;

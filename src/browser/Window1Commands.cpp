@@ -8,6 +8,8 @@
 #include "browser/PictureClipboard.h"
 #include "browser/PreviewCanvas.h"
 #include "browser/Toolbar1.h"
+#include "browser/text/CodeArea.h"
+#include "browser/text/ColorSwatches.h"
 #include "search/folderSearchWindow.h"
 
 #include <QAction>
@@ -16,7 +18,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
 
 // The commands of the toolbar and the menus.
 
@@ -116,8 +117,20 @@ void Window1::deleteSelected()
 
 void Window1::showColors()
 {
-    // The picker is there to look up colours; the choice is not applied anywhere.
-    Platform::instance().chooseColor(this, QStringLiteral("Select a Color"), QColor(0, 0, 0));
+    const QString prompt = QStringLiteral("Select a Color");
+    // With the caret on a colour value the picker changes that value.
+    if (EditField1->isVisibleTo(this) && !currentTextFile().isEmpty()) {
+        if (const std::optional<ColorValue> value = m_swatches->valueAtCaret()) {
+            const QColor chosen = Platform::instance().chooseColor(this, prompt, value->color);
+            if (chosen.isValid())
+                EditField1->replaceOffsets(static_cast<int>(value->start),
+                                           static_cast<int>(value->start + value->length),
+                                           formatColorValue(chosen, *value));
+            return;
+        }
+    }
+    // Otherwise the picker is there to look up colours; the choice is not applied anywhere.
+    Platform::instance().chooseColor(this, prompt, QColor(0, 0, 0));
 }
 
 void Window1::copySelectedPicture()
@@ -148,6 +161,6 @@ void Window1::Event_EnableMenuItems()
     }
     Menus->EditEarlierVersions->setEnabled(!currentTextFile().isEmpty());
     const bool textSelected =
-        QApplication::focusWidget() == EditField1 && EditField1->textCursor().hasSelection();
+        QApplication::focusWidget() == EditField1 && EditField1->hasSelectedText();
     Menus->EditCopy->setEnabled(textSelected || m_selectedIsPicture);
 }

@@ -3,6 +3,7 @@
 #include "app/ItemPath.h"
 #include "browser/BackdropBar.h"
 #include "browser/FileLister.h"
+#include "browser/text/CodeArea.h"
 #include "browser/text/TextFileTie.h"
 #include "references/ThemeReferences.h"
 #include "references/UsedBy.h"
@@ -12,8 +13,8 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QTextBlock>
+
+#include <algorithm>
 
 // The theme's references: where the selected item is used, and Check References.
 
@@ -84,12 +85,12 @@ void Window1::showLineOfSelected(int line)
 {
     if (currentTextFile().isEmpty())
         return;
-    const QTextBlock block = EditField1->document()->findBlockByNumber(line - 1);
-    if (!block.isValid())
+    if (line > EditField1->lines())
         return;
-    QTextCursor caret(block);
-    EditField1->setTextCursor(caret);
-    EditField1->centerCursor();
+    EditField1->setCursorPosition(line - 1, 0);
+    // The line in the middle of the area, with what leads up to it above.
+    const int shownLines = int(EditField1->SendScintilla(CodeArea::SCI_LINESONSCREEN));
+    EditField1->setFirstVisibleLine(std::max(0, line - 1 - shownLines / 2));
     EditField1->setFocus();
 }
 

@@ -2,12 +2,10 @@
 
 #include "app/Platform.h"
 #include "browser/FileLister.h"
-#include "browser/text/DocumentText.h"
+#include "browser/text/CodeArea.h"
 #include "browser/text/TextFileTie.h"
-#include "find/TextSearch.h"
 
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 
 // The text area: loading a file, the tab rule, saving at the commit points, find and replace.
 
@@ -44,8 +42,8 @@ void Window1::showEarlierVersions()
     if (currentTextFile().isEmpty() || !m_tie->commit(TextFileTie::Then::StayTied) ||
         currentTextFile().isEmpty())
         return;
-    const std::optional<QByteArray> chosen = Platform::instance().chooseEarlierVersion(
-        this, currentTextFile(), documentText(*EditField1->document()));
+    const std::optional<QByteArray> chosen =
+        Platform::instance().chooseEarlierVersion(this, currentTextFile(), EditField1->text());
     if (chosen)
         m_tie->replaceContents(*chosen);
 }
@@ -59,9 +57,9 @@ void Window1::EditField1_LostFocus()
 bool Window1::EditField1_KeyDown(QKeyEvent* key)
 {
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-        if (key->key() == Qt::Key_Tab && !EditField1->textCursor().hasSelection() &&
+        if (key->key() == Qt::Key_Tab && !EditField1->hasSelectedText() &&
             !EditField1->isReadOnly())
-            EditField1->insertPlainText(kTab);
+            EditField1->replaceSelectedText(kTab);
         return true; // a Tab never reaches the area and never moves the focus
     }
     if ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_G) {
@@ -120,18 +118,10 @@ void Window1::performFind(findWindow::Action action, const QString& findText,
     case findWindow::Action::ReplaceAll: {
         if (replacement.isEmpty())
             return;
-        const QString text = documentText(*EditField1->document());
-        const QString changed = action == findWindow::Action::Replace
-                                    ? TextSearch::replaceFirst(text, findText, replacement)
-                                    : TextSearch::replaceAll(text, findText, replacement);
-        if (changed != text) {
-            // Replacements are edits: they go through the document so that they count as
-            // such, also while the area is read-only to the user.
-            QTextCursor all(EditField1->document());
-            all.select(QTextCursor::Document);
-            all.insertText(changed);
-        }
-        if (action == findWindow::Action::Replace) {
+        if (action == findWindow::Action::ReplaceAll) {
+            m_finder.replaceAll(EditField1, findText, replacement);
+        } else {
+            m_finder.replaceNext(EditField1, findText, replacement);
             searchText(replacement);
             m_finder.searchString = replacement;
         }

@@ -1,38 +1,33 @@
 #include "find/TextAreaFinder.h"
 
 #include "app/Platform.h"
-#include "browser/text/DocumentText.h"
+#include "browser/text/CodeArea.h"
 #include "find/TextSearch.h"
-
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextDocument>
 
 TextAreaFinder::~TextAreaFinder()
 {
     QObject::disconnect(m_invalidation);
 }
 
-const QString& TextAreaFinder::textOf(QTextDocument* document)
+const QString& TextAreaFinder::textOf(CodeArea* area)
 {
-    if (m_document != document) {
+    if (m_area != area) {
         QObject::disconnect(m_invalidation);
-        m_document = document;
-        m_invalidation = QObject::connect(document, &QTextDocument::contentsChange,
-                                          [this] { m_textValid = false; });
+        m_area = area;
+        m_invalidation =
+            QObject::connect(area, &CodeArea::textChanged, [this] { m_textValid = false; });
         m_textValid = false;
     }
     if (!m_textValid) {
-        m_text = documentText(*document);
+        m_text = area->text();
         m_textValid = true;
     }
     return m_text;
 }
 
-void TextAreaFinder::searchText(QPlainTextEdit* area, const QString& text)
+void TextAreaFinder::searchText(CodeArea* area, const QString& text)
 {
-    const QString& areaText = textOf(area->document());
+    const QString& areaText = textOf(area);
     const QString trimmed = text.trimmed();
     const int trimmedPosition = TextSearch::find(areaText, trimmed, startSearch);
     if (trimmedPosition == 0) {
@@ -53,21 +48,67 @@ void TextAreaFinder::searchText(QPlainTextEdit* area, const QString& text)
         }
     }
 
+    const int from = position - 1;
+    const int to = static_cast<int>(from + length);
+    const int start = area->positionOf(from);
+    const int end = area->positionOf(to);
     // The line above the match goes to the top, so the match is seen with what leads to it.
-    // Scrolling before selecting spares the area a scroll of its own to reveal the selection.
-    const QTextBlock matchBlock = area->document()->findBlock(position - 1);
-    const QTextBlock top = matchBlock.previous().isValid() ? matchBlock.previous() : matchBlock;
-    // With the viewport's updates held, the scroll and the selection end in one repaint at the
-    // next event loop pass instead of each moving pixels right away.
-    area->viewport()->setUpdatesEnabled(false);
-    area->verticalScrollBar()->setValue(top.firstLineNumber());
+    // The selection is made without scrolling to it first, which would move the view twice.
+    area->SendScintilla(CodeArea::SCI_SETANCHOR, static_cast<unsigned long>(start));
+    area->SendScintilla(CodeArea::SCI_SETCURRENTPOS, static_cast<unsigned long>(end));
+    const long line =
+        area->SendScintilla(CodeArea::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
+    const long top = area->SendScintilla(CodeArea::SCI_VISIBLEFROMDOCLINE,
+                                         static_cast<unsigned long>(qMax(line - 1, 0L)));
+    area->SendScintilla(CodeArea::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top));
 
-    QTextCursor cursor(area->document());
-    cursor.setPosition(position - 1);
-    cursor.setPosition(static_cast<int>(position - 1 + length), QTextCursor::KeepAnchor);
-    area->setTextCursor(cursor);
-    area->viewport()->setUpdatesEnabled(true);
+    startSearch = to + 1;
+}
 
-    const QTextCursor selection = area->textCursor();
-    startSearch = selection.selectionEnd() + 1;
+void TextAreaFinder::replaceNext(CodeArea* area, const QString& what, const QString& replacement)
+{
+    const int selectionStart = area->selectionStartOffset();
+    const int selectionEnd = area->selectionEndOffset();
+    const QString& text = textOf(area);
+    if (selectionEnd > selectionStart &&
+        QStringView(text)
+                .sliced(selectionStart, selectionEnd - selectionStart)
+                .compare(what, Qt::CaseInsensitive) == 0) {
+        area->replaceOffsets(selectionStart, selectionEnd, replacement);
+        return;
+    }
+    if (const int found = TextSearch::find(text, what, area->caretOffset() + 1)) {
+        const int from = found - 1;
+        area->replaceOffsets(from, static_cast<int>(from + what.size()), replacement);
+    }
+}
+
+void TextAreaFinder::replaceAll(CodeArea* area, const QString& what, const QString& replacement)
+{
+    const QString& text = textOf(area);
+    QString changed = TextSearch::replaceAll(text, what, replacement);
+    if (changed.size() == text.size() && changed == text)
+        return;
+    int anchorLine = 0, anchorIndex = 0, caretLine = 0, caretIndex = 0;
+    area->lineIndexFromPosition(static_cast<int>(area->SendScintilla(CodeArea::SCI_GETANCHOR)),
+                                &anchorLine, &anchorIndex);
+    area->getCursorPosition(&caretLine, &caretIndex);
+    const long top = area->SendScintilla(CodeArea::SCI_GETFIRSTVISIBLELINE);
+
+    area->replaceOffsets(0, static_cast<int>(text.size()), changed);
+    // The text was just made from changed: it needs no copy from the area.
+    m_text = std::move(changed);
+    m_textValid = true;
+
+    // Each end of the selection stays on its line, at most at that line's end.
+    const auto positionAt = [area](int line, int index) {
+        line = qMin(line, area->lines() - 1);
+        const long lineEnd =
+            area->SendScintilla(CodeArea::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        return qMin(static_cast<long>(area->positionFromLineIndex(line, index)), lineEnd);
+    };
+    area->SendScintilla(CodeArea::SCI_SETSEL,
+                        static_cast<unsigned long>(positionAt(anchorLine, anchorIndex)),
+                        positionAt(caretLine, caretIndex));
+    area->SendScintilla(CodeArea::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top));
 }

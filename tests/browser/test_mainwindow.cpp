@@ -10,9 +10,9 @@
 #include "browser/Toolbar1.h"
 #include "prefs/prefsDictionary.h"
 
+#include "browser/text/CodeArea.h"
 #include <QAction>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -361,10 +361,10 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("a.css")));
-        QPlainTextEdit* area = ui.window->EditField1;
+        CodeArea* area = ui.window->EditField1;
         QVERIFY(area->isVisible());
         QVERIFY(!ui.window->Canvas1->isVisible());
-        QCOMPARE(area->toPlainText(), QStringLiteral("a {\n      color: red;\n}\n"));
+        QCOMPARE(area->text(), QStringLiteral("a {\n      color: red;\n}\n"));
         QVERIFY(!area->isReadOnly());
         QVERIFY(!ui.window->textEdited());
         QCOMPARE(ui.window->currentTextFile(), css);
@@ -427,7 +427,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(css));
         QCOMPARE(fileContents(trashed(QStringLiteral("a.css"))), QByteArray("a {}"));
         QCOMPARE(ui.row(QStringLiteral("a.css")), nullptr);
-        QCOMPARE(ui.window->EditField1->toPlainText(), QString());
+        QCOMPARE(ui.window->EditField1->text(), QString());
         // The area goes with the file: nothing typed afterwards can be lost or land anywhere.
         QVERIFY(!ui.window->EditField1->isVisible());
         QVERIFY(ui.window->Canvas1->isVisible());
@@ -479,7 +479,7 @@ private Q_SLOTS:
         ui.clickToolbar(QStringLiteral("Delete"));
         QVERIFY(QFile::exists(css));
         QVERIFY(ui.row(QStringLiteral("a.css")));
-        QCOMPARE(ui.window->EditField1->toPlainText(), QStringLiteral("a {}"));
+        QCOMPARE(ui.window->EditField1->text(), QStringLiteral("a {}"));
         QCOMPARE(ui.enabledToolbarItems(), kTextSet);
     }
 

@@ -5,11 +5,11 @@
 #include "find/findWindow.h"
 #include "prefs/prefsDictionary.h"
 
+#include "browser/text/CodeArea.h"
 #include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -52,7 +52,7 @@ class TestTextEditing : public QObject
 {
     Q_OBJECT
 
-    QPlainTextEdit* area(MainWindowFixture& ui) { return ui.window->EditField1; }
+    CodeArea* area(MainWindowFixture& ui) { return ui.window->EditField1; }
 
     findWindow* openFind(MainWindowFixture& ui)
     {
@@ -97,8 +97,8 @@ class TestTextEditing : public QObject
         QCoreApplication::processEvents();
     }
 
-    QString selected(MainWindowFixture& ui) { return area(ui)->textCursor().selectedText(); }
-    int selectionStart(MainWindowFixture& ui) { return area(ui)->textCursor().selectionStart(); }
+    QString selected(MainWindowFixture& ui) { return area(ui)->selectedText(); }
+    int selectionStart(MainWindowFixture& ui) { return area(ui)->selectionStartOffset(); }
 
 private Q_SLOTS:
     void commitPoints_saveEdits()
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(asked.escapeButton, 2);
         // Keep Editing: the edits stay in the area, still tied to their file, and the row
         // stays selected.
-        QCOMPARE(area(ui)->toPlainText(), QString::fromLatin1(original) + QStringLiteral("more"));
+        QCOMPARE(area(ui)->text(), QString::fromLatin1(original) + QStringLiteral("more"));
         QVERIFY(ui.row(QStringLiteral("a.css"))->isSelected());
         QVERIFY(ui.window->textEdited());
         QCOMPARE(QDir(theme.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
@@ -235,13 +235,13 @@ private Q_SLOTS:
         ui.typeInto(QStringLiteral("latin.txt"), QString());
         QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u20ac"));
         QApplication::sendEvent(area(ui), &euro);
-        QCOMPARE(area(ui)->toPlainText(), QStringLiteral("caf\u00e9\u20ac"));
+        QCOMPARE(area(ui)->text(), QStringLiteral("caf\u00e9\u20ac"));
         ui.platform.questionAnswers.enqueue(QStringLiteral("Discard Edits"));
         ui.select(ui.row(QStringLiteral("b.css")));
         QCOMPARE(fileContents(latin), QByteArray("caf\xe9"));
         QCOMPARE(ui.platform.questions.size(), 3);
         QVERIFY(ui.row(QStringLiteral("b.css"))->isSelected());
-        QCOMPARE(area(ui)->toPlainText(), QStringLiteral("b"));
+        QCOMPARE(area(ui)->text(), QStringLiteral("b"));
     }
 
     void tab_insertsSixSpacesOnlyWithoutSelection()
@@ -251,16 +251,16 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("a.css")));
-        QPlainTextEdit* edit = area(ui);
+        CodeArea* edit = area(ui);
         edit->setFocus();
-        edit->moveCursor(QTextCursor::Start);
+        edit->SendScintilla(CodeArea::SCI_DOCUMENTSTART);
         QTest::keyClick(edit, Qt::Key_Right);
         QTest::keyClick(edit, Qt::Key_Tab);
-        QCOMPARE(edit->toPlainText(), QStringLiteral("a      b"));
+        QCOMPARE(edit->text(), QStringLiteral("a      b"));
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Tab);
         QTest::keyClick(edit, Qt::Key_Backtab);
-        QCOMPARE(edit->toPlainText(), QStringLiteral("a      b"));
+        QCOMPARE(edit->text(), QStringLiteral("a      b"));
         QCOMPARE(QApplication::focusWidget(), edit);
     }
 
@@ -291,13 +291,10 @@ private Q_SLOTS:
         QCOMPARE(selected(ui), QStringLiteral(" x"));
         QCOMPARE(selectionStart(ui), 14);
 
-        // Replace changes the first occurrence whatever is selected, then finds the replacement.
-        QTextCursor second = area(ui)->textCursor();
-        second.setPosition(10);
-        second.setPosition(13, QTextCursor::KeepAnchor);
-        area(ui)->setTextCursor(second);
+        // Replace changes the selected occurrence, then looks for the replacement.
+        area(ui)->selectOffsets(10, 13);
         runFind(ui, QStringLiteral("cat"), QStringLiteral("dog"), QStringLiteral("Replace"));
-        QCOMPARE(area(ui)->toPlainText(), QStringLiteral("xABCx dog cat\n x"));
+        QCOMPARE(area(ui)->text(), QStringLiteral("xABCx cat dog\n x"));
         QVERIFY(ui.window->textEdited());
         findWindow* reopened = openFind(ui);
         QCOMPARE(field(reopened, QStringLiteral("Find"))->text(), QStringLiteral("dog"));
@@ -305,10 +302,101 @@ private Q_SLOTS:
         QTRY_VERIFY(!ui.window->findChild<findWindow*>());
 
         runFind(ui, QStringLiteral("x"), QStringLiteral("xx"), QStringLiteral("Replace All"));
-        QCOMPARE(area(ui)->toPlainText(), QStringLiteral("xxABCxx dog cat\n xx"));
+        QCOMPARE(area(ui)->text(), QStringLiteral("xxABCxx cat dog\n xx"));
         ui.select(ui.row(QStringLiteral("a.css")));
         QCOMPARE(fileContents(theme.pathOf(QStringLiteral("b.css"))),
-                 QByteArray("xxABCxx dog cat\n xx"));
+                 QByteArray("xxABCxx cat dog\n xx"));
+    }
+
+    void mixedLineEndings_keepEachLinesOwn_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addRow("CR LF then LF, edited at the end")
+            << QByteArray("a {\r\n}\nb {}\n") << "x" << QByteArray("a {\r\n}\nb {}\nx");
+        QTest::addRow("LF then CR LF: a new line takes CR LF, the most common")
+            << QByteArray("a\nb\r\nc\r\n") << "\nx" << QByteArray("a\nb\r\nc\r\n\r\nx");
+        QTest::addRow("CR LF with a lone CR")
+            << QByteArray("a\r\nb\rc\r\n") << "x" << QByteArray("a\r\nb\rc\r\nx");
+        QTest::addRow("CR before CR LF: a new line takes CR")
+            << QByteArray("a\r\r\nb\r\r\nc\r") << "\nx" << QByteArray("a\r\r\nb\r\r\nc\r\rx");
+        QTest::addRow("LF only") << QByteArray("a\n") << "\nx" << QByteArray("a\n\nx");
+    }
+
+    void mixedLineEndings_keepEachLinesOwn()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, saved);
+        TestTheme theme;
+        const QString a = theme.addFile(QStringLiteral("a.css"), bytes);
+        theme.addFile(QStringLiteral("b.css"), "b");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.typeInto(QStringLiteral("a.css"), QString());
+        for (const QChar c : typed) {
+            if (c == u'\n')
+                QTest::keyClick(area(ui), Qt::Key_Return);
+            else
+                QTest::keyClicks(area(ui), QString(c));
+        }
+        ui.select(ui.row(QStringLiteral("b.css")));
+        QCOMPARE(fileContents(a), saved);
+    }
+
+    void replace_changesTheSelectedOrTheNextOccurrence_data()
+    {
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("replaced");
+        // The text is "cat CAT cat"; "cat" is replaced with "dog".
+        QTest::addRow("selected occurrence") << 8 << 11 << "cat CAT dog";
+        QTest::addRow("selected in another case") << 4 << 7 << "cat dog cat";
+        QTest::addRow("selection is other text: the next from the caret")
+            << 2 << 5 << "cat CAT dog";
+        QTest::addRow("no selection: the next from the caret") << 1 << 1 << "cat dog cat";
+        QTest::addRow("caret at an occurrence") << 4 << 4 << "cat dog cat";
+        QTest::addRow("none after the caret: nothing") << 9 << 9 << "cat CAT cat";
+    }
+
+    void replace_changesTheSelectedOrTheNextOccurrence()
+    {
+        QFETCH(int, anchor);
+        QFETCH(int, caret);
+        QFETCH(QString, replaced);
+        TestTheme theme;
+        theme.addFile(QStringLiteral("a.css"), "cat CAT cat");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.css")));
+        area(ui)->selectOffsets(anchor, caret);
+        runFind(ui, QStringLiteral("cat"), QStringLiteral("dog"), QStringLiteral("Replace"));
+        QCOMPARE(area(ui)->text(), replaced);
+        QCOMPARE(ui.window->textEdited(), replaced != QStringLiteral("cat CAT cat"));
+    }
+
+    void replaceAll_keepsTheCaretAndTheScrollPosition()
+    {
+        TestTheme theme;
+        QByteArray text;
+        for (int i = 0; i < 300; ++i)
+            text += "p" + QByteArray::number(i) + " { color: cat; }\n";
+        theme.addFile(QStringLiteral("a.css"), text);
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.css")));
+        CodeArea* edit = area(ui);
+        edit->setCursorPosition(150, 5);
+        edit->SendScintilla(CodeArea::SCI_SETFIRSTVISIBLELINE, 140UL);
+        runFind(ui, QStringLiteral("cat"), QStringLiteral("black"), QStringLiteral("Replace All"));
+        QVERIFY(edit->text().startsWith(QStringLiteral("p0 { color: black; }\np1 {")));
+        QVERIFY(!edit->text().contains(QStringLiteral("cat")));
+        int line = 0, index = 0;
+        edit->getCursorPosition(&line, &index);
+        QCOMPARE(line, 150);
+        QCOMPARE(index, 5);
+        QCOMPARE(edit->SendScintilla(CodeArea::SCI_GETFIRSTVISIBLELINE), 140L);
     }
 
     void replaceWhileReadOnly_isSavedAtTheNextCommit()
@@ -322,7 +410,7 @@ private Q_SLOTS:
         ui.select(ui.row(QStringLiteral("a.css")));
         QVERIFY(area(ui)->isReadOnly());
         runFind(ui, QStringLiteral("a"), QStringLiteral("aa"), QStringLiteral("Replace All"));
-        QCOMPARE(area(ui)->toPlainText(), QStringLiteral("aabaa"));
+        QCOMPARE(area(ui)->text(), QStringLiteral("aabaa"));
         ui.select(ui.row(QStringLiteral("b.css")));
         prefsDictionary::prefsDict.allowEdit = true;
         QCOMPARE(fileContents(a), QByteArray("aabaa"));
@@ -343,7 +431,7 @@ private Q_SLOTS:
         file.close();
         QApplication::setActiveWindow(nullptr);
         QApplication::setActiveWindow(ui.window);
-        QTRY_COMPARE(area(ui)->toPlainText(), QStringLiteral("changed elsewhere"));
+        QTRY_COMPARE(area(ui)->text(), QStringLiteral("changed elsewhere"));
         QVERIFY(!ui.window->textEdited());
 
         ui.expand(ui.row(QStringLiteral("images")));

@@ -4,8 +4,8 @@
 #include "browser/MenuBar1.h"
 #include "browser/text/FileHistory.h"
 
+#include "browser/text/CodeArea.h"
 #include <QAction>
-#include <QPlainTextEdit>
 #include <QtTest>
 
 // Each save keeps the version it replaces, and Edit > Earlier Versions... brings one back.
@@ -38,7 +38,7 @@ private Q_SLOTS:
         ui.platform.earlierVersionAnswers.enqueue(1);
         ui.window->Menus->EditEarlierVersions->trigger();
         QCOMPARE(fileContents(a), QByteArray("one"));
-        QCOMPARE(ui.window->EditField1->toPlainText(), QStringLiteral("one"));
+        QCOMPARE(ui.window->EditField1->text(), QStringLiteral("one"));
         QVERIFY(!ui.window->textEdited());
         QVERIFY(ui.row(QStringLiteral("a.css"))->isSelected());
 
@@ -46,7 +46,7 @@ private Q_SLOTS:
         ui.platform.earlierVersionAnswers.enqueue(0);
         ui.window->Menus->EditEarlierVersions->trigger();
         QCOMPARE(fileContents(a), QByteArray("one two three"));
-        QCOMPARE(ui.window->EditField1->toPlainText(), QStringLiteral("one two three"));
+        QCOMPARE(ui.window->EditField1->text(), QStringLiteral("one two three"));
         QVERIFY(ui.platform.questions.isEmpty());
     }
 };

@@ -2,7 +2,7 @@
 #include "TestTheme.h"
 #include "browser/FileLister.h"
 
-#include <QPlainTextEdit>
+#include "browser/text/CodeArea.h"
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -111,11 +111,11 @@ private Q_SLOTS:
         QVERIFY(ui.row(selected)->isSelected());
         if (selected == QStringLiteral("a.css")) {
             // The user stays with their edits, still tied to the file.
-            QCOMPARE(ui.window->EditField1->toPlainText(), QStringLiteral("a {}\nmine"));
+            QCOMPARE(ui.window->EditField1->text(), QStringLiteral("a {}\nmine"));
             QVERIFY(ui.window->textEdited());
             QCOMPARE(ui.window->currentTextFile(), a);
         } else {
-            QCOMPARE(ui.window->EditField1->toPlainText(), QStringLiteral("b"));
+            QCOMPARE(ui.window->EditField1->text(), QStringLiteral("b"));
         }
     }
 
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(fileContents(a), theirs(Outside::InPlace));
         QTRY_COMPARE(ui.platform.questions.size(), 1);
         // The version on disk is what the area shows now.
-        QTRY_COMPARE(ui.window->EditField1->toPlainText(), QStringLiteral("theirs, longer"));
+        QTRY_COMPARE(ui.window->EditField1->text(), QStringLiteral("theirs, longer"));
         QVERIFY(!ui.window->textEdited());
         QCoreApplication::processEvents();
         QCOMPARE(ui.platform.questions.size(), 1);
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(!ui.window->close());
         QVERIFY(ui.window->isVisible());
         QVERIFY(!QFile::exists(a)); // never recreated without asking
-        QCOMPARE(ui.window->EditField1->toPlainText(), QStringLiteral("a {}\nmine"));
+        QCOMPARE(ui.window->EditField1->text(), QStringLiteral("a {}\nmine"));
 
         ui.platform.questionAnswers.enqueue(QStringLiteral("Save Again"));
         QVERIFY(ui.window->close());

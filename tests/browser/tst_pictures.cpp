@@ -6,11 +6,11 @@
 #include "browser/PictureLoader.h"
 #include "browser/PreviewCanvas.h"
 
+#include "browser/text/CodeArea.h"
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QtEndian>
 #include <QtTest>

@@ -3,9 +3,9 @@
 #include "browser/FileLister.h"
 #include "browser/renameWindow.h"
 
+#include "browser/text/CodeArea.h"
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
@@ -178,9 +178,9 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("style.css")));
-        QPlainTextEdit* area = ui.window->EditField1;
+        CodeArea* area = ui.window->EditField1;
         area->setFocus();
-        area->moveCursor(QTextCursor::End);
+        area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
         QTest::keyClicks(area, QStringLiteral(" /* new */"));
 
         renameWindow* sheet = openSheet(ui, QStringLiteral("style.css"));
@@ -193,10 +193,10 @@ private Q_SLOTS:
         const QString renamed = theme.pathOf(QStringLiteral("main.css"));
         QCOMPARE(fileContents(renamed), QByteArray("body {} /* new */"));
         QCOMPARE(ui.window->currentTextFile(), renamed);
-        QCOMPARE(area->toPlainText(), QStringLiteral("body {} /* new */"));
+        QCOMPARE(area->text(), QStringLiteral("body {} /* new */"));
         // Typing now saves to the file under its new name.
         area->setFocus();
-        area->moveCursor(QTextCursor::End);
+        area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
         QTest::keyClicks(area, QStringLiteral("!"));
         QVERIFY(ui.window->commitTextFile());
         QCOMPARE(fileContents(renamed), QByteArray("body {} /* new */!"));

@@ -7,12 +7,12 @@
 #include "browser/PictureReplacement.h"
 #include "browser/PreviewCanvas.h"
 
+#include "browser/text/CodeArea.h"
 #include <QDir>
 #include <QDropEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QtEndian>
 #include <QtTest>
 
@@ -501,9 +501,9 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("style.css")));
-        QPlainTextEdit* area = ui.window->EditField1;
+        CodeArea* area = ui.window->EditField1;
         area->setFocus();
-        area->moveCursor(QTextCursor::End);
+        area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
         QTest::keyClicks(area, QStringLiteral("p {}"));
         QVERIFY(ui.window->textEdited());
 

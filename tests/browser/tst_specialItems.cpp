@@ -2,7 +2,7 @@
 #include "TestTheme.h"
 #include "browser/FileLister.h"
 
-#include <QPlainTextEdit>
+#include "browser/text/CodeArea.h"
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -92,10 +92,10 @@ private Q_SLOTS:
         ::alarm(60);
         ui.select(ui.row(QStringLiteral("item.css")));
         ::alarm(0);
-        QPlainTextEdit* area = ui.window->EditField1;
+        CodeArea* area = ui.window->EditField1;
         QVERIFY(area->isVisible());
         QCOMPARE(area->placeholderText(), note);
-        QCOMPARE(area->toPlainText(), QString());
+        QCOMPARE(area->text(), QString());
         QVERIFY(area->isReadOnly());
         QVERIFY(ui.window->currentTextFile().isEmpty());
 
@@ -104,7 +104,7 @@ private Q_SLOTS:
         area->setFocus();
         QTest::keyClicks(area, "x");
         ui.select(ui.row(QStringLiteral("b.css")));
-        QCOMPARE(area->toPlainText(), QStringLiteral("b"));
+        QCOMPARE(area->text(), QStringLiteral("b"));
         QVERIFY(ui.platform.questions.isEmpty());
         if (kind == QLatin1String("huge"))
             QCOMPARE(QFileInfo(item).size(), qint64(300) * 1024 * 1024);

@@ -3,8 +3,8 @@
 #include "browser/FileLister.h"
 #include "browser/MenuBar1.h"
 
+#include "browser/text/CodeArea.h"
 #include <QAction>
-#include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -44,9 +44,9 @@ class TestThemeCopy : public QObject
     static void typeInto(MainWindowFixture& ui, const QString& name, const QString& typed)
     {
         ui.select(ui.row(name));
-        QPlainTextEdit* area = ui.window->EditField1;
+        CodeArea* area = ui.window->EditField1;
         area->setFocus();
-        area->moveCursor(QTextCursor::End);
+        area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
         QTest::keyClicks(area, typed);
     }
 

@@ -2,11 +2,10 @@
 
 #include "ScriptedPlatform.h"
 
+#include "browser/text/CodeArea.h"
+
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 class TextAreaFinderTest : public QObject
@@ -26,7 +25,7 @@ private:
     ScriptedPlatform* m_platform = nullptr;
     QWidget* m_window = nullptr;
     QLineEdit* m_field = nullptr;
-    QPlainTextEdit* m_area = nullptr;
+    CodeArea* m_area = nullptr;
 };
 
 void TextAreaFinderTest::init()
@@ -34,7 +33,7 @@ void TextAreaFinderTest::init()
     m_platform = &ScriptedPlatform::install();
     m_window = new QWidget;
     m_field = new QLineEdit(m_window);
-    m_area = new QPlainTextEdit(m_window);
+    m_area = new CodeArea(m_window);
     auto* layout = new QVBoxLayout(m_window);
     layout->addWidget(m_field);
     layout->addWidget(m_area);
@@ -81,6 +80,8 @@ void TextAreaFinderTest::searchText_selectsTheNextMatchOrBeeps_data()
                                             << " " << 1 << 0 << 0 << 0 << 1;
     QTest::addRow("positions count characters")
         << QStringLiteral("\u00E9\u20AC\nx") << "X" << 1 << 3 << 4 << 5 << 0;
+    QTest::addRow("characters beyond the first plane count twice")
+        << QStringLiteral("\U0001F600\r\n\u00E9x") << "X" << 1 << 5 << 6 << 7 << 0;
 }
 
 void TextAreaFinderTest::searchText_selectsTheNextMatchOrBeeps()
@@ -93,21 +94,21 @@ void TextAreaFinderTest::searchText_selectsTheNextMatchOrBeeps()
     QFETCH(int, startSearch);
     QFETCH(int, beeps);
 
-    m_area->setPlainText(text);
+    m_area->loadText(text);
     TextAreaFinder finder;
     for (int i = 0; i < searches; ++i)
         finder.searchText(m_area, search);
 
-    QCOMPARE(m_area->textCursor().selectionStart(), selectionStart);
-    QCOMPARE(m_area->textCursor().selectionEnd(), selectionEnd);
+    QCOMPARE(m_area->selectionStartOffset(), selectionStart);
+    QCOMPARE(m_area->selectionEndOffset(), selectionEnd);
     QCOMPARE(finder.startSearch, startSearch);
     QCOMPARE(m_platform->beeps, beeps);
-    QCOMPARE(m_area->toPlainText(), text);
+    QCOMPARE(m_area->text(), text);
 }
 
 void TextAreaFinderTest::searchText_givesTheAreaTheFocus()
 {
-    m_area->setPlainText("abc");
+    m_area->loadText("abc");
     m_field->setFocus();
     TextAreaFinder finder;
 
@@ -122,19 +123,19 @@ void TextAreaFinderTest::searchText_continuesInAReplacedText()
     // Find Next goes on from where it was, also in the next file shown; the text it searches
     // must be the one shown now.
     TextAreaFinder finder;
-    m_area->setPlainText("aaaaa-x");
+    m_area->loadText("aaaaa-x");
     finder.searchText(m_area, "x");
     QCOMPARE(finder.startSearch, 8);
 
-    m_area->setPlainText("x------xx");
+    m_area->loadText("x------xx");
     finder.searchText(m_area, "x");
-    QCOMPARE(m_area->textCursor().selectionStart(), 7);
+    QCOMPARE(m_area->selectionStartOffset(), 7);
     QCOMPARE(finder.startSearch, 9);
 
-    m_area->moveCursor(QTextCursor::Start);
+    m_area->SendScintilla(CodeArea::SCI_DOCUMENTSTART);
     QTest::keyClicks(m_area, "--");
     finder.searchText(m_area, "x");
-    QCOMPARE(m_area->textCursor().selectionStart(), 9);
+    QCOMPARE(m_area->selectionStartOffset(), 9);
     QCOMPARE(m_platform->beeps, 0);
 }
 
@@ -159,13 +160,15 @@ void TextAreaFinderTest::searchText_putsTheLineAboveTheMatchAtTheTop()
     QStringList lines;
     for (int i = 0; i < 300; ++i)
         lines << QStringLiteral("line %1 ends here").arg(i, 3, 10, QLatin1Char('0'));
-    m_area->setPlainText(lines.join('\n'));
-    m_area->verticalScrollBar()->setValue(topBefore);
+    m_area->loadText(lines.join('\n'));
+    m_area->SendScintilla(CodeArea::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topBefore));
 
     TextAreaFinder finder;
     finder.searchText(m_area, QStringLiteral("line %1").arg(matchLine, 3, 10, QLatin1Char('0')));
-    QCOMPARE(m_area->textCursor().block().blockNumber(), matchLine);
-    QCOMPARE(m_area->cursorForPosition(QPoint(0, 0)).blockNumber(), topLine);
+    int line = 0, index = 0;
+    m_area->getCursorPosition(&line, &index);
+    QCOMPARE(line, matchLine);
+    QCOMPARE(m_area->SendScintilla(CodeArea::SCI_GETFIRSTVISIBLELINE), long(topLine));
 }
 
 QTEST_MAIN(TextAreaFinderTest)

@@ -5,9 +5,9 @@
 #include "browser/FileLister.h"
 #include "prefs/EditorDiscovery.h"
 
+#include "browser/text/CodeArea.h"
 #include <QApplication>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace
@@ -228,9 +228,9 @@ void TestEditorLaunch::pendingEdits_areSavedBeforeTheEditorReadsTheFile()
 {
     setEditors(kEditors);
     m_app->select(m_app->row(QStringLiteral("style.css")));
-    QPlainTextEdit* area = m_app->window->EditField1;
+    CodeArea* area = m_app->window->EditField1;
     area->setFocus();
-    area->moveCursor(QTextCursor::End);
+    area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
     QTest::keyClicks(area, "p {}");
     m_app->clickToolbar(QStringLiteral("EditText"));
     QVERIFY(!DesktopSandbox::instance().waitForRecord(m_entries.value("css")).isEmpty());

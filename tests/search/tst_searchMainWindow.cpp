@@ -7,9 +7,9 @@
 #include "TestTheme.h"
 #include "browser/FileLister.h"
 
+#include "browser/text/CodeArea.h"
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
@@ -113,13 +113,13 @@ void TestSearchMainWindow::followingResult_selectsItsOwnRowAndShowsItsText()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->topLevelItem(1)).center());
     QCOMPARE(tree->selectedPath(), theme.pathOf("sub/style.css"));
-    QCOMPARE(fixture.window->EditField1->toPlainText(), QStringLiteral("/* marker in sub */"));
+    QCOMPARE(fixture.window->EditField1->text(), QStringLiteral("/* marker in sub */"));
 
     // Two folders down, the inner one collapsed.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->topLevelItem(0)).center());
     QCOMPARE(tree->selectedPath(), theme.pathOf("sub/deeper/inner.css"));
-    QCOMPARE(fixture.window->EditField1->toPlainText(), QStringLiteral("/* marker deep */"));
+    QCOMPARE(fixture.window->EditField1->text(), QStringLiteral("/* marker deep */"));
     QVERIFY(tree->selectedRow()->parent()->isExpanded());
 }
 

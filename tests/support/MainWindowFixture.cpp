@@ -3,10 +3,10 @@
 #include "browser/FileLister.h"
 #include "browser/MenuBar1.h"
 #include "browser/Toolbar1.h"
+#include "browser/text/CodeArea.h"
 #include "update/VersionCheck.h"
 
 #include <QAction>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -64,9 +64,9 @@ void MainWindowFixture::expand(QTreeWidgetItem* row)
 void MainWindowFixture::typeInto(const QString& name, const QString& typed)
 {
     select(row(name));
-    QPlainTextEdit* area = window->EditField1;
+    CodeArea* area = window->EditField1;
     area->setFocus();
-    area->moveCursor(QTextCursor::End);
+    area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
     QTest::keyClicks(area, typed);
 }
 
@@ -116,7 +116,10 @@ QStringList MainWindowFixture::shownRows() const
 
 int MainWindowFixture::caretLine() const
 {
-    return window->EditField1->textCursor().blockNumber() + 1;
+    int line = 0;
+    int index = 0;
+    window->EditField1->getCursorPosition(&line, &index);
+    return line + 1;
 }
 
 renameWindow* MainWindowFixture::openRenameSheet()

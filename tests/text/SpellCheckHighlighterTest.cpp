@@ -1,10 +1,9 @@
 #include "browser/text/SpellCheckHighlighter.h"
 
-#include <QPlainTextEdit>
-#include <QScrollBar>
+#include "browser/text/CodeArea.h"
+
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBlock>
 
 class SpellCheckHighlighterTest : public QObject
 {
@@ -15,19 +14,20 @@ private Q_SLOTS:
     void check_underlinesMisspeltWords_data();
     void check_underlinesMisspeltWords();
     void check_followsTyping();
-    void check_coversOnlyTheShownBlocks();
-    void check_leavesTheDocumentAlone();
+    void check_coversOnlyTheShownLines();
+    void check_leavesTheTextAlone();
     void missingDictionary_checksNothing();
 
 private:
-    QStringList underlined(const QTextBlock& block) const;
+    QStringList underlined(int line) const;
+    void settle() const;
 
-    QPlainTextEdit* m_area = nullptr;
+    CodeArea* m_area = nullptr;
 };
 
 void SpellCheckHighlighterTest::init()
 {
-    m_area = new QPlainTextEdit;
+    m_area = new CodeArea;
     m_area->resize(400, 300);
 }
 
@@ -36,58 +36,93 @@ void SpellCheckHighlighterTest::cleanup()
     delete m_area;
 }
 
-// The words of the block that carry the red spell-check underline.
-QStringList SpellCheckHighlighterTest::underlined(const QTextBlock& block) const
+// The words of the line that carry the spell-check underline.
+QStringList SpellCheckHighlighterTest::underlined(int line) const
 {
+    const int start = m_area->positionFromLineIndex(line, 0);
+    const int end = static_cast<int>(m_area->SendScintilla(CodeArea::SCI_GETLINEENDPOSITION, line));
     QStringList words;
-    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-        if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline &&
-            range.format.underlineColor() == QColor(Qt::red))
-            words << block.text().mid(range.start, range.length);
+    int position = start;
+    while (position < end) {
+        const bool on =
+            m_area->SendScintilla(CodeArea::SCI_INDICATORVALUEAT, SpellCheckHighlighter::indicator,
+                                  static_cast<long>(position)) != 0;
+        const int next = static_cast<int>(m_area->SendScintilla(CodeArea::SCI_INDICATOREND,
+                                                                SpellCheckHighlighter::indicator,
+                                                                static_cast<long>(position)));
+        const int stop = next > position ? qMin(next, end) : end;
+        if (on)
+            words << m_area->textBetween(position, stop);
+        position = stop;
     }
     return words;
 }
 
+void SpellCheckHighlighterTest::settle() const
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
 void SpellCheckHighlighterTest::check_underlinesMisspeltWords_data()
 {
+    QTest::addColumn<CodeLanguage>("language");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("misspelt");
 
-    QTest::addRow("correct prose") << "The quick brown fox" << QStringList();
-    QTest::addRow("misspelt words") << "Teh wrold is big" << QStringList{"Teh", "wrold"};
-    QTest::addRow("style sheet") << "body { color: red; recieve: 0; }" << QStringList{"recieve"};
-    QTest::addRow("apostrophes") << "don't 'quote' it's" << QStringList();
-    QTest::addRow("names with digits or underscores") << "h1 nav_bar wrold2" << QStringList();
-    QTest::addRow("accented letters stay in their word")
-        << QStringLiteral("a gem\u00FCtlich cafe") << QStringList{QStringLiteral("gem\u00FCtlich")};
-    QTest::addRow("hyphen splits words") << "well-knwon" << QStringList{"knwon"};
-    QTest::addRow("block too long to check")
-        << QString("wrold ").repeated(SpellCheckHighlighter::longestCheckedBlock / 6 + 1)
-        << QStringList();
+    const auto plain = [](const char* name, const QString& text, const QStringList& misspelt) {
+        QTest::addRow("%s", name) << CodeLanguage::Plain << text << misspelt;
+    };
+    plain("correct prose", "The quick brown fox", {});
+    plain("misspelt words", "Teh wrold is big", {"Teh", "wrold"});
+    plain("apostrophes", "don't 'quote' it's", {});
+    plain("names with digits or underscores", "h1 nav_bar wrold2", {});
+    plain("accented letters stay in their word", QStringLiteral("a gem\u00FCtlich cafe"),
+          {QStringLiteral("gem\u00FCtlich")});
+    plain("hyphen splits words", "well-knwon", {"knwon"});
+    plain("line too long to check",
+          QString("wrold ").repeated(SpellCheckHighlighter::longestCheckedLine / 6 + 1), {});
+
+    // Only prose is checked: the same letters as code are left alone.
+    QTest::addRow("style sheet comment and string")
+        << CodeLanguage::Css << "wrold { recieve: wrold; } /* a wrold */ p { content: \"agian\"; }"
+        << QStringList{"wrold", "agian"};
+    QTest::addRow("page text, not tags or attributes")
+        << CodeLanguage::Html << "<wrold recieve=\"wrold\"><p>a wrold</p></wrold><!-- agian -->"
+        << QStringList{"wrold", "agian"};
+    QTest::addRow("script strings and comments, not identifiers")
+        << CodeLanguage::JavaScript << "var wrold = 'a wrold'; // agian"
+        << QStringList{"wrold", "agian"};
 }
 
 void SpellCheckHighlighterTest::check_underlinesMisspeltWords()
 {
+    QFETCH(CodeLanguage, language);
     QFETCH(QString, text);
     QFETCH(QStringList, misspelt);
 
     SpellCheckHighlighter highlighter(m_area);
     QVERIFY(highlighter.isActive());
     m_area->show();
-    m_area->setPlainText("first line\n" + text);
-    QCoreApplication::processEvents();
-    QCOMPARE(underlined(m_area->document()->findBlockByNumber(1)), misspelt);
+    m_area->loadText("first line\n" + text, TextFileFormat::LineEnding::Lf, language);
+    settle();
+    QCOMPARE(underlined(1), misspelt);
 }
 
 void SpellCheckHighlighterTest::check_followsTyping()
 {
     SpellCheckHighlighter highlighter(m_area);
     m_area->show();
-    QSignalSpy textChanged(m_area, &QPlainTextEdit::textChanged);
-    const auto line = [this] { return underlined(m_area->textCursor().block()); };
+    m_area->setFocus();
+    QSignalSpy textChanged(m_area, &CodeArea::textChanged);
+    const auto line = [this] {
+        settle();
+        int current = 0, index = 0;
+        m_area->getCursorPosition(&current, &index);
+        return underlined(current);
+    };
 
-    // Each keystroke is checked at once, before the area paints it; the word being typed
-    // is judged once it is finished.
+    // The word being typed is judged once it is finished.
     QTest::keyClicks(m_area, "the wrold");
     QCOMPARE(line(), QStringList());
     QTest::keyClick(m_area, Qt::Key_Space);
@@ -103,68 +138,61 @@ void SpellCheckHighlighterTest::check_followsTyping()
     QTest::keyClicks(m_area, "Teh");
     QCOMPARE(line(), QStringList());
     QTest::keyClick(m_area, Qt::Key_Home); // leaving the word finishes it
-    QCoreApplication::processEvents();
     QCOMPARE(line(), QStringList{"Teh"});
-    QCOMPARE(underlined(m_area->document()->firstBlock()), QStringList());
+    QCOMPARE(underlined(0), QStringList());
 
     QCOMPARE(textChanged.size(), 9 + 1 + 1 + 4 + 7 + 1 + 3); // one per key, none of our own
 }
 
-void SpellCheckHighlighterTest::check_coversOnlyTheShownBlocks()
+void SpellCheckHighlighterTest::check_coversOnlyTheShownLines()
 {
     SpellCheckHighlighter highlighter(m_area);
     m_area->show();
     QStringList lines;
     for (int i = 0; i < 3000; ++i)
         lines << QStringLiteral("line %1 has a wrold in it").arg(i);
-    m_area->setPlainText(lines.join('\n'));
-    QCoreApplication::processEvents();
+    m_area->loadText(lines.join('\n'));
+    settle();
 
-    QTextDocument* document = m_area->document();
-    QCOMPARE(underlined(document->firstBlock()), QStringList{"wrold"});
-    QCOMPARE(underlined(document->findBlockByNumber(1500)), QStringList());
-    QCOMPARE(underlined(document->lastBlock()), QStringList());
+    QCOMPARE(underlined(0), QStringList{"wrold"});
+    QCOMPARE(underlined(1500), QStringList());
+    QCOMPARE(underlined(2999), QStringList());
 
-    m_area->verticalScrollBar()->setValue(m_area->verticalScrollBar()->maximum());
-    QCoreApplication::processEvents();
-    QCOMPARE(underlined(document->lastBlock()), QStringList{"wrold"});
-    QCOMPARE(underlined(document->findBlockByNumber(1500)), QStringList());
+    m_area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
+    settle();
+    QCOMPARE(underlined(2999), QStringList{"wrold"});
+    QCOMPARE(underlined(1500), QStringList());
 
-    // A bigger view shows more blocks, and they are checked too.
-    m_area->verticalScrollBar()->setValue(0);
-    const int lastShown =
-        m_area->cursorForPosition(m_area->viewport()->rect().bottomLeft()).blockNumber();
+    // A bigger view shows more lines, and they are checked too.
+    m_area->SendScintilla(CodeArea::SCI_DOCUMENTSTART);
+    settle();
+    const int lastShown = m_area->shownLines().second;
     m_area->resize(400, 600);
-    QCoreApplication::processEvents();
-    const int nowShown =
-        m_area->cursorForPosition(m_area->viewport()->rect().bottomLeft()).blockNumber();
+    settle();
+    const int nowShown = m_area->shownLines().second;
     QVERIFY(nowShown > lastShown + 1);
-    QCOMPARE(underlined(document->findBlockByNumber(nowShown)), QStringList{"wrold"});
+    QCOMPARE(underlined(nowShown), QStringList{"wrold"});
 }
 
-void SpellCheckHighlighterTest::check_leavesTheDocumentAlone()
+void SpellCheckHighlighterTest::check_leavesTheTextAlone()
 {
     SpellCheckHighlighter highlighter(m_area);
     const QString text = QString("Teh wrold\n").repeated(200);
-    m_area->setPlainText(text);
-    m_area->document()->setModified(false);
-    const int undoSteps = m_area->document()->availableUndoSteps();
-    QSignalSpy textChanged(m_area, &QPlainTextEdit::textChanged);
-    QSignalSpy contentsChanged(m_area->document(), &QTextDocument::contentsChanged);
-    QSignalSpy contentsChange(m_area->document(), &QTextDocument::contentsChange);
+    m_area->loadText(text);
+    QSignalSpy textChanged(m_area, &CodeArea::textChanged);
+    QSignalSpy modified(m_area, &CodeArea::modificationChanged);
 
     m_area->show();
-    QCoreApplication::processEvents();
-    m_area->verticalScrollBar()->setValue(100);
-    QCoreApplication::processEvents();
+    settle();
+    m_area->SendScintilla(CodeArea::SCI_SETFIRSTVISIBLELINE, 100UL);
+    settle();
 
-    QCOMPARE(underlined(m_area->document()->findBlockByNumber(100)), (QStringList{"Teh", "wrold"}));
-    QCOMPARE(m_area->toPlainText(), text);
+    QCOMPARE(underlined(100), (QStringList{"Teh", "wrold"}));
+    QCOMPARE(m_area->text(), text);
     QCOMPARE(textChanged.size(), 0);
-    QCOMPARE(contentsChanged.size(), 0);
-    QCOMPARE(contentsChange.size(), 0);
-    QVERIFY(!m_area->document()->isModified());
-    QCOMPARE(m_area->document()->availableUndoSteps(), undoSteps);
+    QCOMPARE(modified.size(), 0);
+    QVERIFY(!m_area->isModified());
+    QVERIFY(!m_area->isUndoAvailable());
 }
 
 void SpellCheckHighlighterTest::missingDictionary_checksNothing()
@@ -172,12 +200,12 @@ void SpellCheckHighlighterTest::missingDictionary_checksNothing()
     SpellCheckHighlighter highlighter(m_area, "/nonexistent/en_US.aff", "/nonexistent/en_US.dic");
     QVERIFY(!highlighter.isActive());
     m_area->show();
-    m_area->setPlainText("Teh wrold");
-    m_area->moveCursor(QTextCursor::End);
+    m_area->loadText("Teh wrold");
+    m_area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
     QTest::keyClicks(m_area, " agian");
-    QCoreApplication::processEvents();
-    QCOMPARE(m_area->toPlainText(), QString("Teh wrold agian"));
-    QCOMPARE(underlined(m_area->document()->firstBlock()), QStringList());
+    settle();
+    QCOMPARE(m_area->text(), QString("Teh wrold agian"));
+    QCOMPARE(underlined(0), QStringList());
 }
 
 QTEST_MAIN(SpellCheckHighlighterTest)

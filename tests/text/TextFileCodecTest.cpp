@@ -1,8 +1,7 @@
 #include "browser/text/TextFileCodec.h"
-#include "browser/text/DocumentText.h"
+#include "browser/text/CodeArea.h"
 
 #include <QTest>
-#include <QTextDocument>
 
 using Encoding = TextFileFormat::Encoding;
 using LineEnding = TextFileFormat::LineEnding;
@@ -17,7 +16,7 @@ private Q_SLOTS:
     void encode_untouchedTextGivesTheSameBytes();
     void encode_editedTextKeepsTheFileForm_data();
     void encode_editedTextKeepsTheFileForm();
-    void documentText_keepsEveryCharacter();
+    void area_keepsEveryCharacter();
 };
 
 namespace
@@ -42,14 +41,14 @@ void addFileRows()
     row("utf-8 with bom, crlf",
         "\xEF\xBB\xBF"
         "a\r\nb\r\n",
-        "a\nb\n", Encoding::Utf8Bom, LineEnding::CrLf);
+        "a\r\nb\r\n", Encoding::Utf8Bom, LineEnding::CrLf);
     row("second bom is text", "\xEF\xBB\xBF\xEF\xBB\xBFx", QStringLiteral("\uFEFFx"),
         Encoding::Utf8Bom, LineEnding::Lf);
-    row("crlf without final newline", "a\r\nb", "a\nb", Encoding::Utf8, LineEnding::CrLf);
-    row("cr", "a\rb\r", "a\nb\n", Encoding::Utf8, LineEnding::Cr);
+    row("crlf without final newline", "a\r\nb", "a\r\nb", Encoding::Utf8, LineEnding::CrLf);
+    row("cr", "a\rb\r", "a\rb\r", Encoding::Utf8, LineEnding::Cr);
     row("no line break", "abc", "abc", Encoding::Utf8, LineEnding::Lf);
     row("latin-1", "caf\xE9\n", QStringLiteral("caf\u00E9\n"), Encoding::Latin1, LineEnding::Lf);
-    row("latin-1 crlf", "\xA9 2004\r\nna\xEFve", QStringLiteral("\u00A9 2004\nna\u00EFve"),
+    row("latin-1 crlf", "\xA9 2004\r\nna\xEFve", QStringLiteral("\u00A9 2004\r\nna\u00EFve"),
         Encoding::Latin1, LineEnding::CrLf);
     row("utf-8 sequence cut at the end", "ab\xE2\x82", QStringLiteral("ab\u00E2\u0082"),
         Encoding::Latin1, LineEnding::Lf);
@@ -72,9 +71,16 @@ void addFileRows()
 void TextFileCodecTest::decode_readsEncodingAndLineEnding_data()
 {
     addFileRows();
-    // Only the first line ending is kept, so this file is read but not written back as is.
-    QTest::addRow("mixed line endings") << QByteArray("a\r\nb\nc\rd") << QString("a\nb\nc\nd")
-                                        << Encoding::Utf8 << LineEnding::CrLf << false;
+    // Every line keeps its own ending; new lines take the most common one.
+    const auto mixed = [](const char* name, const QByteArray& bytes, LineEnding ending) {
+        QTest::addRow("%s", name) << bytes << QString::fromLatin1(bytes) << Encoding::Utf8 << ending
+                                  << false;
+    };
+    mixed("crlf then lf", "a {\r\n}\nb {}\n", LineEnding::Lf);
+    mixed("lf then crlf", "a\nb\r\nc\r\n", LineEnding::CrLf);
+    mixed("crlf with a lone cr", "a\r\nb\rc\r\n", LineEnding::CrLf);
+    mixed("cr before crlf", "a\r\r\nb\r\r\nc\r", LineEnding::Cr);
+    mixed("tie goes to lf", "a\r\nb\n", LineEnding::Lf);
 }
 
 void TextFileCodecTest::decode_readsEncodingAndLineEnding()
@@ -94,7 +100,7 @@ void TextFileCodecTest::decode_readsEncodingAndLineEnding()
 
 void TextFileCodecTest::encode_untouchedTextGivesTheSameBytes_data()
 {
-    addFileRows();
+    decode_readsEncodingAndLineEnding_data();
 }
 
 void TextFileCodecTest::encode_untouchedTextGivesTheSameBytes()
@@ -115,18 +121,18 @@ void TextFileCodecTest::encode_editedTextKeepsTheFileForm_data()
     QTest::addColumn<QByteArray>("expected");
 
     QTest::addRow("latin-1 crlf") << QByteArray("caf\xE9\r\n")
-                                  << QStringLiteral("caf\u00E9 cr\u00E8me\nnew\n") << true
+                                  << QStringLiteral("caf\u00E9 cr\u00E8me\r\nnew\r\n") << true
                                   << QByteArray("caf\xE9 cr\xE8me\r\nnew\r\n");
     QTest::addRow("euro typed into latin-1")
         << QByteArray("caf\xE9\n") << QStringLiteral("caf\u00E9 \u20AC\n") << false << QByteArray();
     QTest::addRow("euro typed into utf-8")
         << QByteArray("cafe\n") << QStringLiteral("cafe \u20AC\n") << true
         << QByteArray("cafe \xE2\x82\xAC\n");
-    QTest::addRow("bom kept, cr kept") << QByteArray("\xEF\xBB\xBF"
-                                                     "a\rb")
-                                       << QStringLiteral("a\nb\nc") << true
-                                       << QByteArray("\xEF\xBB\xBF"
-                                                     "a\rb\rc");
+    QTest::addRow("bom kept") << QByteArray("\xEF\xBB\xBF"
+                                            "a\rb")
+                              << QStringLiteral("a\rb\rc") << true
+                              << QByteArray("\xEF\xBB\xBF"
+                                            "a\rb\rc");
     QTest::addRow("lone surrogate")
         << QByteArray("x") << QString(QChar(0xD800)) << false << QByteArray();
 }
@@ -145,14 +151,15 @@ void TextFileCodecTest::encode_editedTextKeepsTheFileForm()
         QCOMPARE(*encoded, expected);
 }
 
-void TextFileCodecTest::documentText_keepsEveryCharacter()
+void TextFileCodecTest::area_keepsEveryCharacter()
 {
     // No-break spaces and line separators are common in pages and scripts; the area must
     // hand them back unchanged, or an edit elsewhere would rewrite them.
-    const QString text = QStringLiteral("a\u00A0b\nc\u2028d\n\ne\u00A0");
-    QTextDocument document;
-    document.setPlainText(text);
-    QCOMPARE(documentText(document), text);
+    const QString text = QStringLiteral("a\u00A0b\nc\u2028d\r\n\re\u00A0\U0001F600");
+    CodeArea area;
+    area.loadText(text);
+    QCOMPARE(area.text(), text);
+    QCOMPARE(area.lines(), 4);
 }
 
 QTEST_MAIN(TextFileCodecTest)

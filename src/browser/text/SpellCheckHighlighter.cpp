@@ -1,33 +1,19 @@
 #include "browser/text/SpellCheckHighlighter.h"
 
+#include "browser/text/CodeArea.h"
+
 #include <QEvent>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStringEncoder>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include <hunspell/hunspell.hxx>
 
 namespace
 {
 
-// An edit touching more blocks than this (a whole new text) is left to the check of what is
-// on screen.
-constexpr int mostBlocksCheckedPerEdit = 64;
 // Verdicts are cheap to recompute; the cache only has to cover what is being looked at.
 constexpr qsizetype mostCachedVerdicts = 100000;
-
-// What a block held when it was last checked: the screen is checked after every keystroke
-// and scroll, and only blocks that changed since need their words looked up again.
-class CheckedBlock : public QTextBlockUserData
-{
-public:
-    CheckedBlock(const QString& text, int typingOffset) : text(text), typingOffset(typingOffset) {}
-    QString text;
-    int typingOffset;
-};
 
 bool isApostrophe(QChar c)
 {
@@ -39,15 +25,20 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'_' || isApostrophe(c);
 }
 
+unsigned long arg(long value)
+{
+    return static_cast<unsigned long>(value);
+}
+
 } // namespace
 
-SpellCheckHighlighter::SpellCheckHighlighter(QPlainTextEdit* area)
+SpellCheckHighlighter::SpellCheckHighlighter(CodeArea* area)
     : SpellCheckHighlighter(area, QStringLiteral("/usr/share/hunspell/en_US.aff"),
                             QStringLiteral("/usr/share/hunspell/en_US.dic"))
 {
 }
 
-SpellCheckHighlighter::SpellCheckHighlighter(QPlainTextEdit* area, const QString& affixPath,
+SpellCheckHighlighter::SpellCheckHighlighter(CodeArea* area, const QString& affixPath,
                                              const QString& dictionaryPath)
     : QObject(area), m_area(area)
 {
@@ -61,13 +52,15 @@ SpellCheckHighlighter::SpellCheckHighlighter(QPlainTextEdit* area, const QString
     if (!m_encoder->isValid())
         m_encoder = std::make_unique<QStringEncoder>(QStringConverter::Latin1);
 
-    m_misspelt.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-    m_misspelt.setUnderlineColor(Qt::red);
+    area->SendScintilla(CodeArea::SCI_INDICSETSTYLE, arg(indicator),
+                        static_cast<long>(CodeArea::INDIC_SQUIGGLEPIXMAP));
+    area->SendScintilla(CodeArea::SCI_INDICSETFORE, arg(indicator), QColor(Qt::red));
 
-    connect(area->document(), &QTextDocument::contentsChange, this,
-            &SpellCheckHighlighter::contentsChanged);
-    connect(area, &QPlainTextEdit::cursorPositionChanged, this,
-            &SpellCheckHighlighter::cursorMoved);
+    connect(area, &CodeArea::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int linesAdded, int, int, int,
+                   int, int) { textModified(position, type, length, linesAdded); });
+    connect(area, &CodeArea::cursorPositionChanged, this, &SpellCheckHighlighter::cursorMoved);
+    connect(area, &CodeArea::SCN_UPDATEUI, this, &SpellCheckHighlighter::scheduleVisibleCheck);
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &SpellCheckHighlighter::scheduleVisibleCheck);
     area->viewport()->installEventFilter(this);
@@ -83,36 +76,26 @@ bool SpellCheckHighlighter::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void SpellCheckHighlighter::contentsChanged(int from, int charsRemoved, int charsAdded)
+void SpellCheckHighlighter::textModified(int position, int type, int length, int linesAdded)
 {
-    Q_UNUSED(charsRemoved)
-    QTextDocument* document = m_area->document();
-    const QTextBlock first = document->findBlock(from);
-    const QTextBlock last = document->findBlock(from + charsAdded);
-    const bool small = first.isValid() && last.isValid() &&
-                       last.blockNumber() - first.blockNumber() < mostBlocksCheckedPerEdit;
-    // The cursor ends up here after a keystroke; cursorMoved() tells typing from other edits.
-    m_typedAt = small ? from + charsAdded : -1;
-    if (small) {
-        // Checked now, while the document has yet to lay these blocks out for this edit.
-        for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            checkBlock(block, Moment::DuringEdit);
-            if (block == last)
-                break;
-        }
-    }
+    if (!(type & (CodeArea::SC_MOD_INSERTTEXT | CodeArea::SC_MOD_DELETETEXT)))
+        return;
+    if (linesAdded != 0)
+        m_checkedLines.clear(); // the lines below moved: their numbers no longer fit
+    // The caret ends up here after a keystroke; cursorMoved() tells typing from other edits.
+    if (!(type & CodeArea::SC_PERFORMED_USER))
+        m_typedAt = -1;
+    else
+        m_typedAt = (type & CodeArea::SC_MOD_INSERTTEXT) ? position + length : position;
     scheduleVisibleCheck();
 }
 
 void SpellCheckHighlighter::cursorMoved()
 {
-    if (m_typedAt < 0 || m_area->textCursor().position() == m_typedAt)
+    if (m_typedAt < 0 || m_area->SendScintilla(CodeArea::SCI_GETCURRENTPOS) == m_typedAt)
         return;
-    // The cursor left the word being typed: that word is finished and is checked now.
-    QTextBlock typedIn = m_area->document()->findBlock(m_typedAt);
+    // The caret left the word being typed: that word is finished and is checked now.
     m_typedAt = -1;
-    if (typedIn.isValid())
-        typedIn.setUserData(nullptr);
     scheduleVisibleCheck();
 }
 
@@ -121,71 +104,77 @@ void SpellCheckHighlighter::scheduleVisibleCheck()
     if (m_checkScheduled)
         return;
     m_checkScheduled = true;
-    QMetaObject::invokeMethod(this, &SpellCheckHighlighter::checkVisibleBlocks,
+    QMetaObject::invokeMethod(this, &SpellCheckHighlighter::checkVisibleLines,
                               Qt::QueuedConnection);
 }
 
-void SpellCheckHighlighter::checkVisibleBlocks()
+void SpellCheckHighlighter::checkVisibleLines()
 {
     m_checkScheduled = false;
     if (!m_area->isVisible())
         return; // the Show event brings us back
-    const QRect view = m_area->viewport()->rect();
-    QTextBlock block = m_area->cursorForPosition(view.topLeft()).block();
-    const QTextBlock last = m_area->cursorForPosition(view.bottomRight()).block();
-    for (; block.isValid(); block = block.next()) {
-        checkBlock(block, Moment::OnScreen);
-        if (block == last)
-            break;
-    }
+    const auto [first, last] = m_area->shownLines();
+    // Prose is told by the colouring, which must have reached the last line checked.
+    const long end = m_area->SendScintilla(CodeArea::SCI_GETLINEENDPOSITION, arg(last));
+    const long styled = m_area->SendScintilla(CodeArea::SCI_GETENDSTYLED);
+    if (styled < end)
+        m_area->SendScintilla(CodeArea::SCI_COLOURISE, arg(styled), end);
+    for (int line = first; line <= last; ++line)
+        checkLine(line);
 }
 
-// The offset in the block right after the last keystroke, or -1: the word that ends there is
-// still being typed.
-int SpellCheckHighlighter::typingOffsetIn(const QTextBlock& block) const
+void SpellCheckHighlighter::checkLine(int line)
 {
-    if (m_typedAt < 0 || m_area->isReadOnly() || !block.contains(m_typedAt))
-        return -1;
-    const QTextCursor cursor = m_area->textCursor();
-    if (cursor.hasSelection() || cursor.position() != m_typedAt)
-        return -1;
-    return m_typedAt - block.position();
-}
+    const long start = m_area->SendScintilla(CodeArea::SCI_POSITIONFROMLINE, arg(line));
+    const long end = m_area->SendScintilla(CodeArea::SCI_GETLINEENDPOSITION, arg(line));
+    if (end - start > longestCheckedLine)
+        return;
+    const long caret = m_area->SendScintilla(CodeArea::SCI_GETCURRENTPOS);
+    const bool typing = m_typedAt >= 0 && caret == m_typedAt && !m_area->hasSelectedText() &&
+                        !m_area->isReadOnly() && start <= caret && caret <= end;
 
-void SpellCheckHighlighter::checkBlock(QTextBlock block, Moment moment)
-{
-    QList<QTextLayout::FormatRange> found;
-    // A long block is not even copied: it would be at every keystroke and scroll.
-    if (block.length() - 1 <= longestCheckedBlock) {
-        QString text = block.text();
-        const int typingOffset = typingOffsetIn(block);
-        auto* checked = static_cast<CheckedBlock*>(block.userData());
-        if (checked && checked->typingOffset == typingOffset && checked->text == text)
-            return;
-        found = misspellings(text, typingOffset);
-        if (checked) {
-            checked->text = std::move(text);
-            checked->typingOffset = typingOffset;
-        } else {
-            block.setUserData(new CheckedBlock(text, typingOffset));
+    const QByteArray bytes = m_area->bytesBetween(static_cast<int>(start), static_cast<int>(end));
+    QByteArray prose(bytes.size(), '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        prose[i] = m_area->isProseAt(static_cast<int>(start + i)) ? 1 : 0;
+    const size_t signature =
+        qHashMulti(0, bytes, prose, typing ? caret - start : -1, int(m_area->language()));
+    const auto checked = m_checkedLines.constFind(line);
+    if (checked != m_checkedLines.cend() && *checked == signature)
+        return;
+    m_checkedLines.insert(line, signature);
+
+    m_area->SendScintilla(CodeArea::SCI_SETINDICATORCURRENT, arg(indicator));
+    m_area->SendScintilla(CodeArea::SCI_INDICATORCLEARRANGE, arg(start), end - start);
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        if (!prose.at(i)) {
+            ++i;
+            continue;
+        }
+        const qsizetype runStart = i;
+        while (i < bytes.size() && prose.at(i))
+            ++i;
+        const QByteArray runBytes = bytes.sliced(runStart, i - runStart);
+        const QString run = QString::fromUtf8(runBytes);
+        const long caretInRun = caret - start - runStart;
+        const int typingOffset =
+            typing && caretInRun >= 0 && caretInRun <= runBytes.size()
+                ? static_cast<int>(QString::fromUtf8(runBytes.first(caretInRun)).size())
+                : -1;
+        for (const auto& [offset, length] : misspellings(run, typingOffset)) {
+            const qsizetype from = QStringView(run).first(offset).toUtf8().size();
+            const qsizetype size = QStringView(run).sliced(offset, length).toUtf8().size();
+            m_area->SendScintilla(CodeArea::SCI_INDICATORFILLRANGE, arg(start + runStart + from),
+                                  static_cast<long>(size));
         }
     }
-
-    QTextLayout* layout = block.layout();
-    if (found == layout->formats())
-        return; // new formats make the whole view repaint: spare it when nothing changed
-    layout->setFormats(found);
-    // During an edit the block is laid out again as part of the edit. Otherwise the layout
-    // is told at once; left pending, the change would be merged into the next edit, which
-    // would then lay out everything between this block and the one being typed in.
-    if (moment == Moment::OnScreen)
-        m_area->document()->markContentsDirty(block.position(), block.length());
 }
 
-QList<QTextLayout::FormatRange> SpellCheckHighlighter::misspellings(const QString& text,
-                                                                    int typingOffset)
+QList<std::pair<int, int>> SpellCheckHighlighter::misspellings(const QString& text,
+                                                               int typingOffset)
 {
-    QList<QTextLayout::FormatRange> ranges;
+    QList<std::pair<int, int>> ranges;
     qsizetype i = 0;
     while (i < text.size()) {
         if (!isWordCharacter(text.at(i))) {
@@ -209,13 +198,8 @@ QList<QTextLayout::FormatRange> SpellCheckHighlighter::misspellings(const QStrin
             --end;
         if (!checkable || end - start < 2)
             continue;
-        if (!isCorrect(text.mid(start, end - start))) {
-            QTextLayout::FormatRange range;
-            range.start = static_cast<int>(start);
-            range.length = static_cast<int>(end - start);
-            range.format = m_misspelt;
-            ranges.append(range);
-        }
+        if (!isCorrect(text.mid(start, end - start)))
+            ranges.append({static_cast<int>(start), static_cast<int>(end - start)});
     }
     return ranges;
 }

@@ -27,17 +27,27 @@ std::optional<QString> strictlyUtf8(QByteArrayView bytes)
     return text;
 }
 
-TextFileFormat::LineEnding firstLineEnding(const QString& text)
+TextFileFormat::LineEnding mostCommonLineEnding(const QString& text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == u'\n')
-            return TextFileFormat::LineEnding::Lf;
-        if (text.at(i) == u'\r') {
-            const bool pair = i + 1 < text.size() && text.at(i + 1) == u'\n';
-            return pair ? TextFileFormat::LineEnding::CrLf : TextFileFormat::LineEnding::Cr;
+    qsizetype lf = 0, crLf = 0, cr = 0;
+    const qsizetype size = text.size();
+    const QChar* chars = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (chars[i] == u'\n') {
+            ++lf;
+        } else if (chars[i] == u'\r') {
+            if (i + 1 < size && chars[i + 1] == u'\n') {
+                ++crLf;
+                ++i;
+            } else {
+                ++cr;
+            }
         }
     }
-    return TextFileFormat::LineEnding::Lf;
+    // On a tie the ending of most of the world's style sheets wins, then the older kinds.
+    if (lf >= crLf && lf >= cr)
+        return TextFileFormat::LineEnding::Lf;
+    return crLf >= cr ? TextFileFormat::LineEnding::CrLf : TextFileFormat::LineEnding::Cr;
 }
 
 } // namespace
@@ -59,38 +69,22 @@ DecodedText decodeTextFile(const QByteArray& bytes)
         decoded.format.encoding = TextFileFormat::Encoding::Latin1;
     }
 
-    decoded.format.lineEnding = firstLineEnding(decoded.text);
-    if (decoded.text.contains(u'\r')) {
-        decoded.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        decoded.text.replace(u'\r', u'\n');
-    }
+    decoded.format.lineEnding = mostCommonLineEnding(decoded.text);
     return decoded;
 }
 
 std::optional<QByteArray> encodeTextFile(const QString& text, const TextFileFormat& format)
 {
-    QString stored = text;
-    switch (format.lineEnding) {
-    case TextFileFormat::LineEnding::Lf:
-        break;
-    case TextFileFormat::LineEnding::CrLf:
-        stored.replace(u'\n', QStringLiteral("\r\n"));
-        break;
-    case TextFileFormat::LineEnding::Cr:
-        stored.replace(u'\n', u'\r');
-        break;
-    }
-
     if (format.encoding == TextFileFormat::Encoding::Latin1) {
-        for (const QChar c : std::as_const(stored)) {
+        for (const QChar c : text) {
             if (c.unicode() > 0xFF)
                 return std::nullopt;
         }
-        return stored.toLatin1();
+        return text.toLatin1();
     }
 
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(stored);
+    QByteArray bytes = encoder.encode(text);
     if (encoder.hasError())
         return std::nullopt; // a lone surrogate has no UTF-8 form
     if (format.encoding == TextFileFormat::Encoding::Utf8Bom)

@@ -2,13 +2,13 @@
 
 #include "app/ItemAccess.h"
 #include "app/Platform.h"
-#include "browser/text/DocumentText.h"
+#include "browser/text/CodeArea.h"
+#include "browser/text/CodeLanguage.h"
 #include "browser/text/TextFileSaver.h"
 #include "prefs/prefsDictionary.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace
@@ -21,9 +21,9 @@ QString quoted(const QString& path)
 }
 } // namespace
 
-TextFileTie::TextFileTie(QPlainTextEdit* area, QWidget* window) : m_area(area), m_window(window)
+TextFileTie::TextFileTie(CodeArea* area, QWidget* window) : m_area(area), m_window(window)
 {
-    connect(area, &QPlainTextEdit::textChanged, this, [this] {
+    connect(area, &CodeArea::textChanged, this, [this] {
         if (!m_loading)
             m_edited = true;
     });
@@ -32,7 +32,7 @@ TextFileTie::TextFileTie(QPlainTextEdit* area, QWidget* window) : m_area(area), 
 void TextFileTie::setText(const QString& text)
 {
     m_loading = true;
-    m_area->setPlainText(text);
+    m_area->loadText(text);
     m_loading = false;
 }
 
@@ -58,7 +58,9 @@ void TextFileTie::load(const QString& path)
         decoded.text.replace(QLatin1Char('\t'), kTab);
     m_area->setPlaceholderText(QString());
     m_area->setAccessibleDescription(QString());
-    setText(decoded.text);
+    m_loading = true;
+    m_area->loadText(decoded.text, decoded.format.lineEnding, codeLanguageOf(path));
+    m_loading = false;
     decoded.text = QString();
     m_area->setReadOnly(!prefsDictionary::prefsDict.allowEdit);
     m_format = decoded.format;
@@ -238,7 +240,7 @@ bool TextFileTie::saveAs()
 
 std::optional<QByteArray> TextFileTie::areaBytes(bool utf8Fallback) const
 {
-    const QString text = documentText(*m_area->document());
+    const QString text = m_area->text();
     std::optional<QByteArray> bytes = encodeTextFile(text, m_format);
     if (!bytes && utf8Fallback) {
         TextFileFormat utf8 = m_format;

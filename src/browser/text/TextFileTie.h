@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
-class QPlainTextEdit;
+class CodeArea;
 class QWidget;
 
 // The text area's tie to the file it shows: loading, the record of what is on disk, and
@@ -19,7 +19,7 @@ class TextFileTie : public QObject
 {
     Q_OBJECT
 public:
-    TextFileTie(QPlainTextEdit* area, QWidget* window);
+    TextFileTie(CodeArea* area, QWidget* window);
 
     // Shows the file's text in the area and ties the area to it; a file that cannot be shown
     // as text leaves a note in the area instead and no tie.
@@ -70,7 +70,7 @@ private:
     std::optional<QByteArray> areaBytes(bool utf8Fallback) const;
     void untie();
 
-    QPointer<QPlainTextEdit> m_area;
+    QPointer<CodeArea> m_area;
     QPointer<QWidget> m_window;
     QString m_path; // the tied file; empty when none
     bool m_edited = false;

@@ -1,0 +1,13 @@
+#pragma once
+
+// The editing component's headers use the bare signals and slots keywords, which this
+// program switches off; they are lent to those headers alone.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qscilexercss.h>
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexerjavascript.h>
+#include <Qsci/qscilexerxml.h>
+#include <Qsci/qsciscintilla.h>
+#undef signals
+#undef slots
