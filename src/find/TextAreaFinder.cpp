@@ -51,7 +51,8 @@ void TextAreaFinder::searchText(CodeArea* area, const QString& text)
     const int from = position - 1;
     const int to = static_cast<int>(from + length);
     const int start = area->positionOf(from);
-    const int end = area->positionOf(to);
+    // The match's own bytes give its end: no second walk from its line's start.
+    const int end = start + int(QStringView(areaText).sliced(from, length).toUtf8().size());
     // The line above the match goes to the top, so the match is seen with what leads to it.
     // The selection is made without scrolling to it first, which would move the view twice.
     area->SendScintilla(CodeArea::SCI_SETANCHOR, static_cast<unsigned long>(start));
