@@ -55,7 +55,7 @@ QString homeTrash()
 }
 
 // Qt's Trash looks at what a link leads to and refuses a link that leads nowhere (or to itself),
-// so such a link is moved by the Trash specification's own steps: an info file claimed under a
+// so such a link is moved the way the desktop's Trash does it: an info file claimed under a
 // free name, then the link itself renamed into the Trash's files.
 bool moveBrokenLinkToTrash(const QString& path, const QString& trash)
 {
