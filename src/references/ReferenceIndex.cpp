@@ -1,87 +1,24 @@
 #include "references/ReferenceIndex.h"
 
+#include "app/FileDescriptor.h"
 #include "browser/ItemKind.h"
 #include "references/ReferenceResolution.h"
 #include "references/ReferenceScanner.h"
-#include "search/FSGlobals.h"
-#include "search/FolderListing.h"
+#include "search/ThemeWalk.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
-
-#include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
 
 using References::Language;
-
-// Puts the file's bytes in `bytes` (whose room is reused from file to file) when it is a
-// regular file the search would read; empties it otherwise.
-void readAt(int folderFd, const char* name, QByteArray& bytes)
-{
-    bytes.resize(0);
-    const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= FSGlobals::ContentsLimit) {
-        bytes.resize(qsizetype(st.st_size));
-        qsizetype length = 0;
-        while (length < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + length, size_t(bytes.size() - length));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            length += got;
-        }
-        bytes.truncate(length);
-    }
-    ::close(fd);
-}
-
-class Walk
-{
-public:
-    Walk(const std::atomic<bool>* cancelled,
-         std::function<void(const QString&, int, const char*)> file)
-        : m_cancelled(cancelled), m_file(std::move(file))
-    {
-    }
-
-    void folder(int folderFd, const QString& path)
-    {
-        for (const FSGlobals::ListedEntry& entry : FSGlobals::listFolder(folderFd)) {
-            if (m_cancelled && m_cancelled->load(std::memory_order_relaxed))
-                return;
-            const QString itemPath = path + QLatin1Char('/') + entry.name;
-            if (entry.isFolder) {
-                const int sub = ::openat(folderFd, entry.rawName.constData(),
-                                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (sub >= 0) {
-                    folder(sub, itemPath);
-                    ::close(sub);
-                }
-            } else if (!entry.name.startsWith(QLatin1Char('.'))) {
-                m_file(itemPath, folderFd, entry.rawName.constData());
-            }
-        }
-    }
-
-private:
-    const std::atomic<bool>* m_cancelled;
-    std::function<void(const QString&, int, const char*)> m_file;
-};
 
 bool leadsTo(const QString& target, const QString& item)
 {
@@ -95,20 +32,19 @@ ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atom
 {
     ReferenceIndex index;
     index.m_theme = QFileInfo(themeFolder).absoluteFilePath();
-    const int top =
-        ::open(QFile::encodeName(index.m_theme).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (top < 0)
-        return index;
-    QByteArray bytes;
-    Walk walk(cancelled, [&index, &bytes](const QString& path, int folderFd, const char* name) {
+    FSGlobals::ContentsReader reader;
+    FSGlobals::WalkCallbacks walk;
+    if (cancelled)
+        walk.cancelled = [cancelled] { return cancelled->load(std::memory_order_relaxed); };
+    walk.file = [&index, &reader](int folderFd, const QString& prefix,
+                                  const FSGlobals::ListedEntry& entry) {
+        const QString path = prefix + entry.name;
         index.m_files.append(path);
-        if (References::languageOf(path) != Language::None) {
-            readAt(folderFd, name, bytes);
-            index.addHolder(path, bytes);
-        }
-    });
-    walk.folder(top, index.m_theme);
-    ::close(top);
+        if (References::languageOf(path) != Language::None)
+            index.addHolder(
+                path, reader.read(folderFd, entry.rawName.constData()).value_or(QByteArrayView()));
+    };
+    FSGlobals::walkTheme(index.m_theme, walk);
     return index;
 }
 
@@ -136,14 +72,14 @@ void ReferenceIndex::updateFile(const QString& path)
         m_files.append(path);
     if (References::languageOf(path) == Language::None)
         return;
-    QByteArray bytes;
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).path()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        readAt(fd, QFile::encodeName(QFileInfo(path).fileName()).constData(), bytes);
-        ::close(fd);
-    }
-    addHolder(path, bytes);
+    const FileDescriptor folder(::open(QFile::encodeName(QFileInfo(path).path()).constData(),
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FSGlobals::ContentsReader reader;
+    std::optional<QByteArrayView> bytes;
+    if (folder.isOpen())
+        bytes =
+            reader.read(folder.get(), QFile::encodeName(QFileInfo(path).fileName()).constData());
+    addHolder(path, bytes.value_or(QByteArrayView()));
 }
 
 QList<ReferenceIndex::Use> ReferenceIndex::usersOf(const QString& item) const
