@@ -1,6 +1,11 @@
 #include "app/DescriptorWrites.h"
 
+#include "app/FileDescriptor.h"
+
+#include <QFile>
+
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace
@@ -35,4 +40,12 @@ bool writeAllAt(int descriptor, const char* data, qint64 size, off_t offset)
     return writeEverything(size, [&](qint64 done) {
         return ::pwrite(descriptor, data + done, size_t(size - done), offset + off_t(done));
     });
+}
+
+void syncFolder(const QString& folder)
+{
+    const FileDescriptor descriptor(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor.isOpen())
+        ::fsync(descriptor.get());
 }

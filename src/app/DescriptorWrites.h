@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <sys/types.h>
@@ -10,3 +11,7 @@
 bool writeAll(int descriptor, const char* data, qint64 size);
 // The same at an offset, leaving the descriptor's position alone.
 bool writeAllAt(int descriptor, const char* data, qint64 size, off_t offset);
+
+// Makes the renames just done in a folder survive a power cut, where the file system can sync
+// a folder. The files themselves are in place by then, so a failure changes nothing.
+void syncFolder(const QString& folder);

@@ -1,5 +1,8 @@
 #include "app/FileManager.h"
 
+#include "app/DescriptorWrites.h"
+#include "app/FileDescriptor.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -68,15 +71,16 @@ bool moveBrokenLinkToTrash(const QString& path, const QString& trash)
         const QString trashedName = copy == 1 ? name : QStringLiteral("%1.%2").arg(name).arg(copy);
         const QByteArray infoPath =
             QFile::encodeName(trash + QStringLiteral("/info/") + trashedName + ".trashinfo");
-        const int fd = ::open(infoPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        FileDescriptor file(
+            ::open(infoPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+        if (!file.isOpen()) {
             if (errno == EEXIST)
                 continue;
             return false;
         }
-        const bool written = ::write(fd, info.constData(), size_t(info.size())) == info.size();
-        ::close(fd);
-        const QByteArray target = QFile::encodeName(trash + QStringLiteral("/files/") + trashedName);
+        const bool written = writeAll(file.get(), info.constData(), info.size()) && file.close();
+        const QByteArray target =
+            QFile::encodeName(trash + QStringLiteral("/files/") + trashedName);
         struct stat taken {
         };
         const bool nameTaken = ::lstat(target.constData(), &taken) == 0;

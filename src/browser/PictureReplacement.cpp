@@ -123,17 +123,6 @@ void takeOverAttributes(int descriptor, const QByteArray& picture)
     }
 }
 
-// Makes the renames themselves survive a power cut, where the file system can.
-void syncFolder(const QString& folder)
-{
-    const int descriptor =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
 bool copyBytes(const QString& replacementPath, int descriptor, QString* error)
 {
     PictureFile source(replacementPath);

@@ -67,18 +67,6 @@ QString realTarget(const QString& path)
     return info.absoluteFilePath();
 }
 
-// Makes the rename itself survive a power cut. Not every file system can sync a folder, and
-// the file is saved by then, so a failure here changes nothing.
-void syncFolder(const QString& folder)
-{
-    const int descriptor =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
 mode_t modeForNewFiles()
 {
     const mode_t mask = ::umask(0);
