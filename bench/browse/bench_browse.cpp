@@ -5,6 +5,7 @@
 #include "browser/PreviewCanvas.h"
 #include "browser/Window1.h"
 #include "browser/text/CodeArea.h"
+#include "support/PhotoLikePicture.h"
 #include "support/ResidentMemory.h"
 #include "update/VersionCheck.h"
 
@@ -14,9 +15,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -107,21 +106,7 @@ void benchLargeJpeg(Window1& window, const QString& root)
     const QString folder = root + QStringLiteral("/pictures");
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/large.jpg");
-    {
-        QImage picture(6000, 4000, QImage::Format_RGB32);
-        QPainter painter(&picture);
-        QLinearGradient sky(0, 0, 6000, 4000);
-        sky.setColorAt(0, QColor(20, 60, 160));
-        sky.setColorAt(1, QColor(240, 160, 40));
-        painter.fillRect(picture.rect(), sky);
-        auto* random = QRandomGenerator::global();
-        for (int i = 0; i < 4000; ++i) {
-            painter.setBrush(QColor::fromRgb(random->generate()));
-            painter.drawEllipse(random->bounded(6000), random->bounded(4000), 80, 60);
-        }
-        painter.end();
-        picture.save(path, "JPEG", 90);
-    }
+    savePhotoLikePicture(path, QSize(6000, 4000));
     FileLister* tree = window.ListBox2;
     tree->clear();
     tree->listfiles(folder, nullptr);

@@ -1,6 +1,7 @@
 // Replacing a 6000 x 4000 picture by one of another size with Resize, beside the least work the
 // same result needs: one full decode and one JPEG encode of a picture that size.
 #include "browser/PictureReplacement.h"
+#include "support/PhotoLikePicture.h"
 #include "support/ResidentMemory.h"
 
 #include <QDir>
@@ -9,8 +10,6 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -31,24 +30,6 @@ constexpr int kRounds = 5;
 void print(const char* name, double value, const char* unit)
 {
     std::printf("%s: %.3f %s\n", name, value, unit);
-}
-
-// A photograph-like picture: a gradient under many small shapes, so JPEG has work to do.
-void drawPicture(const QString& path, QSize size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    QLinearGradient sky(0, 0, size.width(), size.height());
-    sky.setColorAt(0, QColor(20, 60, 160));
-    sky.setColorAt(1, QColor(240, 160, 40));
-    painter.fillRect(picture.rect(), sky);
-    auto* random = QRandomGenerator::global();
-    for (int i = 0; i < 4000; ++i) {
-        painter.setBrush(QColor::fromRgb(random->generate()));
-        painter.drawEllipse(random->bounded(size.width()), random->bounded(size.height()), 80, 60);
-    }
-    painter.end();
-    picture.save(path, "JPEG", 90);
 }
 
 // Processor time of every thread of the process, in milliseconds: steadier than the wall clock
@@ -95,8 +76,8 @@ int main(int argc, char** argv)
     const QString picture = theme + QStringLiteral("/header.jpg");
     const QString backup = theme + QStringLiteral("/header_original.jpg");
     const QString replacement = root.filePath(QStringLiteral("photo.jpg"));
-    drawPicture(picture, kPictureSize);
-    drawPicture(replacement, kReplacementSize);
+    savePhotoLikePicture(picture, kPictureSize);
+    savePhotoLikePicture(replacement, kReplacementSize);
 
     auto replace = [&] {
         // As the window does it: both sizes from the headers, then the replacement.
