@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 class EarlierVersionsWindowTest : public QObject
 {
     Q_OBJECT
@@ -21,8 +23,8 @@ private Q_SLOTS:
     void cleanup();
     void listsVersionsNewestFirstWithTimeAndSize();
     void selectingAVersionShowsItBesideTheCurrentText();
-    void restore_givesTheSelectedVersionsBytes();
-    void close_givesNothing();
+    void button_givesTheSelectedVersionOrNothing_data();
+    void button_givesTheSelectedVersionOrNothing();
     void withoutVersions_saysSo();
     void everyControlHasItsName();
 
@@ -127,40 +129,40 @@ void EarlierVersionsWindowTest::selectingAVersionShowsItBesideTheCurrentText()
     QCOMPARE(earlier->toPlainText(), QStringLiteral("second\n"));
 }
 
-void EarlierVersionsWindowTest::restore_givesTheSelectedVersionsBytes()
+void EarlierVersionsWindowTest::button_givesTheSelectedVersionOrNothing_data()
 {
-    keepTwoVersions();
-    earlierVersionsWindow window(m_path, QStringLiteral("third\n"), *m_history, nullptr);
-    window.show();
-    auto* list = control<QListWidget>(window, QStringLiteral("Earlier versions"));
-    QVERIFY(list);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(1)).center());
-
-    QTest::mouseClick(control<QPushButton>(window, QStringLiteral("Restore")), Qt::LeftButton);
-
-    QCOMPARE(window.result(), int(QDialog::Accepted));
-    QVERIFY(!window.isVisible());
-    QCOMPARE(window.chosenVersion(), QByteArray("first\r\n").repeated(614) + "x\r\n");
-    // Restoring is the caller's save; the window writes nothing.
-    QCOMPARE(fileContents(m_path), QByteArray("second\n"));
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<std::optional<QByteArray>>("chosen");
+    QTest::newRow("Restore") << 1 << QStringLiteral("Restore") << int(QDialog::Accepted)
+                             << std::optional<QByteArray>(QByteArray("first\r\n").repeated(614) +
+                                                          "x\r\n");
+    QTest::newRow("Close") << 0 << QStringLiteral("Close") << int(QDialog::Rejected)
+                           << std::optional<QByteArray>();
 }
 
-void EarlierVersionsWindowTest::close_givesNothing()
+void EarlierVersionsWindowTest::button_givesTheSelectedVersionOrNothing()
 {
+    QFETCH(int, row);
+    QFETCH(QString, button);
+    QFETCH(int, result);
+    QFETCH(std::optional<QByteArray>, chosen);
     keepTwoVersions();
     earlierVersionsWindow window(m_path, QStringLiteral("third\n"), *m_history, nullptr);
     window.show();
     auto* list = control<QListWidget>(window, QStringLiteral("Earlier versions"));
     QVERIFY(list);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(0)).center());
+                      list->visualItemRect(list->item(row)).center());
 
-    QTest::mouseClick(control<QPushButton>(window, QStringLiteral("Close")), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);
 
-    QCOMPARE(window.result(), int(QDialog::Rejected));
+    QCOMPARE(window.result(), result);
     QVERIFY(!window.isVisible());
-    QVERIFY(!window.chosenVersion());
+    QCOMPARE(window.chosenVersion(), chosen);
+    // Restoring is the caller's save; the window writes nothing.
+    QCOMPARE(fileContents(m_path), QByteArray("second\n"));
 }
 
 void EarlierVersionsWindowTest::withoutVersions_saysSo()
