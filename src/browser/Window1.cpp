@@ -297,11 +297,10 @@ void Window1::ListBox2_Change()
         Event_EnableMenuItems();
         return;
     }
-    if (!commitTextFile()) {
+    if (!releaseTextFile()) {
         keepEditedRowSelected();
         return;
     }
-    showTextArea(false);
     StaticText3->show();
 
     const QString path = row->text(FileLister::PathColumn);

@@ -61,9 +61,12 @@ public:
     void DoImageButtons();
     void DoOtherButtons();
 
-    // Saves pending edits of the tied file and drops the tie. False when the user chose to stay
-    // with edits that could not be saved: the area keeps the edits and the tie.
+    // Saves pending edits of the tied file before a command that keeps it on screen; the area
+    // stays tied to it. False when the user chose to stay with edits that could not be saved.
     bool commitTextFile();
+    // As commitTextFile(), for a change that takes the file off the screen: the area is then
+    // emptied, untied and hidden. False, with the edits and the tie kept, as above.
+    bool releaseTextFile();
     // Re-selects the selected row so that the window rebuilds its view of it from disk.
     void UpdateEdit();
     // Finds the next occurrence of the text in the text area from where the last one ended.

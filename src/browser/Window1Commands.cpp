@@ -58,7 +58,7 @@ void Window1::openTheme()
     if (folder.isEmpty())
         return;
     // The shown file's edits belong to the theme being left: they are saved first.
-    if (!commitTextFile())
+    if (!releaseTextFile())
         return;
     const QString path = QFileInfo(folder).absoluteFilePath();
     if (ListBox2->selectedRow())

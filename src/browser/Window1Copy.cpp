@@ -5,7 +5,6 @@
 #include "browser/FileLister.h"
 #include "browser/ItemNames.h"
 #include "browser/ThemeCopier.h"
-#include "browser/text/TextFileTie.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,7 +48,7 @@ void Window1::saveThemeCopy()
 bool Window1::saveThemeCopyTo(const QString& folder)
 {
     // The copy holds what the user sees: edits not yet saved are saved first.
-    if (currentSiteFolder.isEmpty() || !m_tie->commit(TextFileTie::Then::StayTied))
+    if (currentSiteFolder.isEmpty() || !commitTextFile())
         return false;
     return copyItemInto(
         currentSiteFolder, folder, QFileInfo(currentSiteFolder).fileName(),
@@ -66,7 +65,7 @@ void Window1::saveSelectedItemAs()
     const QString chosen = Platform::instance().chooseSaveFile(
         this, {QStringLiteral("Save Item As"),
                QDir(documentsFolder()).filePath(QStringLiteral("untitled")), false});
-    if (chosen.isEmpty() || !m_tie->commit(TextFileTie::Then::StayTied))
+    if (chosen.isEmpty() || !commitTextFile())
         return;
     const QFileInfo item(path);
     const QFileInfo destination(chosen);

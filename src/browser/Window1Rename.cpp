@@ -33,7 +33,7 @@ void Window1::renameSelected()
         return;
     }
     // The file is renamed as the user sees it: edits not yet saved are saved first.
-    if (!m_tie->commit(TextFileTie::Then::StayTied))
+    if (!commitTextFile())
         return;
     m_renameSheet = new renameWindow(row->text(FileLister::NameColumn), this);
     connect(m_renameSheet, &renameWindow::renameRequested, this, [this](const QString& typed) {
@@ -67,7 +67,7 @@ bool Window1::renameSelectedTo(const QString& typed)
             asker, QStringLiteral("A file with that name already exists in that location."));
         return false;
     }
-    if (!m_tie->commit(TextFileTie::Then::StayTied))
+    if (!commitTextFile())
         return false;
     const QString renamed = QDir(folder).filePath(typed);
     // What the referring files become is read before the rename, while their references

@@ -32,15 +32,22 @@ void Window1::loadTextFile(const QString& path)
 
 bool Window1::commitTextFile()
 {
-    return m_tie->commit(TextFileTie::Then::Untie);
+    return m_tie->commit();
+}
+
+bool Window1::releaseTextFile()
+{
+    if (!m_tie->release())
+        return false;
+    showTextArea(false);
+    return true;
 }
 
 void Window1::showEarlierVersions()
 {
     // Pending edits are saved first, so that they too are among the versions and the current
     // text is what the file holds.
-    if (currentTextFile().isEmpty() || !m_tie->commit(TextFileTie::Then::StayTied) ||
-        currentTextFile().isEmpty())
+    if (currentTextFile().isEmpty() || !commitTextFile() || currentTextFile().isEmpty())
         return;
     const std::optional<QByteArray> chosen =
         Platform::instance().chooseEarlierVersion(this, currentTextFile(), EditField1->text());

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
+#include "app/ProgramGlobals.h"
 #include "browser/FileLister.h"
 #include "browser/MenuBar1.h"
 #include "find/findWindow.h"
@@ -123,6 +124,79 @@ private Q_SLOTS:
         ui.window->close();
         QCOMPARE(fileContents(b), QByteArray("b {}\n12"));
         QVERIFY(ui.platform.messages.isEmpty());
+    }
+
+    // Every command that saves pending edits before it runs; each keeps the file on screen.
+    void commandsThatSaveFirst_keepTheAreaTiedToItsFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char* command : {"CheckReferences", "EditText", "Rename", "Saveas",
+                                    "FileSaveItemAs", "EditEarlierVersions"})
+            QTest::addRow("%s", command) << QString::fromLatin1(command);
+    }
+
+    void commandsThatSaveFirst_keepTheAreaTiedToItsFile()
+    {
+        QFETCH(QString, command);
+        TestTheme theme;
+        const QString style = theme.addFile(QStringLiteral("style.css"), "a {}\n");
+        theme.addFile(QStringLiteral("other.css"), "b {}\n");
+        const QString editor = theme.addFile(QStringLiteral("editor.sh"), "#!/bin/sh\n");
+        QFile::setPermissions(editor, QFile::permissions(editor) | QFile::ExeOwner);
+        QTemporaryDir outside;
+        const QString saveTo = outside.path();
+        MainWindowFixture ui;
+        const QString savedEditor = std::exchange(ProgramGlobals::gTextEditor, editor);
+        const QString savedCssEditor = std::exchange(ProgramGlobals::gCssEditor, QString());
+        ui.openTheme(theme.path());
+
+        ui.typeInto(QStringLiteral("style.css"), QStringLiteral("A"));
+        if (command == QLatin1String("CheckReferences") || command == QLatin1String("EditText") ||
+            command == QLatin1String("Saveas")) {
+            ui.platform.folderAnswers.enqueue(saveTo);
+            ui.clickToolbar(command);
+        } else if (command == QLatin1String("Rename")) {
+            renameWindow* sheet = ui.openRenameSheet();
+            QVERIFY(sheet);
+            sheet->reject();
+        } else {
+            ui.platform.saveAnswers.enqueue(QDir(saveTo).filePath(QStringLiteral("item.css")));
+            QVERIFY(ui.menuEnabled(command));
+            ui.window->Menus->item(command)->trigger();
+        }
+        QApplication::setActiveWindow(ui.window);
+        QCOMPARE(fileContents(style), QByteArray("a {}\nA"));
+        QCOMPARE(ui.window->currentTextFile(), style);
+        QVERIFY(area(ui)->isVisible());
+
+        // Typing after the command is the file's too: saved when another row is selected.
+        area(ui)->setFocus();
+        area(ui)->SendScintilla(CodeArea::SCI_DOCUMENTEND);
+        QTest::keyClicks(area(ui), "B");
+        ui.select(ui.row(QStringLiteral("other.css")));
+        QCOMPARE(fileContents(style), QByteArray("a {}\nAB"));
+        ui.select(ui.row(QStringLiteral("style.css")));
+        QCOMPARE(area(ui)->text(), QStringLiteral("a {}\nAB"));
+        QVERIFY(ui.platform.messages.isEmpty());
+        ProgramGlobals::gTextEditor = savedEditor;
+        ProgramGlobals::gCssEditor = savedCssEditor;
+    }
+
+    // Opening another theme lets the file go: its text is neither shown nor editable after.
+    void openingAnotherTheme_clearsAndHidesTheArea()
+    {
+        TestTheme theme;
+        const QString style = theme.addFile(QStringLiteral("style.css"), "a {}\n");
+        TestTheme other;
+        other.addFile(QStringLiteral("x.css"), "x");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.typeInto(QStringLiteral("style.css"), QStringLiteral("A"));
+        ui.openTheme(other.path());
+        QCOMPARE(fileContents(style), QByteArray("a {}\nA"));
+        QVERIFY(ui.window->currentTextFile().isEmpty());
+        QVERIFY(!area(ui)->isVisible());
+        QVERIFY(area(ui)->text().isEmpty());
     }
 
     void longestNames_areSaved()

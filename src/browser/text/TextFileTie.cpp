@@ -99,30 +99,35 @@ bool TextFileTie::changedOnDisk() const
     return !m_path.isEmpty() && metadataChanged(m_path, m_record);
 }
 
-bool TextFileTie::commit(Then then)
+TextFileTie::Resolution TextFileTie::settleEdits()
 {
     if (m_asking)
-        return false; // a question about these edits is open: nothing moves until it is answered
-    if (m_path.isEmpty())
-        return true;
-    if (m_edited) {
-        switch (saveWithQuestions()) {
-        case Resolution::Stay:
-            return false;
-        case Resolution::Dropped:
-            m_edited = false;
-            if (then == Then::StayTied) {
-                untie();
-                Q_EMIT reloadRequested();
-                return true;
-            }
-            break;
-        case Resolution::Saved:
-            break;
-        }
-    }
-    if (then == Then::Untie)
+        return Resolution::Stay; // a question about these edits is open: it is answered first
+    if (m_path.isEmpty() || !m_edited)
+        return Resolution::Saved;
+    return saveWithQuestions();
+}
+
+bool TextFileTie::commit()
+{
+    switch (settleEdits()) {
+    case Resolution::Stay:
+        return false;
+    case Resolution::Dropped:
         untie();
+        Q_EMIT reloadRequested();
+        return true;
+    case Resolution::Saved:
+        return true;
+    }
+    return true;
+}
+
+bool TextFileTie::release()
+{
+    if (settleEdits() == Resolution::Stay)
+        return false;
+    clear();
     return true;
 }
 
@@ -141,13 +146,13 @@ void TextFileTie::focusLost()
     const int asked = m_questions;
     QTimer::singleShot(0, this, [this, asked] {
         if (asked == m_questions && !m_asking && m_edited && !m_path.isEmpty())
-            commit(Then::StayTied);
+            commit();
     });
 }
 
 bool TextFileTie::replaceContents(const QByteArray& bytes)
 {
-    if (m_path.isEmpty() || !commit(Then::StayTied) || m_path.isEmpty())
+    if (m_path.isEmpty() || !commit() || m_path.isEmpty())
         return false;
     QString error;
     if (!write(m_path, bytes, &error)) {

@@ -35,10 +35,14 @@ public:
     bool isEdited() const { return m_edited; }
     bool isAsking() const { return m_asking; }
 
-    enum class Then { Untie, StayTied };
-    // A commit point: saves pending edits, asking the user where the disk or the write stands
-    // in the way. False when the user chose to stay with their edits, which then stay tied.
-    bool commit(Then then);
+    // A commit point that keeps the file on screen: saves pending edits, asking the user where
+    // the disk or the write stands in the way; the area stays tied to the file (edits the user
+    // drops give way to the file as it is on disk). False when the user chose to stay with
+    // their edits, which then stay tied.
+    bool commit();
+    // A commit point that lets the file go: as commit(), then the area is emptied and untied,
+    // so that nothing typed afterwards can belong to a file no longer shown.
+    bool release();
     // The area lost the keyboard focus: saves at once when nothing needs asking; otherwise the
     // question waits until the event that moved the focus is over, since a click on another row
     // is a commit point that asks for itself.
@@ -59,6 +63,9 @@ Q_SIGNALS:
 
 private:
     enum class Resolution { Saved, Dropped, Stay };
+    // Brings the file up to date with the area: nothing to do, saved, or dropped at the user's
+    // word; Stay when the user keeps the edits unsaved.
+    Resolution settleEdits();
     Resolution saveWithQuestions();
     // The three answers every question here offers: go ahead, drop the edits, stay with them.
     enum class Choice { Proceed, Drop, Stay };
