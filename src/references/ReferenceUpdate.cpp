@@ -31,8 +31,8 @@ ReferenceUpdate ReferenceUpdate::plan(const ReferenceIndex& index, const QString
         for (const References::WrittenReference& at : references) {
             const QByteArrayView written =
                 QByteArrayView(changed.before).sliced(at.offset, at.length);
-            const QByteArray renamed =
-                References::renameInReference(written, use.holder, update.m_theme, item, newName);
+            const QByteArray renamed = References::renameInReference(
+                written, use.holder, update.m_theme, item, newName, true);
             if (renamed == written)
                 continue;
             changed.after += QByteArrayView(changed.before).sliced(copied, at.offset - copied);
