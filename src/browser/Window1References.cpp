@@ -99,8 +99,7 @@ void Window1::checkReferences()
     if (currentSiteFolder.isEmpty() || !commitTextFile())
         return;
     // A check reads the theme as it is now, changes by other programs included.
-    m_references->rebuild(currentSiteFolder);
-    const ReferenceIndex* index = m_references->finishedIndex();
+    const ReferenceIndex* index = m_references->freshIndex(currentSiteFolder);
     if (!index)
         return;
     if (!m_referencesWindow) {

@@ -40,13 +40,11 @@ void Window1::renameSelected()
         if (renameSelectedTo(typed) && m_renameSheet)
             m_renameSheet->accept();
     });
-    if (const ReferenceIndex* index = m_references->finishedIndex()) {
-        int references = 0;
-        const QList<ReferenceIndex::Use> uses = index->usersOf(selectedFile);
-        for (const ReferenceIndex::Use& use : uses)
-            references += use.count;
-        if (references > 0)
-            m_renameSheet->offerReferenceUpdate(references, int(uses.size()));
+    // Counted in the theme as it is now: other programs may have written to it.
+    if (const ReferenceIndex* index = m_references->freshIndex(currentSiteFolder)) {
+        const auto referrers = ReferenceUpdate::referrersOf(*index, selectedFile);
+        if (const int references = referrers.referenceCount(); references > 0)
+            m_renameSheet->offerReferenceUpdate(references, int(referrers.inside.size()));
     }
     m_renameSheet->open();
 }
@@ -70,11 +68,14 @@ bool Window1::renameSelectedTo(const QString& typed)
     if (!commitTextFile())
         return false;
     const QString renamed = QDir(folder).filePath(typed);
-    // What the referring files become is read before the rename, while their references
-    // still lead to the item.
+    // What the referring files become is read before the rename, from the theme as it is now,
+    // while their references still lead to the item. Without an offer to update, the plan
+    // still names the files outside the theme that the rename leaves behind.
+    const bool updating = m_renameSheet && m_renameSheet->updatesReferences();
+    const bool declined = m_renameSheet && m_renameSheet->CheckBox1 && !updating;
     ReferenceUpdate update;
-    if (m_renameSheet && m_renameSheet->updatesReferences()) {
-        if (const ReferenceIndex* index = m_references->finishedIndex())
+    if (!declined) {
+        if (const ReferenceIndex* index = m_references->freshIndex(currentSiteFolder))
             update = ReferenceUpdate::plan(*index, selectedFile, typed);
     }
     // Never over an item that appeared under the name since the check.
@@ -89,11 +90,19 @@ bool Window1::renameSelectedTo(const QString& typed)
     if (m_tie->path() == selectedFile)
         m_tie->clear();
     selectedFile = renamed;
-    if (const QStringList failed = update.apply(renamed); !failed.isEmpty()) {
-        platform.showMessage(this, QStringLiteral("The references in these files could not be "
-                                                  "updated:\n%1")
-                                       .arg(failed.join(QLatin1Char('\n'))));
+    QStringList told;
+    if (const QStringList failed = updating ? update.apply(renamed) : QStringList();
+        !failed.isEmpty()) {
+        told.append(QStringLiteral("The references in these files could not be updated:\n") +
+                    failed.join(QLatin1Char('\n')));
     }
+    if (!update.outsideFiles().isEmpty()) {
+        told.append(QStringLiteral("These files refer to \u201C%1\u201D but are outside the "
+                                   "theme and were left as they are:\n%2")
+                        .arg(item.fileName(), update.outsideFiles().join(QLatin1Char('\n'))));
+    }
+    if (!told.isEmpty())
+        platform.showMessage(this, told.join(QStringLiteral("\n\n")));
     rebuildReferences();
     if (QTreeWidgetItem* row = ListBox2->selectedRow()) {
         row->setText(FileLister::NameColumn, typed);

@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace References
 {
@@ -40,22 +42,46 @@ std::optional<QByteArrayView> pathPart(QByteArrayView written)
     return s.first(cut);
 }
 
+// Where an escaped "/" starts in the segment, from `from` on; -1 when there is none.
+qsizetype escapedSlashAt(QByteArrayView segment, qsizetype from)
+{
+    for (qsizetype at = segment.indexOf('%', from); at >= 0 && at + 2 < segment.size();
+         at = segment.indexOf('%', at + 1)) {
+        if (segment[at + 1] == '2' && (segment[at + 2] == 'F' || segment[at + 2] == 'f'))
+            return at;
+    }
+    return -1;
+}
+
+// The name a segment spells: %-escapes decoded as UTF-8, except an escaped "/". That one is no
+// separator, and no name on disk can hold a "/", so it stays as written: the segment then names
+// the item whose name has the escape in it.
 QString decoded(QByteArrayView segment)
 {
     if (!segment.contains('%'))
         return QString::fromUtf8(segment);
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(segment.toByteArray()));
+    QString name;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype slash = escapedSlashAt(segment, from);
+        const qsizetype end = slash < 0 ? segment.size() : slash;
+        name += QString::fromUtf8(
+            QByteArray::fromPercentEncoding(segment.sliced(from, end - from).toByteArray()));
+        if (slash < 0)
+            return name;
+        name += QString::fromLatin1(segment.sliced(slash, 3));
+        from = slash + 3;
+    }
 }
 
 // Follows the path segment by segment from its starting folder. `visit` sees each named
-// segment with the path it leads to, and may stop the walk by returning true.
+// segment with the path it leads to.
 template <typename Visit>
 QString walk(QByteArrayView path, const QString& holdingFile, const QString& themeFolder,
              Visit visit)
 {
-    const bool fromRoot = path.startsWith('/');
-    QString at =
-        fromRoot ? themeFolder : holdingFile.left(holdingFile.lastIndexOf(QLatin1Char('/')));
+    QString at = path.startsWith('/') ? themeFolder
+                                      : holdingFile.left(holdingFile.lastIndexOf(QLatin1Char('/')));
     qsizetype start = 0;
     while (start <= path.size()) {
         qsizetype slash = path.indexOf('/', start);
@@ -63,14 +89,12 @@ QString walk(QByteArrayView path, const QString& holdingFile, const QString& the
             slash = path.size();
         const QByteArrayView segment = path.sliced(start, slash - start);
         if (segment == "..") {
-            if (fromRoot && at == themeFolder)
-                ; // a browser stays at the root
-            else
+            // The theme is served at the root, where a browser's ".." stops.
+            if (at != themeFolder)
                 at.truncate(std::max<qsizetype>(0, at.lastIndexOf(QLatin1Char('/'))));
         } else if (!segment.isEmpty() && segment != ".") {
             at += QLatin1Char('/') + decoded(segment);
-            if (visit(start, segment.size(), at))
-                break;
+            visit(start, segment.size(), at);
         }
         start = slash + 1;
     }
@@ -90,8 +114,13 @@ bool isInside(const QString& path, const QString& folder)
     return path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == u'/';
 }
 
+bool leadsTo(const QString& path, const QString& item)
+{
+    return path == item || isInside(path, item);
+}
+
 // A name as a path segment: characters that would end the path, the reference or its quotes
-// are escaped; others non-ASCII ones only where the author escaped them too.
+// are escaped; non-ASCII ones too when asked, as UTF-8, as an address spells them.
 QByteArray segmentFor(const QString& name, bool escapeNonAscii)
 {
     QByteArray out;
@@ -126,28 +155,38 @@ QString resolveReference(QByteArrayView written, const QString& holdingFile,
             target.chop(1);
         return target;
     }
-    const QString target = walk(*path, holdingFile, themeFolder,
-                                [](qsizetype, qsizetype, const QString&) { return false; });
+    const QString target =
+        walk(*path, holdingFile, themeFolder, [](qsizetype, qsizetype, const QString&) {});
     return isInside(target, themeFolder) ? target : QString();
 }
 
 QByteArray renameInReference(QByteArrayView written, const QString& holdingFile,
                              const QString& themeFolder, const QString& renamed,
-                             const QString& newName)
+                             const QString& newName, bool utf8File)
 {
     const std::optional<QByteArrayView> path = pathPart(written);
     QByteArray result = written.toByteArray();
     if (!path)
         return result;
+    struct Segment {
+        qsizetype start;
+        qsizetype length;
+    };
+    std::vector<Segment> naming; // the segments that name the renamed item
+    const QString target = walk(*path, holdingFile, themeFolder,
+                                [&](qsizetype start, qsizetype length, const QString& at) {
+                                    if (at == renamed)
+                                        naming.push_back({start, length});
+                                });
+    if (!leadsTo(target, renamed))
+        return result;
+    // From the end, so that the places before stay where they are.
     const qsizetype pathStart = path->data() - written.data();
-    walk(*path, holdingFile, themeFolder,
-         [&](qsizetype start, qsizetype length, const QString& at) {
-             if (at != renamed)
-                 return false;
-             const QByteArrayView old = path->sliced(start, length);
-             result.replace(pathStart + start, length, segmentFor(newName, old.contains('%')));
-             return true;
-         });
+    for (auto segment = naming.rbegin(); segment != naming.rend(); ++segment) {
+        const QByteArrayView old = path->sliced(segment->start, segment->length);
+        result.replace(pathStart + segment->start, segment->length,
+                       segmentFor(newName, old.contains('%') || !utf8File));
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "references/ReferenceUpdate.h"
 
 #include "browser/text/FileHistory.h"
+#include "browser/text/TextFileCodec.h"
 #include "browser/text/TextFileSaver.h"
 #include "references/ReferenceIndex.h"
 #include "references/ReferenceResolution.h"
@@ -9,8 +10,69 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
-#include <algorithm>
+#include <vector>
+
+namespace
+{
+
+// Where the file itself lies, links followed, as a path inside the theme; an empty string when
+// it is gone. `outside` tells whether it lies outside the theme folder.
+QString fileItself(const QString& path, const QString& theme, bool* outside = nullptr)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString realTheme = QFileInfo(theme).canonicalFilePath();
+    const bool inside =
+        !real.isEmpty() && !realTheme.isEmpty() && real.startsWith(realTheme + QLatin1Char('/'));
+    if (outside)
+        *outside = !real.isEmpty() && !inside;
+    return inside ? theme + real.mid(realTheme.size()) : QString();
+}
+
+} // namespace
+
+int ReferenceUpdate::Referrers::referenceCount() const
+{
+    int count = 0;
+    for (const Referrer& referrer : inside)
+        count += referrer.use.count;
+    return count;
+}
+
+ReferenceUpdate::Referrers ReferenceUpdate::referrersOf(const ReferenceIndex& index,
+                                                        const QString& item)
+{
+    const QString theme = index.themeFolder();
+    const QList<ReferenceIndex::Use> uses = index.usersOf(item);
+    struct Place {
+        QString path;
+        bool outside = false;
+    };
+    std::vector<Place> places;
+    QSet<QString> ownNames; // files that refer under their own names
+    for (const ReferenceIndex::Use& use : uses) {
+        Place& place = places.emplace_back();
+        place.path = fileItself(use.holder, theme, &place.outside);
+        if (place.path == use.holder)
+            ownNames.insert(use.holder);
+    }
+    Referrers referrers;
+    QSet<QString> taken;
+    for (qsizetype i = 0; i < uses.size(); ++i) {
+        const ReferenceIndex::Use& use = uses[i];
+        const Place& place = places[size_t(i)];
+        if (place.outside)
+            referrers.outside.append(QDir(theme).relativeFilePath(use.holder));
+        // A link stands for its file only when the file does not refer under its own name.
+        if (place.path.isEmpty() || taken.contains(place.path) ||
+            (place.path != use.holder && ownNames.contains(place.path)))
+            continue;
+        taken.insert(place.path);
+        referrers.inside.append({use, place.path});
+    }
+    return referrers;
+}
 
 ReferenceUpdate ReferenceUpdate::plan(const ReferenceIndex& index, const QString& item,
                                       const QString& newName)
@@ -18,21 +80,27 @@ ReferenceUpdate ReferenceUpdate::plan(const ReferenceIndex& index, const QString
     ReferenceUpdate update;
     update.m_theme = index.themeFolder();
     update.m_item = item;
-    for (const ReferenceIndex::Use& use : index.usersOf(item)) {
-        QFile file(use.holder);
+    const Referrers referrers = referrersOf(index, item);
+    update.m_outside = referrers.outside;
+    for (const Referrers::Referrer& referrer : referrers.inside) {
+        const QString& holder = referrer.use.holder;
+        QFile file(referrer.path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        File changed{use.holder, file.readAll(), {}};
+        File changed{referrer.path, file.readAll(), {}};
+        // A new name goes into the file in the file's own encoding.
+        const bool utf8 =
+            decodeTextFile(changed.before).format.encoding != TextFileFormat::Encoding::Latin1;
         // The file as it is now, not as it was indexed: edits may have been saved since.
         const auto references =
-            References::scanReferences(changed.before, References::languageOf(use.holder));
+            References::scanReferences(changed.before, References::languageOf(holder));
         int count = 0;
         qsizetype copied = 0;
         for (const References::WrittenReference& at : references) {
             const QByteArrayView written =
                 QByteArrayView(changed.before).sliced(at.offset, at.length);
             const QByteArray renamed =
-                References::renameInReference(written, use.holder, update.m_theme, item, newName);
+                References::renameInReference(written, holder, update.m_theme, item, newName, utf8);
             if (renamed == written)
                 continue;
             changed.after += QByteArrayView(changed.before).sliced(copied, at.offset - copied);
@@ -60,7 +128,9 @@ QStringList ReferenceUpdate::apply(const QString& renamed) const
             path = renamed + path.mid(m_item.size());
         QString error;
         QFile current(path);
-        if (!current.open(QIODevice::ReadOnly) || current.readAll() != file.before) {
+        // Still the same file, and no link in its place that could lead out of the theme.
+        if (fileItself(path, m_theme) != path || !current.open(QIODevice::ReadOnly) ||
+            current.readAll() != file.before) {
             error = QStringLiteral("it changed since the rename began");
         } else {
             current.close();

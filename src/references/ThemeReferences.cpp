@@ -51,6 +51,12 @@ const ReferenceIndex* ThemeReferences::finishedIndex()
     return index();
 }
 
+const ReferenceIndex* ThemeReferences::freshIndex(const QString& themeFolder)
+{
+    rebuild(themeFolder);
+    return finishedIndex();
+}
+
 void ThemeReferences::fileSaved(const QString& path)
 {
     if (m_index)

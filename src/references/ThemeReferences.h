@@ -29,6 +29,9 @@ public:
     // The index, waiting for the build to finish when one is under way; null when no theme
     // is open.
     const ReferenceIndex* finishedIndex();
+    // Builds the index afresh, so that it holds what other programs wrote meanwhile, and waits
+    // for it.
+    const ReferenceIndex* freshIndex(const QString& themeFolder);
 
 Q_SIGNALS:
     // A build has finished: index() is the new one.

@@ -64,10 +64,16 @@ private Q_SLOTS:
                           "b { background: url(b.png?v=2#x) }\n"
                           "c { background: url(%C3%A9t%C3%A9%20c.png) }\n"
                           "d { background: url(/../../d.png) }\n"
-                          "e { background: url(../../../outside.png) }\n")
+                          "e { background: url(../../../above.png) }\n")
             << QStringList{"1:/images/a.png>images/a.png", "2:b.png?v=2#x>css/deep/b.png",
                            QStringLiteral("3:%C3%A9t%C3%A9%20c.png>css/deep/\u00e9t\u00e9 c.png"),
-                           "4:/../../d.png>d.png", "5:../../../outside.png>-"};
+                           "4:/../../d.png>d.png", "5:../../../above.png>above.png"};
+        QTest::addRow("an escaped slash is part of a name")
+            << "css/style.css"
+            << QByteArray("a { background: url(img%2Fa.png) }\n"
+                          "b { background: url(../img/x%2f..%2F..%2Fy.png) }\n")
+            << QStringList{"1:img%2Fa.png>css/img%2Fa.png",
+                           "2:../img/x%2f..%2F..%2Fy.png>img/x%2f..%2F..%2Fy.png"};
         QTest::addRow("addresses that name no theme item")
             << "style.css"
             << QByteArray("a { background: url(data:image/png;base64,iVBOR==) }\n"
@@ -120,20 +126,44 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("written");
         QTest::addColumn<QString>("renamed"); // relative to the theme
         QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("utf8File"); // the holding file's bytes are UTF-8
         QTest::addColumn<QByteArray>("expected");
 
         QTest::addRow("file") << QByteArray("../images/a.png?v=2#x") << "images/a.png"
-                              << "b.png" << QByteArray("../images/b.png?v=2#x");
+                              << "b.png" << true << QByteArray("../images/b.png?v=2#x");
         QTest::addRow("folder, root-relative") << QByteArray("/images/a.png") << "images"
-                                               << "pics" << QByteArray("/pics/a.png");
+                                               << "pics" << true << QByteArray("/pics/a.png");
         QTest::addRow("folder passed through on the way back")
             << QByteArray("../css/x.png") << "css"
-            << "styles" << QByteArray("../styles/x.png");
+            << "styles" << true << QByteArray("../styles/x.png");
+        QTest::addRow("folder named again after leaving it")
+            << QByteArray("../img/../img/a.png") << "img"
+            << "pics" << true << QByteArray("../pics/../pics/a.png");
+        QTest::addRow("folder left for another")
+            << QByteArray("../img/../img2/a.png") << "img"
+            << "pics" << true << QByteArray("../img/../img2/a.png");
+        QTest::addRow("climbing above the theme stops at its root")
+            << QByteArray("../../img/a.png") << "img"
+            << "pics" << true << QByteArray("../../pics/a.png");
+        QTest::addRow("escaped slash: no folder in between")
+            << QByteArray("../img%2Fa.png") << "img/a.png"
+            << "b.png" << true << QByteArray("../img%2Fa.png");
+        QTest::addRow("escaped slash: the file so named")
+            << QByteArray("../img%2Fa.png") << "img%2Fa.png"
+            << "b.png" << true << QByteArray("../b.png");
         QTest::addRow("escaped where the name needs it")
             << QByteArray("../images/a.png") << "images/a.png"
-            << "my (1).png" << QByteArray("../images/my%20%281%29.png");
+            << "my (1).png" << true << QByteArray("../images/my%20%281%29.png");
+        QTest::addRow("non-ASCII name in a UTF-8 file")
+            << QByteArray("../images/a.png") << "images/a.png"
+            << QStringLiteral("\u00e9t\u00e9.png") << true
+            << QByteArray("../images/\xc3\xa9t\xc3\xa9.png");
+        QTest::addRow("non-ASCII name in a file of another encoding")
+            << QByteArray("../images/a.png") << "images/a.png"
+            << QStringLiteral("\u00e9t\u00e9.png") << false
+            << QByteArray("../images/%C3%A9t%C3%A9.png");
         QTest::addRow("another item") << QByteArray("../images/ab.png") << "images/a.png"
-                                      << "b.png" << QByteArray("../images/ab.png");
+                                      << "b.png" << true << QByteArray("../images/ab.png");
     }
 
     void renamedInPlace()
@@ -141,11 +171,21 @@ private Q_SLOTS:
         QFETCH(QByteArray, written);
         QFETCH(QString, renamed);
         QFETCH(QString, newName);
+        QFETCH(bool, utf8File);
         QFETCH(QByteArray, expected);
-        QCOMPARE(References::renameInReference(written, QStringLiteral("/t/css/style.css"),
-                                               QStringLiteral("/t"),
-                                               QStringLiteral("/t/") + renamed, newName),
-                 expected);
+        const QString theme = QStringLiteral("/t");
+        const QString holder = QStringLiteral("/t/css/style.css");
+        const QString item = theme + QLatin1Char('/') + renamed;
+        const QByteArray result =
+            References::renameInReference(written, holder, theme, item, newName, utf8File);
+        QCOMPARE(result, expected);
+        // A changed reference leads to the same item under its new name.
+        if (result != written) {
+            const QString before = References::resolveReference(written, holder, theme);
+            const QString renamedItem = item.left(item.lastIndexOf(QLatin1Char('/')) + 1) + newName;
+            QCOMPARE(References::resolveReference(result, holder, theme),
+                     renamedItem + before.mid(item.size()));
+        }
     }
 };
 

@@ -234,6 +234,90 @@ private Q_SLOTS:
         QVERIFY(!ui.window->textEdited());
     }
 
+    void rename_readsTheThemeAsItIsNow()
+    {
+        Site site;
+        MainWindowFixture ui;
+        ui.openTheme(site.theme.path());
+        selectItem(ui, site.theme, QStringLiteral("images/a.png"));
+        QTRY_COMPARE(usedBy(ui)->accessibleName(),
+                     QStringLiteral("Used by css/style.css (3), index.html (1)"));
+        // Another program writes pages while the theme is open, and while the sheet is.
+        const QByteArray using_("<img src=\"images/a.png\">\n");
+        const QString before = site.theme.addFile(QStringLiteral("about.html"), using_);
+        renameWindow* sheet = ui.openRenameSheet();
+        QVERIFY(sheet && sheet->StaticText2);
+        QCOMPARE(sheet->StaticText2->text(), QStringLiteral("5 references in 3 files"));
+        const QString during = site.theme.addFile(QStringLiteral("contact.html"), using_);
+        sheet->EditField1->setText(QStringLiteral("b.png"));
+        QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+        QTRY_VERIFY(!ui.window->findChild<renameWindow*>());
+        QCOMPARE(ui.platform.messages, QStringList());
+        const QByteArray updated("<img src=\"images/b.png\">\n");
+        QCOMPARE(fileContents(before), updated);
+        QCOMPARE(fileContents(during), updated);
+    }
+
+    void rename_leavesFilesOutsideTheThemeAsTheyAre()
+    {
+        Site site;
+        TestTheme elsewhere;
+        const QByteArray shared("<img src=\"images/a.png\">\n");
+        const QString header = elsewhere.addFile(QStringLiteral("header.html"), shared);
+        const QString headerLink = site.theme.pathOf(QStringLiteral("header.html"));
+        const QString pageLink = site.theme.pathOf(QStringLiteral("home.html"));
+        QVERIFY(QFile::link(header, headerLink));
+        QVERIFY(QFile::link(site.page, pageLink));
+        const QByteArray pageBefore = fileContents(site.page);
+        MainWindowFixture ui;
+        ui.openTheme(site.theme.path());
+        selectItem(ui, site.theme, QStringLiteral("images/a.png"));
+        QTRY_VERIFY(!usedBy(ui)->accessibleName().isEmpty());
+
+        renameWindow* sheet = ui.openRenameSheet();
+        QVERIFY(sheet && sheet->StaticText2);
+        QCOMPARE(sheet->StaticText2->text(), QStringLiteral("4 references in 2 files"));
+        sheet->EditField1->setText(QStringLiteral("b.png"));
+        QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+        QTRY_VERIFY(!ui.window->findChild<renameWindow*>());
+
+        QCOMPARE(ui.platform.messages,
+                 QStringList{QStringLiteral("These files refer to \u201Ca.png\u201D but are "
+                                            "outside the theme and were left as they are:\n"
+                                            "header.html")});
+        QCOMPARE(fileContents(header), shared);
+        QCOMPARE(QFileInfo(headerLink).symLinkTarget(), header);
+        // The page is updated once, through its own name, and its link stays a link.
+        QCOMPARE(fileContents(site.page), QByteArray(pageBefore).replace("a.png", "b.png"));
+        QCOMPARE(FileHistory().versions(site.page).size(), 1);
+        QCOMPARE(QFileInfo(pageLink).symLinkTarget(), site.page);
+    }
+
+    void rename_escapesNonAsciiNamesInFilesNotInUtf8()
+    {
+        TestTheme theme;
+        const QString latin1 = theme.addFile(QStringLiteral("latin1.css"),
+                                             "/* caf\xe9 */\na { background: url(a.png) }\n");
+        const QString utf8 = theme.addFile(QStringLiteral("utf8.css"),
+                                           "/* caf\xc3\xa9 */\na { background: url(a.png) }\n");
+        theme.addPicture(QStringLiteral("a.png"), QSize(2, 2));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("a.png")));
+        renameWindow* sheet = ui.openRenameSheet();
+        QVERIFY(sheet && sheet->StaticText2);
+        QCOMPARE(sheet->StaticText2->text(), QStringLiteral("2 references in 2 files"));
+        sheet->EditField1->setText(QStringLiteral("\u00e9t\u00e9.png"));
+        QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+        QTRY_VERIFY(!ui.window->findChild<renameWindow*>());
+        QCOMPARE(ui.platform.messages, QStringList());
+        QVERIFY(QFileInfo::exists(theme.pathOf(QStringLiteral("\u00e9t\u00e9.png"))));
+        QCOMPARE(fileContents(latin1),
+                 QByteArray("/* caf\xe9 */\na { background: url(%C3%A9t%C3%A9.png) }\n"));
+        QCOMPARE(fileContents(utf8),
+                 QByteArray("/* caf\xc3\xa9 */\na { background: url(\xc3\xa9t\xc3\xa9.png) }\n"));
+    }
+
     void replaceImage_sizeQuestionNamesTheUsers()
     {
         Site site;
