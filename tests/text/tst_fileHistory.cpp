@@ -26,6 +26,8 @@ private Q_SLOTS:
     void versions_surviveANewInstance();
     void versions_rebuiltFromTheVersionFiles_data();
     void versions_rebuiltFromTheVersionFiles();
+    void followRename_versionsGoWithTheItem_data();
+    void followRename_versionsGoWithTheItem();
     void defaultHistory_livesInTheDataFolder();
 };
 
@@ -336,6 +338,56 @@ void FileHistoryTest::versions_rebuiltFromTheVersionFiles()
     QVERIFY(history.keepVersion(path));
     QCOMPARE(contentsOf(history, path), (QList<QByteArray>{"three\n", "two, longer\n", "one\n"}));
     QVERIFY(QJsonDocument::fromJson(fileContents(indexFile)).isObject());
+}
+
+void FileHistoryTest::followRename_versionsGoWithTheItem_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("fileNow");   // where css/a.css is after the rename
+    QTest::addColumn<QString>("nestedNow"); // where css/sub/c.css is
+    QTest::addRow("the file") << "css/a.css"
+                              << "css/b.css"
+                              << "css/b.css"
+                              << "css/sub/c.css";
+    QTest::addRow("a folder above it") << "css"
+                                       << "styles"
+                                       << "styles/a.css"
+                                       << "styles/sub/c.css";
+}
+
+void FileHistoryTest::followRename_versionsGoWithTheItem()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, fileNow);
+    QFETCH(QString, nestedNow);
+    TestTheme theme;
+    QTemporaryDir folder;
+    FileHistory history(folder.path(), {}, steppingClock());
+    const QString file = theme.addFile("css/a.css");
+    const QString nested = theme.addFile("css/sub/c.css");
+    const QString beside = theme.addFile("cssx/d.css");
+    // A file once named css/b.css, gone since: its versions are no part of the renamed file's.
+    const QString gone = theme.addFile("css/b.css");
+    keepEach(history, gone, {"gone\n"});
+    QVERIFY(QFile::remove(gone));
+    keepEach(history, file, {"a1\n", "a2\n"});
+    keepEach(history, nested, {"c1\n"});
+    keepEach(history, beside, {"d1\n"});
+
+    QVERIFY(QDir(theme.path()).rename(from, to));
+    history.followRename(theme.pathOf(from), theme.pathOf(to));
+
+    QCOMPARE(contentsOf(history, theme.pathOf(fileNow)), (QList<QByteArray>{"a2\n", "a1\n"}));
+    QCOMPARE(contentsOf(history, theme.pathOf(nestedNow)), QList<QByteArray>{"c1\n"});
+    QCOMPARE(contentsOf(history, beside), QList<QByteArray>{"d1\n"});
+    QVERIFY(history.versions(file).isEmpty());
+    // Saved under its new name, the file adds to the versions it brought along.
+    write(theme.pathOf(fileNow), "a3\n");
+    QVERIFY(history.keepVersion(theme.pathOf(fileNow)));
+    QCOMPARE(contentsOf(FileHistory(folder.path(), {}), theme.pathOf(fileNow)),
+             (QList<QByteArray>{"a3\n", "a2\n", "a1\n"}));
 }
 
 void FileHistoryTest::defaultHistory_livesInTheDataFolder()

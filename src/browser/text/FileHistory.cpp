@@ -224,3 +224,26 @@ bool FileHistory::isShortOfRoom(const QString& path) const
     const std::optional<HistoryIndex> index = readHistoryIndex(folderFor(key), key);
     return index && index->shortOfRoom;
 }
+
+void FileHistory::followRename(const QString& from, const QString& to)
+{
+    const QString oldKey = keyOf(from);
+    const QString newKey = keyOf(to);
+    if (oldKey == newKey)
+        return;
+    const QString renamedFile = folderFor(oldKey);
+    const QStringList names = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString folder = m_folder + QLatin1Char('/') + name;
+        std::optional<HistoryIndex> index =
+            readHistoryIndex(folder, folder == renamedFile ? oldKey : QString());
+        if (!index || !(index->path == oldKey || index->path.startsWith(oldKey + QLatin1Char('/'))))
+            continue;
+        index->path = newKey + index->path.mid(oldKey.size());
+        const QString moved = folderFor(index->path);
+        // Versions kept under the new path were of a file that is no longer there.
+        QDir(moved).removeRecursively();
+        if (QDir().rename(folder, moved))
+            writeHistoryIndex(moved, *index);
+    }
+}

@@ -59,6 +59,10 @@ public:
     // large for more in the room the history has.
     bool isShortOfRoom(const QString& path) const;
 
+    // The item at `from`, a file or a folder, has been renamed to `to`: the versions of the
+    // file, or of every file under the folder, are theirs under the new path.
+    void followRename(const QString& from, const QString& to);
+
 private:
     QString folderFor(const QString& key) const;
 
