@@ -6,6 +6,7 @@
 #include "browser/GuardedRename.h"
 #include "browser/ItemNames.h"
 #include "browser/renameWindow.h"
+#include "browser/text/FileHistory.h"
 #include "browser/text/TextFileTie.h"
 #include "references/ReferenceUpdate.h"
 #include "references/ThemeReferences.h"
@@ -86,6 +87,7 @@ bool Window1::renameSelectedTo(const QString& typed)
                        .arg(item.fileName(), typed, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
+    FileHistory().followRename(selectedFile, renamed);
     // The tie held the old name; the refresh below ties the area to the new one.
     if (m_tie->path() == selectedFile)
         m_tie->clear();

@@ -6,6 +6,7 @@
 
 #include "browser/text/CodeArea.h"
 #include <QAction>
+#include <QLineEdit>
 #include <QtTest>
 
 // Each save keeps the version it replaces, and Edit > Earlier Versions... brings one back.
@@ -48,6 +49,54 @@ private Q_SLOTS:
         QCOMPARE(fileContents(a), QByteArray("one two three"));
         QCOMPARE(ui.window->EditField1->text(), QStringLiteral("one two three"));
         QVERIFY(ui.platform.questions.isEmpty());
+    }
+
+    void rename_versionsFollowTheItem_data()
+    {
+        QTest::addColumn<QString>("item"); // the row renamed
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("folder"); // the file's folder row afterwards
+        QTest::addColumn<QString>("file");   // the file's path afterwards
+        QTest::addRow("the file") << "a.css"
+                                  << "b"
+                                  << "css"
+                                  << "css/b.css";
+        QTest::addRow("a folder above it") << "css"
+                                           << "styles"
+                                           << "styles"
+                                           << "styles/a.css";
+    }
+
+    void rename_versionsFollowTheItem()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, typed);
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        TestTheme theme;
+        theme.addFile(QStringLiteral("css/a.css"), "one");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.expand(ui.row(QStringLiteral("css")));
+        ui.typeInto(QStringLiteral("a.css"), QStringLiteral(" two"));
+        ui.select(ui.row(QStringLiteral("css")));
+        ui.typeInto(QStringLiteral("a.css"), QStringLiteral(" three"));
+        ui.select(ui.row(item));
+
+        renameWindow* sheet = ui.openRenameSheet();
+        QVERIFY(sheet);
+        QTest::keyClicks(sheet->EditField1, typed);
+        QTest::keyClick(sheet->EditField1, Qt::Key_Return);
+        QVERIFY(ui.platform.messages.isEmpty());
+
+        const QString renamed = theme.pathOf(file);
+        QCOMPARE(fileContents(renamed), QByteArray("one two three"));
+        ui.expand(ui.row(folder));
+        ui.select(ui.row(QFileInfo(renamed).fileName()));
+        ui.platform.earlierVersionAnswers.enqueue(1);
+        ui.window->Menus->EditEarlierVersions->trigger();
+        QCOMPARE(ui.platform.earlierVersionRequests, QStringList{renamed});
+        QCOMPARE(fileContents(renamed), QByteArray("one"));
     }
 };
 

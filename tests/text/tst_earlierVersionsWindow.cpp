@@ -26,6 +26,8 @@ private Q_SLOTS:
     void button_givesTheSelectedVersionOrNothing_data();
     void button_givesTheSelectedVersionOrNothing();
     void withoutVersions_saysSo();
+    void shortOfRoom_saysHowManyAreKept_data();
+    void shortOfRoom_saysHowManyAreKept();
     void everyControlHasItsName();
 
 private:
@@ -177,6 +179,48 @@ void EarlierVersionsWindowTest::withoutVersions_saysSo()
     QCOMPARE(label->text(), message);
     QVERIFY(!control<QPushButton>(window, QStringLiteral("Restore"))->isEnabled());
     QVERIFY(!control<QListWidget>(window, QStringLiteral("Earlier versions"))->isVisible());
+}
+
+void EarlierVersionsWindowTest::shortOfRoom_saysHowManyAreKept_data()
+{
+    QTest::addColumn<int>("saves"); // of eight bytes each
+    QTest::addColumn<qint64>("totalBytes");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QString>("heading");
+    QTest::addRow("two") << 3 << qint64(20) << 2
+                         << "Only the latest 2 versions of \u201Cstyle.css\u201D are kept: it is "
+                            "too large for more.";
+    QTest::addRow("one") << 2 << qint64(10) << 1
+                         << "Only the latest version of \u201Cstyle.css\u201D is kept: it is too "
+                            "large for more.";
+    QTest::addRow("none") << 1 << qint64(5) << 0
+                          << "No earlier versions of \u201Cstyle.css\u201D are kept: it is too "
+                             "large.";
+}
+
+void EarlierVersionsWindowTest::shortOfRoom_saysHowManyAreKept()
+{
+    QFETCH(int, saves);
+    QFETCH(qint64, totalBytes);
+    QFETCH(int, kept);
+    QFETCH(QString, heading);
+    FileHistory::Limits limits;
+    limits.totalBytes = totalBytes;
+    FileHistory history(m_historyFolder->path(), limits);
+    for (int save = 1; save <= saves; ++save) {
+        writeFile(m_path, QByteArray::number(save).repeated(8), kFirstSaved.addSecs(save));
+        history.keepVersion(m_path);
+    }
+
+    earlierVersionsWindow window(m_path, QStringLiteral("body {}\n"), history, nullptr);
+    window.show();
+
+    auto* label = control<QLabel>(window, heading);
+    QVERIFY2(label, qPrintable(window.findChildren<QLabel*>().first()->text()));
+    QVERIFY(label->isVisible());
+    auto* list = control<QListWidget>(window, QStringLiteral("Earlier versions"));
+    QCOMPARE(list->count(), kept);
+    QCOMPARE(list->isVisible(), kept > 0);
 }
 
 void EarlierVersionsWindowTest::everyControlHasItsName()

@@ -1,9 +1,11 @@
 #include "browser/text/FileHistory.h"
 
+#include "DiskFullAfter.h"
 #include "TestTheme.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,8 +20,14 @@ private Q_SLOTS:
     void keep_refusesWhatItCannotKeep();
     void keep_sameBytesTwice_keepsOneVersion();
     void keep_dropsTheOldestBeyondTwentyVersions();
-    void keep_dropsTheOldestAcrossFilesBeyondTheTotal();
+    void keep_makesRoomFromFilesBeyondTheirShare_data();
+    void keep_makesRoomFromFilesBeyondTheirShare();
+    void keep_fullDisk_keepsTheIndexAndItsVersions();
     void versions_surviveANewInstance();
+    void versions_rebuiltFromTheVersionFiles_data();
+    void versions_rebuiltFromTheVersionFiles();
+    void followRename_versionsGoWithTheItem_data();
+    void followRename_versionsGoWithTheItem();
     void defaultHistory_livesInTheDataFolder();
 };
 
@@ -59,6 +67,35 @@ QList<QByteArray> contentsOf(const FileHistory& history, const QString& path)
     for (const FileVersion& version : history.versions(path))
         contents.append(history.read(path, version.id).value_or("<unreadable>"));
     return contents;
+}
+
+QList<qint64> sizesOf(const FileHistory& history, const QString& path)
+{
+    QList<qint64> sizes;
+    for (const FileVersion& version : history.versions(path))
+        sizes.append(version.size);
+    return sizes;
+}
+
+// "300,100" lists sizes as they are; "10*20" is twenty of ten bytes.
+QList<qint64> sizesFrom(const QString& spec)
+{
+    QList<qint64> sizes;
+    for (const QString& part : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList sizeAndCount = part.split(QLatin1Char('*'));
+        for (int i = 0; i < (sizeAndCount.size() > 1 ? sizeAndCount[1].toInt() : 1); ++i)
+            sizes.append(sizeAndCount[0].toLongLong());
+    }
+    return sizes;
+}
+
+// The one file's history folder in the history.
+QString onlyFolderIn(const QString& history)
+{
+    const QStringList folders = QDir(history).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (folders.size() != 1)
+        qFatal("%d history folders in %s", int(folders.size()), qPrintable(history));
+    return history + QLatin1Char('/') + folders.first();
 }
 
 } // namespace
@@ -158,29 +195,85 @@ void FileHistoryTest::keep_dropsTheOldestBeyondTwentyVersions()
     QCOMPARE(QDir(folder.filePath(folders.first())).entryList(QDir::Files).size(), 21);
 }
 
-void FileHistoryTest::keep_dropsTheOldestAcrossFilesBeyondTheTotal()
+void FileHistoryTest::keep_makesRoomFromFilesBeyondTheirShare_data()
 {
+    // Each save is "file=size" or "file=size*times"; the history holds 1000 bytes.
+    QTest::addColumn<QStringList>("saves");
+    QTest::addColumn<QStringList>("kept");        // "file=sizes", newest first
+    QTest::addColumn<QStringList>("shortOfRoom"); // the files that keep fewer for want of room
+    QTest::addColumn<bool>("lastKept");
+
+    QTest::addRow("a large file's second version drops its own first")
+        << QStringList{"small=10*20", "big=600*2"} << QStringList{"small=10*20", "big=600"}
+        << QStringList{"big"} << true;
+    QTest::addRow("too large for a fair share beside a full history: none kept")
+        << QStringList{"small=45*20", "big=600"} << QStringList{"small=45*20", "big="}
+        << QStringList{"big"} << false;
+    QTest::addRow("a small file's room comes from a file beyond its share")
+        << QStringList{"first=400*2", "second=100", "second=300"}
+        << QStringList{"first=400", "second=300,100"} << QStringList{"first"} << true;
+    QTest::addRow("larger than the whole history")
+        << QStringList{"big=1001"} << QStringList{"big="} << QStringList{"big"} << false;
+    QTest::addRow("with room again, no longer short of it")
+        << QStringList{"big=600*2", "big=100"} << QStringList{"big=100,600"} << QStringList{}
+        << true;
+}
+
+void FileHistoryTest::keep_makesRoomFromFilesBeyondTheirShare()
+{
+    QFETCH(QStringList, saves);
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, shortOfRoom);
+    QFETCH(bool, lastKept);
     TestTheme theme;
     QTemporaryDir folder;
     FileHistory::Limits limits;
     limits.totalBytes = 1000;
     FileHistory history(folder.path(), limits, steppingClock());
-    const QString first = theme.addFile("first.css");
-    const QString second = theme.addFile("second.css");
 
-    keepEach(history, first, {QByteArray(400, 'a'), QByteArray(400, 'b')});
-    keepEach(history, second, {QByteArray(100, 'c')});
-    QCOMPARE(history.versions(first).size(), 2);
-    keepEach(history, second, {QByteArray(300, 'd')});
+    const auto fileOf = [&](const QString& spec) {
+        return theme.pathOf(spec.section(QLatin1Char('='), 0, 0) + ".css");
+    };
+    bool keptLast = false;
+    char fill = 'a';
+    for (const QString& save : saves) {
+        for (const qint64 size : sizesFrom(save.section(QLatin1Char('='), 1))) {
+            write(fileOf(save), QByteArray(size, fill));
+            fill = fill == 'z' ? 'a' : char(fill + 1);
+            keptLast = history.keepVersion(fileOf(save));
+        }
+    }
 
-    QCOMPARE(contentsOf(history, first), QList<QByteArray>{QByteArray(400, 'b')});
-    QCOMPARE(contentsOf(history, second),
-             (QList<QByteArray>{QByteArray(300, 'd'), QByteArray(100, 'c')}));
+    QCOMPARE(keptLast, lastKept);
+    for (const QString& file : kept) {
+        const QString path = fileOf(file);
+        QCOMPARE(sizesOf(history, path), sizesFrom(file.section(QLatin1Char('='), 1)));
+        QCOMPARE(history.isShortOfRoom(path),
+                 shortOfRoom.contains(file.section(QLatin1Char('='), 0, 0)));
+        // What is kept is the newest: the file's own bytes first.
+        if (!history.versions(path).isEmpty())
+            QCOMPARE(contentsOf(history, path).first(), fileContents(path));
+    }
+}
 
-    keepEach(history, second, {QByteArray(400, 'e')});
-    // The first file's last version is the oldest now; its whole history goes.
-    QVERIFY(history.versions(first).isEmpty());
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+void FileHistoryTest::keep_fullDisk_keepsTheIndexAndItsVersions()
+{
+    TestTheme theme;
+    QTemporaryDir folder;
+    FileHistory history(folder.path(), {}, steppingClock());
+    const QString path = theme.addFile("style.css");
+    keepEach(history, path, {"one\n", "two\n"});
+    write(path, "three\n");
+
+    {
+        DiskFullAfter full(64); // room for the version, not for the index
+        QVERIFY(!history.keepVersion(path));
+    }
+
+    QCOMPARE(contentsOf(history, path), (QList<QByteArray>{"two\n", "one\n"}));
+    // With room again, the next save keeps its version beside them.
+    QVERIFY(history.keepVersion(path));
+    QCOMPARE(contentsOf(history, path), (QList<QByteArray>{"three\n", "two\n", "one\n"}));
 }
 
 void FileHistoryTest::versions_surviveANewInstance()
@@ -197,6 +290,104 @@ void FileHistoryTest::versions_surviveANewInstance()
     QCOMPARE(contentsOf(later, path), (QList<QByteArray>{"two\n", "one\n"}));
     // Reached through another spelling of the same path, it is the same file's history.
     QCOMPARE(later.versions(theme.path() + QStringLiteral("/./style.css")).size(), 2);
+}
+
+void FileHistoryTest::versions_rebuiltFromTheVersionFiles_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("index"); // none: the index is gone
+    QTest::addRow("missing") << std::optional<QByteArray>();
+    QTest::addRow("empty") << std::optional<QByteArray>("");
+    QTest::addRow("cut short") << std::optional<QByteArray>("{\n    \"path\": \"/th");
+}
+
+void FileHistoryTest::versions_rebuiltFromTheVersionFiles()
+{
+    QFETCH(std::optional<QByteArray>, index);
+    TestTheme theme;
+    QTemporaryDir folder;
+    FileHistory history(folder.path(), {}, steppingClock());
+    const QString path = theme.addFile("style.css");
+    const QDateTime firstSaved(QDate(2026, 12, 1), QTime(9, 30, 15, 250), Qt::UTC);
+    for (const auto& [text, saved] :
+         {std::pair{"one\n", firstSaved}, std::pair{"two, longer\n", firstSaved.addSecs(60)}}) {
+        write(path, text);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite) &&
+                file.setFileTime(saved, QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(history.keepVersion(path));
+    }
+    const QList<FileVersion> before = history.versions(path);
+    const QString indexFile = onlyFolderIn(folder.path()) + "/index.json";
+    QVERIFY(QFile::remove(indexFile));
+    if (index)
+        write(indexFile, *index);
+
+    const QList<FileVersion> rebuilt = FileHistory(folder.path(), {}).versions(path);
+
+    QCOMPARE(rebuilt.size(), 2);
+    for (qsizetype i = 0; i < rebuilt.size(); ++i) {
+        QCOMPARE(rebuilt[i].id, before[i].id);
+        QCOMPARE(rebuilt[i].size, before[i].size);
+        QCOMPARE(rebuilt[i].saved, before[i].saved);
+    }
+    QCOMPARE(before.last().saved, firstSaved);
+    QCOMPARE(contentsOf(history, path), (QList<QByteArray>{"two, longer\n", "one\n"}));
+    // The next version is kept beside them, in an index that can be read again.
+    write(path, "three\n");
+    QVERIFY(history.keepVersion(path));
+    QCOMPARE(contentsOf(history, path), (QList<QByteArray>{"three\n", "two, longer\n", "one\n"}));
+    QVERIFY(QJsonDocument::fromJson(fileContents(indexFile)).isObject());
+}
+
+void FileHistoryTest::followRename_versionsGoWithTheItem_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("fileNow");   // where css/a.css is after the rename
+    QTest::addColumn<QString>("nestedNow"); // where css/sub/c.css is
+    QTest::addRow("the file") << "css/a.css"
+                              << "css/b.css"
+                              << "css/b.css"
+                              << "css/sub/c.css";
+    QTest::addRow("a folder above it") << "css"
+                                       << "styles"
+                                       << "styles/a.css"
+                                       << "styles/sub/c.css";
+}
+
+void FileHistoryTest::followRename_versionsGoWithTheItem()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, fileNow);
+    QFETCH(QString, nestedNow);
+    TestTheme theme;
+    QTemporaryDir folder;
+    FileHistory history(folder.path(), {}, steppingClock());
+    const QString file = theme.addFile("css/a.css");
+    const QString nested = theme.addFile("css/sub/c.css");
+    const QString beside = theme.addFile("cssx/d.css");
+    // A file once named css/b.css, gone since: its versions are no part of the renamed file's.
+    const QString gone = theme.addFile("css/b.css");
+    keepEach(history, gone, {"gone\n"});
+    QVERIFY(QFile::remove(gone));
+    keepEach(history, file, {"a1\n", "a2\n"});
+    keepEach(history, nested, {"c1\n"});
+    keepEach(history, beside, {"d1\n"});
+
+    QVERIFY(QDir(theme.path()).rename(from, to));
+    history.followRename(theme.pathOf(from), theme.pathOf(to));
+
+    QCOMPARE(contentsOf(history, theme.pathOf(fileNow)), (QList<QByteArray>{"a2\n", "a1\n"}));
+    QCOMPARE(contentsOf(history, theme.pathOf(nestedNow)), QList<QByteArray>{"c1\n"});
+    QCOMPARE(contentsOf(history, beside), QList<QByteArray>{"d1\n"});
+    QVERIFY(history.versions(file).isEmpty());
+    // Saved under its new name, the file adds to the versions it brought along.
+    write(theme.pathOf(fileNow), "a3\n");
+    QVERIFY(history.keepVersion(theme.pathOf(fileNow)));
+    QCOMPARE(contentsOf(FileHistory(folder.path(), {}), theme.pathOf(fileNow)),
+             (QList<QByteArray>{"a3\n", "a2\n", "a1\n"}));
 }
 
 void FileHistoryTest::defaultHistory_livesInTheDataFolder()

@@ -1,13 +1,12 @@
 #include "browser/text/FileHistory.h"
 
+#include "browser/text/FileHistoryIndex.h"
+#include "browser/text/TextFileSaver.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -15,24 +14,16 @@
 namespace
 {
 
-const QString kIndexName = QStringLiteral("index.json");
-
-struct KeptVersion {
-    FileVersion version;
-    QDateTime kept; // when it entered the history, which decides which version is oldest
-};
-
-struct Index {
-    QString path;
-    QList<KeptVersion> versions; // oldest first
-};
-
-// One file reached through different links or relative paths has one history.
+// One file reached through different links or relative paths has one history. A file renamed
+// away a moment ago is named through its folder, as it was while it was there.
 QString keyOf(const QString& path)
 {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
 }
 
 std::optional<QByteArray> readBytes(const QString& path)
@@ -46,95 +37,87 @@ std::optional<QByteArray> readBytes(const QString& path)
     return bytes;
 }
 
-// The history's own files are replaced whole, so that a crash leaves the old or the new one.
-bool writeAtomically(const QString& path, const QByteArray& bytes)
+// The version's file carries the time its bytes were saved, for an index rebuilt from the
+// files; without it a rebuilt index shows the file's own time, so a failure is no failure.
+void stampSaved(const QString& versionFile, const QDateTime& saved)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    QFile file(versionFile);
+    if (file.open(QIODevice::ReadOnly))
+        file.setFileTime(saved, QFileDevice::FileModificationTime);
 }
 
-QString timeText(const QDateTime& time)
-{
-    return time.toUTC().toString(Qt::ISODateWithMs);
-}
+// One file's history as it is to be written: its index, and the versions it gives up.
+struct FileEntry {
+    QString folder;
+    HistoryIndex index;
+    QList<KeptVersion> dropped;
 
-QDateTime timeFrom(const QJsonValue& value)
-{
-    return QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-}
+    void dropOldest() { dropped.append(index.versions.takeFirst()); }
+};
 
-// A version's id names its file, so only the ids the index holds are ever read.
-bool isUsableId(const QString& id)
+// Fits the files into the budget once the first of them has gained its newest version. The
+// room comes from files holding more than a fair share: the one being saved gives up its own
+// oldest versions first, then the others' oldest go. False, with nothing dropped, when that
+// newest version is too large for a fair share and does not fit beside the others.
+bool makeRoom(QList<FileEntry>& files, qint64 budget)
 {
-    return !id.isEmpty() && !id.contains(QLatin1Char('/')) && !id.startsWith(QLatin1Char('.')) &&
-           id != kIndexName;
-}
-
-std::optional<Index> readIndex(const QString& folder)
-{
-    const std::optional<QByteArray> bytes = readBytes(folder + QLatin1Char('/') + kIndexName);
-    if (!bytes)
-        return std::nullopt;
-    const QJsonObject object = QJsonDocument::fromJson(*bytes).object();
-    Index index;
-    index.path = object.value(QStringLiteral("path")).toString();
-    for (const QJsonValue& value : object.value(QStringLiteral("versions")).toArray()) {
-        const QJsonObject entry = value.toObject();
-        KeptVersion kept;
-        kept.version.id = entry.value(QStringLiteral("id")).toString();
-        kept.version.saved = timeFrom(entry.value(QStringLiteral("saved")));
-        kept.version.size = entry.value(QStringLiteral("size")).toInteger();
-        kept.kept = timeFrom(entry.value(QStringLiteral("kept")));
-        if (isUsableId(kept.version.id))
-            index.versions.append(kept);
-    }
-    if (index.path.isEmpty())
-        return std::nullopt;
-    return index;
-}
-
-bool writeIndex(const QString& folder, const Index& index)
-{
-    QJsonArray versions;
-    for (const KeptVersion& kept : index.versions)
-        versions.append(QJsonObject{{QStringLiteral("id"), kept.version.id},
-                                    {QStringLiteral("saved"), timeText(kept.version.saved)},
-                                    {QStringLiteral("kept"), timeText(kept.kept)},
-                                    {QStringLiteral("size"), kept.version.size}});
-    const QJsonObject object{{QStringLiteral("path"), index.path},
-                             {QStringLiteral("versions"), versions}};
-    return writeAtomically(folder + QLatin1Char('/') + kIndexName, QJsonDocument(object).toJson());
-}
-
-QString uniqueId(const Index& index, const QDateTime& kept)
-{
-    const QString base = kept.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    QString id = base;
-    for (int counter = 2;
-         std::any_of(index.versions.cbegin(), index.versions.cend(),
-                     [&](const KeptVersion& other) { return other.version.id == id; });
-         ++counter)
-        id = base + QLatin1Char('-') + QString::number(counter);
-    return id;
-}
-
-// Writes the shortened index first, so that it never names a file that is gone.
-bool dropVersions(const QString& folder, Index& index, const QList<KeptVersion>& dropped)
-{
-    if (dropped.isEmpty())
+    qint64 total = 0;
+    for (const FileEntry& file : std::as_const(files))
+        total += file.index.bytes();
+    if (total <= budget)
         return true;
-    if (dropped.size() == index.versions.size())
-        return QDir(folder).removeRecursively();
-    index.versions.removeIf([&](const KeptVersion& kept) {
-        return std::any_of(dropped.cbegin(), dropped.cend(), [&](const KeptVersion& other) {
-            return other.version.id == kept.version.id;
-        });
-    });
-    if (!writeIndex(folder, index))
+    const qint64 share = budget / files.size();
+    FileEntry& own = files.first();
+    const qint64 newest = own.index.versions.constLast().version.size;
+    if (newest > share && total - own.index.bytes() + newest > budget)
         return false;
-    for (const KeptVersion& kept : dropped)
-        QFile::remove(folder + QLatin1Char('/') + kept.version.id);
+
+    const auto drop = [&total](FileEntry& file) {
+        total -= file.index.versions.constFirst().version.size;
+        file.dropOldest();
+        file.index.shortOfRoom = true;
+    };
+    while (total > budget && own.index.versions.size() > 1 && own.index.bytes() > share)
+        drop(own);
+    // Once every file is within its share, all of them are within the budget.
+    while (total > budget) {
+        FileEntry* oldest = nullptr;
+        for (qsizetype i = 1; i < files.size(); ++i) {
+            FileEntry& file = files[i];
+            if (file.index.versions.isEmpty() || file.index.bytes() <= share)
+                continue;
+            if (!oldest ||
+                file.index.versions.constFirst().kept < oldest->index.versions.constFirst().kept)
+                oldest = &file;
+        }
+        if (!oldest)
+            return false;
+        drop(*oldest);
+    }
     return true;
+}
+
+// The histories that hold versions, but for the one in `except`.
+QList<FileEntry> otherFilesThan(const QString& history, const QString& except)
+{
+    QList<FileEntry> files;
+    const QStringList names = QDir(history).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString folder = history + QLatin1Char('/') + name;
+        if (folder == except)
+            continue;
+        if (std::optional<HistoryIndex> index = readHistoryIndex(folder);
+            index && !index->versions.isEmpty())
+            files.append({folder, std::move(*index), {}});
+    }
+    return files;
+}
+
+// Only once the shortened index is written, so that it never names a file that is gone.
+void removeDropped(const FileEntry& file)
+{
+    for (const KeptVersion& kept : file.dropped)
+        QFile::remove(file.folder + QLatin1Char('/') + kept.version.id);
 }
 
 } // namespace
@@ -160,91 +143,65 @@ QString FileHistory::folderFor(const QString& key) const
 bool FileHistory::keepVersion(const QString& path)
 {
     const QString key = keyOf(path);
-    if (!QFileInfo(key).isFile() || QFileInfo(key).size() > m_limits.totalBytes)
+    const QFileInfo info(key);
+    if (!info.isFile())
         return false;
-    const QDateTime saved = QFileInfo(key).lastModified().toUTC();
-    const std::optional<QByteArray> bytes = readBytes(key);
-    if (!bytes || bytes->size() > m_limits.totalBytes)
-        return false;
-
     const QString folder = folderFor(key);
-    Index index = readIndex(folder).value_or(Index{key, {}});
-    if (index.path != key)
-        return false; // another file's history under the same hash; never mix them
-    if (!index.versions.isEmpty()) {
-        const FileVersion& newest = index.versions.constLast().version;
+    HistoryIndex before = readHistoryIndex(folder, key).value_or(HistoryIndex{});
+    before.path = key;
+    const auto tooLarge = [&] {
+        before.shortOfRoom = true;
+        if (QDir().mkpath(folder))
+            writeHistoryIndex(folder, before);
+        return false;
+    };
+    if (info.size() > m_limits.totalBytes)
+        return tooLarge();
+    const QDateTime saved = info.lastModified().toUTC();
+    const std::optional<QByteArray> bytes = readBytes(key);
+    if (!bytes)
+        return false;
+    if (!before.versions.isEmpty()) {
+        const FileVersion& newest = before.versions.constLast().version;
         if (newest.size == bytes->size() &&
             readBytes(folder + QLatin1Char('/') + newest.id) == bytes)
             return true;
     }
 
+    FileEntry own{folder, before, {}};
     const QDateTime kept = m_clock().toUTC();
-    const KeptVersion version{{uniqueId(index, kept), saved, bytes->size()}, kept};
-    const QString versionFile = folder + QLatin1Char('/') + version.version.id;
-    if (!QDir().mkpath(folder) || !writeAtomically(versionFile, *bytes))
+    const QString id = newVersionId(own.index, kept);
+    own.index.versions.append({{id, saved, bytes->size()}, kept});
+    own.index.shortOfRoom = false;
+    while (own.index.versions.size() > m_limits.versionsPerFile)
+        own.dropOldest();
+    QList<FileEntry> files = otherFilesThan(m_folder, folder);
+    files.prepend(std::move(own));
+    if (!makeRoom(files, m_limits.totalBytes))
+        return tooLarge();
+
+    const QString versionFile = folder + QLatin1Char('/') + id;
+    if (!QDir().mkpath(folder) || !saveFileAtomically(versionFile, *bytes))
         return false;
-    index.versions.append(version);
-    if (!writeIndex(folder, index)) {
+    stampSaved(versionFile, saved);
+    if (!writeHistoryIndex(folder, files.constFirst().index)) {
         QFile::remove(versionFile);
         return false;
     }
-    const qsizetype beyond = index.versions.size() - m_limits.versionsPerFile;
-    if (beyond > 0)
-        dropVersions(folder, index, index.versions.first(beyond));
-    dropOldestBeyondTotal();
+    removeDropped(files.constFirst());
+    for (qsizetype i = 1; i < files.size(); ++i) {
+        if (!files[i].dropped.isEmpty() && writeHistoryIndex(files[i].folder, files[i].index))
+            removeDropped(files[i]);
+    }
     return true;
-}
-
-void FileHistory::dropOldestBeyondTotal()
-{
-    struct FileEntry {
-        QString folder;
-        Index index;
-        QList<KeptVersion> dropped;
-    };
-    QList<FileEntry> files;
-    qint64 total = 0;
-    const QStringList folders = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& name : folders) {
-        const QString folder = m_folder + QLatin1Char('/') + name;
-        if (const std::optional<Index> index = readIndex(folder)) {
-            for (const KeptVersion& kept : index->versions)
-                total += kept.version.size;
-            files.append({folder, *index, {}});
-        }
-    }
-    if (total <= m_limits.totalBytes)
-        return;
-
-    struct Candidate {
-        QDateTime kept;
-        qsizetype file;
-        qsizetype version;
-    };
-    QList<Candidate> candidates;
-    for (qsizetype file = 0; file < files.size(); ++file)
-        for (qsizetype version = 0; version < files[file].index.versions.size(); ++version)
-            candidates.append({files[file].index.versions[version].kept, file, version});
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.kept < b.kept; });
-    for (const Candidate& candidate : candidates) {
-        if (total <= m_limits.totalBytes)
-            break;
-        FileEntry& entry = files[candidate.file];
-        const KeptVersion& kept = entry.index.versions[candidate.version];
-        entry.dropped.append(kept);
-        total -= kept.version.size;
-    }
-    for (FileEntry& entry : files)
-        dropVersions(entry.folder, entry.index, entry.dropped);
 }
 
 QList<FileVersion> FileHistory::versions(const QString& path) const
 {
     const QString key = keyOf(path);
-    const std::optional<Index> index = readIndex(folderFor(key));
+    const std::optional<HistoryIndex> index = readHistoryIndex(folderFor(key), key);
     QList<FileVersion> newestFirst;
-    if (!index || index->path != key)
+    if (!index)
         return newestFirst;
     for (auto it = index->versions.crbegin(); it != index->versions.crend(); ++it)
         newestFirst.append(it->version);
@@ -259,4 +216,34 @@ std::optional<QByteArray> FileHistory::read(const QString& path, const QString& 
     if (!listed)
         return std::nullopt;
     return readBytes(folderFor(keyOf(path)) + QLatin1Char('/') + id);
+}
+
+bool FileHistory::isShortOfRoom(const QString& path) const
+{
+    const QString key = keyOf(path);
+    const std::optional<HistoryIndex> index = readHistoryIndex(folderFor(key), key);
+    return index && index->shortOfRoom;
+}
+
+void FileHistory::followRename(const QString& from, const QString& to)
+{
+    const QString oldKey = keyOf(from);
+    const QString newKey = keyOf(to);
+    if (oldKey == newKey)
+        return;
+    const QString renamedFile = folderFor(oldKey);
+    const QStringList names = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString folder = m_folder + QLatin1Char('/') + name;
+        std::optional<HistoryIndex> index =
+            readHistoryIndex(folder, folder == renamedFile ? oldKey : QString());
+        if (!index || !(index->path == oldKey || index->path.startsWith(oldKey + QLatin1Char('/'))))
+            continue;
+        index->path = newKey + index->path.mid(oldKey.size());
+        const QString moved = folderFor(index->path);
+        // Versions kept under the new path were of a file that is no longer there.
+        QDir(moved).removeRecursively();
+        if (QDir().rename(folder, moved))
+            writeHistoryIndex(moved, *index);
+    }
 }

@@ -21,8 +21,13 @@ struct FileVersion {
 // Each file has a folder of its own under the history folder, named by a hash of the file's
 // path, with its versions and an index (the file's path, and each version's times and size).
 // Every instance works on what is on disk, so versions outlive the program. The history only
-// ever reads the user's file; when it cannot keep a version, no version is kept and nothing
-// else changes.
+// ever reads the user's file; when it cannot keep a version, no version is kept and none
+// is dropped.
+//
+// One large file must not cost every other file its versions: when the history is full, the
+// room comes from files holding more than a fair share of it (the total shared out among the
+// files with versions), the file being saved first. A file too large for more keeps fewer
+// versions, or none, and isShortOfRoom() says so.
 class FileHistory
 {
 public:
@@ -40,10 +45,9 @@ public:
     QString folder() const { return m_folder; }
 
     // Keeps the file's current bytes as its newest version, dropping the oldest versions
-    // beyond the limits (the total across all files). Nothing is added when the newest
-    // version already holds these bytes. False when nothing could be kept: no such file, it
-    // cannot be read, it is larger than the whole history may be, or the history cannot be
-    // written.
+    // beyond the limits. Nothing is added when the newest version already holds these bytes.
+    // False when nothing could be kept: no such file, it cannot be read, it is larger than a
+    // fair share and the other files leave no room for it, or the history cannot be written.
     bool keepVersion(const QString& path);
 
     // Newest first.
@@ -51,9 +55,16 @@ public:
 
     std::optional<QByteArray> read(const QString& path, const QString& id) const;
 
+    // True when the file keeps fewer versions than it could (perhaps none) because it is too
+    // large for more in the room the history has.
+    bool isShortOfRoom(const QString& path) const;
+
+    // The item at `from`, a file or a folder, has been renamed to `to`: the versions of the
+    // file, or of every file under the folder, are theirs under the new path.
+    void followRename(const QString& from, const QString& to);
+
 private:
     QString folderFor(const QString& key) const;
-    void dropOldestBeyondTotal();
 
     QString m_folder;
     Limits m_limits;

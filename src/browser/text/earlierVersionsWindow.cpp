@@ -51,6 +51,22 @@ QString sizeText(qint64 bytes, const QLocale& locale)
     return locale.toString(size, 'f', 1) + QLatin1Char(' ') + unit;
 }
 
+// What the list holds; a file kept short of versions for want of room says so.
+QString listHeading(const QString& fileName, qsizetype count, bool shortOfRoom)
+{
+    const QString name = QStringLiteral("\u201C%1\u201D").arg(fileName);
+    if (!shortOfRoom)
+        return count == 0 ? QStringLiteral("No earlier versions of this file.")
+                          : QStringLiteral("Earlier versions of %1, newest first:").arg(name);
+    if (count == 0)
+        return QStringLiteral("No earlier versions of %1 are kept: it is too large.").arg(name);
+    if (count == 1)
+        return QStringLiteral("Only the latest version of %1 is kept: it is too large for more.")
+            .arg(name);
+    return QStringLiteral("Only the latest %1 versions of %2 are kept: it is too large for more.")
+        .arg(QString::number(count), name);
+}
+
 } // namespace
 
 earlierVersionsWindow::earlierVersionsWindow(const QString& path, const QString& currentText,
@@ -61,11 +77,8 @@ earlierVersionsWindow::earlierVersionsWindow(const QString& path, const QString&
     setWindowModality(Qt::WindowModal);
     resize(900, 560);
 
-    const QString fileName = QFileInfo(path).fileName();
     QLabel* listLabel = label(
-        m_versions.isEmpty()
-            ? QStringLiteral("No earlier versions of this file.")
-            : QStringLiteral("Earlier versions of \u201C%1\u201D, newest first:").arg(fileName),
+        listHeading(QFileInfo(path).fileName(), m_versions.size(), history.isShortOfRoom(path)),
         this);
     m_versionList = new QListWidget(this);
     m_versionList->setAccessibleName(QStringLiteral("Earlier versions"));
