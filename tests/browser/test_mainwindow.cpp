@@ -113,7 +113,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, ui.window->Menus->FileQuit, &QAction::trigger);
         QCoreApplication::exec();
         QCOMPARE(fileContents(prefsDictionary::preferencesFilePath()),
-                 QByteArray("\0\0\0\0\0\0\0\1", 8));
+                 QByteArray("\0\0\0\0\0\0\0\1\1", 9));
         const QString line =
             QString::fromUtf8(fileContents(smartWindowsGlobals::windowDataFilePath()));
         QCOMPARE(
