@@ -68,7 +68,9 @@ prefsWindow::prefsWindow(QWidget* parent) : QDialog(parent)
     setAccessibleName(QStringLiteral("Preferences"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal: every choice applies at once, so nothing is gained by holding the rest of the
+    // program back, and the Help menu stays at hand while the user chooses.
+    setWindowModality(Qt::NonModal);
     setFixedSize(391, 522);
 
     for (int row = 0; row < int(kRows.size()); ++row)

@@ -25,7 +25,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
-    void menu_opensOneModalWindowOfTheDesignedLayout();
+    void menu_opensOneWindowOfTheDesignedLayout();
     void rows_showTheEditorsInForce();
     void select_takesEffectAtOnceAndReachesTheFileAtQuit_data();
     void select_takesEffectAtOnceAndReachesTheFileAtQuit();
@@ -91,7 +91,7 @@ QStringList TestPrefsWindow::fieldTexts(const prefsWindow* window) const
     return texts;
 }
 
-void TestPrefsWindow::menu_opensOneModalWindowOfTheDesignedLayout()
+void TestPrefsWindow::menu_opensOneWindowOfTheDesignedLayout()
 {
     QApplication::setActiveWindow(m_app->window);
     QVERIFY(QTest::qWaitForWindowActive(m_app->window));
@@ -102,7 +102,9 @@ void TestPrefsWindow::menu_opensOneModalWindowOfTheDesignedLayout()
     QCOMPARE(window->windowTitle(), QStringLiteral("Preferences"));
     QCOMPARE(window->size(), QSize(391, 522));
     QCOMPARE(window->minimumSize(), window->maximumSize());
-    QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+    // The main window and its menus stay usable while the Preferences are open.
+    QCOMPARE(window->windowModality(), Qt::NonModal);
+    QVERIFY(window->isWindow());
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
 
     QStringList labels;
