@@ -7,9 +7,10 @@ namespace
 // A chunk-size line is a few hex digits and perhaps an extension; nothing honest is longer.
 constexpr qsizetype maximumChunkLine = 256;
 
+// An interim answer, after which the real one follows. 101 is none: the connection would go on
+// in another protocol.
 bool isInterim(int status)
 {
-    // 101 would switch the connection to another protocol: not an answer this reader takes.
     return status >= 100 && status < 200 && status != 101;
 }
 
@@ -134,6 +135,8 @@ bool HttpResponseReader::takeHead(const QByteArray& head)
 
 bool HttpResponseReader::chooseFraming()
 {
+    if (m_status < 200)
+        return false; // the connection would go on in another protocol
     if (m_status == 204 || m_status == 304) {
         m_state = State::Done;
         return true;
@@ -229,7 +232,8 @@ void HttpResponseReader::readChunked(const QByteArray& bytes, qsizetype from)
 
 bool HttpResponseReader::takeChunkSize(const QByteArray& line)
 {
-    const QByteArray digits = line.left(line.indexOf(';')).trimmed();
+    const qsizetype extension = line.indexOf(';');
+    const QByteArray digits = (extension < 0 ? line : line.left(extension)).trimmed();
     if (digits.isEmpty() || digits.size() > 8)
         return false;
     qsizetype size = 0;
