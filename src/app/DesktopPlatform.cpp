@@ -22,8 +22,11 @@ QString DesktopPlatform::chooseFolder(QWidget* parent, const FolderRequest& requ
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
     dialog.setAccessibleName(request.title);
-    if (!request.prompt.isEmpty())
-        dialog.setWindowTitle(request.prompt);
+    // The window keeps its title; the prompt says what to choose, beside the folder's name.
+    if (!request.prompt.isEmpty()) {
+        dialog.setLabelText(QFileDialog::FileName, request.prompt);
+        dialog.setAccessibleDescription(request.prompt);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();

@@ -48,9 +48,9 @@ public:
     };
 
     struct FolderRequest {
-        QString title;
+        QString title; // the chooser window's title
         QString actionCaption;
-        QString prompt;
+        QString prompt;      // what to choose, shown inside the chooser
         QString startFolder; // empty: wherever the platform puts it
     };
 

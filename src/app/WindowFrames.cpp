@@ -1,8 +1,9 @@
 #include "app/WindowFrames.h"
 
+#include "browser/text/TextFileSaver.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace smartWindowsGlobals
@@ -28,17 +29,16 @@ QString windowDataFilePath()
 
 void saveWindowSpecs()
 {
-    const QString path = windowDataFilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
+    QByteArray lines;
     for (const windowSpecsClass& specs : std::as_const(windowSpecs)) {
         const QString line = windowDataLine(specs);
         if (!line.isEmpty())
-            file.write(line.toUtf8() + '\n');
+            lines += line.toUtf8() + '\n';
     }
-    file.commit();
+    const QString path = windowDataFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // A write that fails (a full disk) leaves the earlier file as it was.
+    saveFileAtomically(path, lines);
 }
 
 } // namespace smartWindowsGlobals

@@ -25,7 +25,8 @@ QString windowDataLine(const windowSpecsClass& specs);
 // "Vellumary_WindowData" in the user's configuration folder.
 QString windowDataFilePath();
 
-// Writes every record to the window data file, replacing its content.
+// Writes every record to the window data file, replacing its content; when the new content
+// cannot be written whole, the old file stays as it was.
 void saveWindowSpecs();
 
 } // namespace smartWindowsGlobals

@@ -195,7 +195,8 @@ void Window1::Open()
                           Toolbar11->EditText, Toolbar11->EditImage, Toolbar11->Replace})
         item->setEnabled(false);
     Event_EnableMenuItems();
-    VersionCheck::doVersionCheck(this);
+    if (prefsDictionary::prefsDict.checkForNewVersions)
+        VersionCheck::doVersionCheck(this);
 }
 
 void Window1::Timer1_Action()

@@ -30,6 +30,8 @@ Preferences decodePreferences(const QByteArray& bytes)
     }
     if (at < bytes.size())
         preferences.allowEdit = bytes.at(at) != 0;
+    if (at + 1 < bytes.size())
+        preferences.checkForNewVersions = bytes.at(at + 1) != 0;
     return preferences;
 }
 
@@ -49,5 +51,6 @@ QByteArray encodePreferences(const Preferences& preferences)
         bytes.append(text);
     }
     bytes.append(preferences.allowEdit ? '\1' : '\0');
+    bytes.append(preferences.checkForNewVersions ? '\1' : '\0');
     return bytes;
 }

@@ -4,7 +4,8 @@
 #include <QString>
 
 // The settings kept in "Vellumary Preferences": seven application paths, each written as one
-// length byte and its UTF-8 bytes, then one flag byte.
+// length byte and its UTF-8 bytes, then one flag byte for allowEdit and one for
+// checkForNewVersions. Files written before that last flag existed end after allowEdit.
 struct Preferences {
     QString gPreviewLocation;
     QString gDefaultImageAppPath;
@@ -14,6 +15,8 @@ struct Preferences {
     QString gHtmlEditorPath;
     QString gJavaEditorPath;
     bool allowEdit = true;
+    // Whether the maker's site is asked for a newer version when the main window opens.
+    bool checkForNewVersions = true;
 
     bool operator==(const Preferences&) const = default;
 };

@@ -1,8 +1,10 @@
 #include "prefs/prefsDictionary.h"
 
+#include "browser/text/TextFileSaver.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace prefsDictionary
@@ -24,11 +26,8 @@ void savePreferences()
 {
     const QString path = preferencesFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(encodePreferences(prefsDict));
-    file.commit();
+    // A write that fails (a full disk) leaves the earlier file as it was.
+    saveFileAtomically(path, encodePreferences(prefsDict));
 }
 
 } // namespace prefsDictionary

@@ -14,7 +14,8 @@ QString preferencesFilePath();
 // Loads the file into prefsDict; a missing or unreadable file gives the defaults.
 void getPreferences();
 
-// Writes prefsDict to the file, replacing it in one step.
+// Writes prefsDict to the file, replacing it in one step; when the new content cannot be
+// written whole, the old file stays as it was.
 void savePreferences();
 
 } // namespace prefsDictionary

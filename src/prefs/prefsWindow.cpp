@@ -7,7 +7,9 @@
 #include "prefs/EditorDiscovery.h"
 #include "prefs/IconCanvas.h"
 #include "prefs/prefsDictionary.h"
+#include "update/StartVersionCheck.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -66,8 +68,10 @@ prefsWindow::prefsWindow(QWidget* parent) : QDialog(parent)
     setAccessibleName(QStringLiteral("Preferences"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setWindowModality(Qt::ApplicationModal);
-    setFixedSize(391, 482);
+    // Not modal: every choice applies at once, so nothing is gained by holding the rest of the
+    // program back, and the Help menu stays at hand while the user chooses.
+    setWindowModality(Qt::NonModal);
+    setFixedSize(391, 522);
 
     for (int row = 0; row < int(kRows.size()); ++row)
         buildRow(row);
@@ -79,10 +83,25 @@ prefsWindow::prefsWindow(QWidget* parent) : QDialog(parent)
     Separator1->setFrameShadow(QFrame::Sunken);
     Separator1->setGeometry(50, 161, 291, 1);
 
+    Separator2 = new QFrame(this);
+    Separator2->setObjectName(QStringLiteral("Separator2"));
+    Separator2->setAccessibleName(QStringLiteral("Separator"));
+    Separator2->setFrameShape(QFrame::HLine);
+    Separator2->setFrameShadow(QFrame::Sunken);
+    Separator2->setGeometry(50, 440, 291, 1);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Check for new versions when Vellumary starts"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setAccessibleName(CheckBox1->text());
+    CheckBox1->setGeometry(34, 452, 327, 20);
+    // A build without the version check has nothing for the setting to switch.
+    CheckBox1->setVisible(VersionCheck::isBuiltIn());
+    connect(CheckBox1, &QCheckBox::toggled, this, &prefsWindow::CheckBox1_Action);
+
     PushButton2 = new QPushButton(QStringLiteral("OK"), this);
     PushButton2->setObjectName(QStringLiteral("PushButton2"));
     PushButton2->setAccessibleName(QStringLiteral("OK"));
-    PushButton2->setGeometry(281, 442, 80, 20);
+    PushButton2->setGeometry(281, 482, 80, 20);
     PushButton2->setDefault(true);
     // Every choice is already in force: OK only closes.
     connect(PushButton2, &QPushButton::clicked, this, &QDialog::accept);
@@ -133,6 +152,12 @@ void prefsWindow::Event_Open()
 {
     for (int row = 0; row < int(kRows.size()); ++row)
         showRow(row);
+    CheckBox1->setChecked(prefsDictionary::prefsDict.checkForNewVersions);
+}
+
+void prefsWindow::CheckBox1_Action(bool checked)
+{
+    prefsDictionary::prefsDict.checkForNewVersions = checked;
 }
 
 void prefsWindow::showRow(int row)

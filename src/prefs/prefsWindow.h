@@ -5,14 +5,16 @@
 #include <array>
 
 class IconCanvas;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The Preferences window: the editor application for each item kind, each row showing the
-// application in force and a Select button to choose another. A choice takes effect at once;
-// the preferences file gets it when the program quits.
+// application in force and a Select button to choose another, and whether to look for a newer
+// version at start. A choice takes effect at once; the preferences file gets it when the
+// program quits.
 class prefsWindow : public QDialog
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ public:
         QPushButton* select;
     };
     const std::array<Row, 6>& rows() const { return m_rows; }
+    QCheckBox* CheckBox1;     // "Check for new versions when Vellumary starts"
     QPushButton* PushButton2; // "OK"
 
 private:
@@ -37,6 +40,7 @@ private:
     void PushButton5_Action() { chooseEditor(3); }
     void PushButton4_Action() { chooseEditor(4); }
     void PushButton6_Action() { chooseEditor(5); }
+    void CheckBox1_Action(bool checked);
 
     void buildRow(int row);
     void chooseEditor(int row);
@@ -46,4 +50,5 @@ private:
 
     std::array<Row, 6> m_rows{};
     QFrame* Separator1 = nullptr;
+    QFrame* Separator2 = nullptr;
 };

@@ -1,11 +1,15 @@
 #include "MainWindowFixture.h"
 #include "app/aboutWindow.h"
 #include "browser/MenuBar1.h"
+#include "prefs/prefsWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace
 {
@@ -21,6 +25,21 @@ QList<aboutWindow*> shownAboutBoxes()
     return shown;
 }
 
+// Clicks the menu's title in the main window's menu bar, then the item in the menu that opens,
+// as the user does: the clicks go through the windowing system, which holds them back from a
+// window that another one blocks. False when the menu did not open.
+bool chooseFromMenuBar(Window1* window, QMenu* menu, QAction* item)
+{
+    MenuBar1* bar = window->Menus;
+    const QPoint title = bar->mapTo(window, bar->actionGeometry(menu->menuAction()).center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, title);
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+        return false;
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
+                      menu->actionGeometry(item).center());
+    return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
+}
+
 } // namespace
 
 class AboutBoxTest : public QObject
@@ -30,6 +49,7 @@ private Q_SLOTS:
     void aboutBoxOpensOnceWithItsTexts();
     void aboutBoxOpensAgainAfterClosing();
     void usersGuideOpensTheGuideAddress();
+    void helpMenuWorksWhilePreferencesAreOpen();
 };
 
 void AboutBoxTest::aboutBoxOpensOnceWithItsTexts()
@@ -92,6 +112,29 @@ void AboutBoxTest::usersGuideOpensTheGuideAddress()
     const QUrl guide(QStringLiteral(VELLUMARY_MAKER_SITE "/VellumaryGuide"));
     QCOMPARE(ui.platform.openedUrls, (QList<QUrl>{guide, guide}));
     QVERIFY(ui.platform.messages.isEmpty());
+}
+
+void AboutBoxTest::helpMenuWorksWhilePreferencesAreOpen()
+{
+    MainWindowFixture ui;
+    QVERIFY(QTest::qWaitForWindowActive(ui.window));
+    QTest::keyClick(ui.window, Qt::Key_Comma, Qt::ControlModifier);
+    QPointer<prefsWindow> preferences = ui.window->findChild<prefsWindow*>();
+    QVERIFY(preferences);
+    QVERIFY(QTest::qWaitForWindowExposed(preferences));
+
+    MenuBar1* menus = ui.window->Menus;
+    QVERIFY(chooseFromMenuBar(ui.window, menus->HelpMenu, menus->HelpUsersGuide));
+    const QUrl guide(QStringLiteral(VELLUMARY_MAKER_SITE "/VellumaryGuide"));
+    QCOMPARE(ui.platform.openedUrls, QList<QUrl>{guide});
+
+    QVERIFY(chooseFromMenuBar(ui.window, menus->HelpMenu, menus->FileAboutVellumary));
+    QCOMPARE(shownAboutBoxes().size(), 1);
+    // The Preferences stay open, as they were, and still take the user's clicks.
+    QVERIFY(preferences && preferences->isVisible());
+    QTest::mouseClick(preferences->windowHandle(), Qt::LeftButton, {},
+                      preferences->PushButton2->geometry().center());
+    QTRY_VERIFY(!preferences);
 }
 
 QTEST_MAIN(AboutBoxTest)

@@ -1,3 +1,4 @@
+#include "DiskFullAfter.h"
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
 #include "app/Pictures.h"
@@ -113,12 +114,42 @@ private Q_SLOTS:
         QTimer::singleShot(0, ui.window->Menus->FileQuit, &QAction::trigger);
         QCoreApplication::exec();
         QCOMPARE(fileContents(prefsDictionary::preferencesFilePath()),
-                 QByteArray("\0\0\0\0\0\0\0\1", 8));
+                 QByteArray("\0\0\0\0\0\0\0\1\1", 9));
         const QString line =
             QString::fromUtf8(fileContents(smartWindowsGlobals::windowDataFilePath()));
         QCOMPARE(
             line,
             QStringLiteral("Vellumary;%1;%2;900;529\n").arg(ui.window->x()).arg(ui.window->y()));
+    }
+
+    void quitOnFullDisk_keepsTheOldSettingsFiles()
+    {
+        const QByteArray oldPreferences("\0\0\3/ed\0\0\0\0\1\1", 12);
+        const QByteArray oldWindowData("Vellumary;1;2;900;529\n");
+        for (const auto& [path, bytes] :
+             {std::pair{prefsDictionary::preferencesFilePath(), oldPreferences},
+              std::pair{smartWindowsGlobals::windowDataFilePath(), oldWindowData}}) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+
+        MainWindowFixture ui;
+        prefsDictionary::prefsDict.gCssEditorPath = QStringLiteral("/usr/bin/css-editor");
+        ui.window->move(40, 30);
+        {
+            // Room for a few bytes of each new file, not for all of them.
+            DiskFullAfter full(4);
+            QTimer::singleShot(0, ui.window->Menus->FileQuit, &QAction::trigger);
+            QCoreApplication::exec();
+        }
+        QCOMPARE(fileContents(prefsDictionary::preferencesFilePath()), oldPreferences);
+        QCOMPARE(fileContents(smartWindowsGlobals::windowDataFilePath()), oldWindowData);
+        const QStringList left = QFileInfo(prefsDictionary::preferencesFilePath())
+                                     .dir()
+                                     .entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, (QStringList{"Vellumary Preferences", "Vellumary_WindowData"}));
     }
 
     void listing_skipsDotFilesAndKeepsEachRowsPath()

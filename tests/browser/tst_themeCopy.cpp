@@ -1,10 +1,12 @@
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
+#include "app/DesktopPlatform.h"
 #include "browser/FileLister.h"
 #include "browser/MenuBar1.h"
 
 #include "browser/text/CodeArea.h"
 #include <QAction>
+#include <QFileDialog>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -91,6 +93,49 @@ private Q_SLOTS:
         QCOMPARE(entries(desktop.path()), QStringList{name});
         QCOMPARE(treeListing(QDir(desktop.path()).filePath(name)), treeListing(theme.path()));
         QVERIFY(ui.platform.messages.isEmpty());
+    }
+
+    // The desktop's own folder chooser, as the user sees it: its window title, the prompt
+    // beside the folder name, and the caption of its action button.
+    void folderChooser_showsItsTitleAndPrompt_data()
+    {
+        QTest::addColumn<QString>("toolbarItem");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("prompt");
+
+        QTest::addRow("Save As") << "Saveas"
+                                 << "Save Theme As"
+                                 << "Select Location";
+        QTest::addRow("Open") << "Openbtn"
+                              << "Select"
+                              << "Select a theme folder";
+    }
+
+    void folderChooser_showsItsTitleAndPrompt()
+    {
+        QFETCH(QString, toolbarItem);
+        QFETCH(QString, title);
+        QFETCH(QString, prompt);
+        TestTheme theme;
+        fill(theme);
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        Platform::install(std::make_unique<DesktopPlatform>());
+        auto scriptedAgain = qScopeGuard([] { ScriptedPlatform::install(); });
+
+        QStringList shown; // title, prompt, action caption
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&shown] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!chooser)
+                return;
+            shown = QStringList{chooser->windowTitle(), chooser->labelText(QFileDialog::FileName),
+                                chooser->labelText(QFileDialog::Accept)};
+            chooser->reject();
+        });
+        poll.start(10);
+        ui.clickToolbar(toolbarItem);
+        QCOMPARE(shown, (QStringList{title, prompt, QStringLiteral("Select")}));
     }
 
     void themeCopy_intoItself_isRefused_data()

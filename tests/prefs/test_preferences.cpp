@@ -9,16 +9,17 @@ class TestPreferences : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void firstRun_writesEightBytes()
+    void firstRun_writesNineBytes()
     {
         QFile::remove(prefsDictionary::preferencesFilePath());
         prefsDictionary::getPreferences();
         QCOMPARE(prefsDictionary::prefsDict, Preferences{});
         QVERIFY(prefsDictionary::prefsDict.allowEdit);
+        QVERIFY(prefsDictionary::prefsDict.checkForNewVersions);
         prefsDictionary::savePreferences();
         QFile file(prefsDictionary::preferencesFilePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("\0\0\0\0\0\0\0\1", 8));
+        QCOMPARE(file.readAll(), QByteArray("\0\0\0\0\0\0\0\1\1", 9));
         QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("Vellumary Preferences"));
     }
 
@@ -38,11 +39,11 @@ private Q_SLOTS:
         QCOMPARE(prefsDictionary::prefsDict, saved);
 
         const QByteArray bytes = encodePreferences(saved);
-        QCOMPARE(bytes.size(), 8 + 2 * saved.gPreviewLocation.toUtf8().size() +
+        QCOMPARE(bytes.size(), 9 + 2 * saved.gPreviewLocation.toUtf8().size() +
                                    saved.gTextEditorPath.toUtf8().size() +
                                    saved.gCssEditorPath.toUtf8().size() +
                                    saved.gJavaEditorPath.toUtf8().size());
-        QCOMPARE(bytes.back(), '\0');
+        QCOMPARE(bytes.at(bytes.size() - 2), '\0'); // allowEdit, before the version check's flag
     }
 
     void damagedFile_givesDefaultsForMissingFields_data()
@@ -79,6 +80,39 @@ private Q_SLOTS:
         QCOMPARE(prefsDictionary::prefsDict.gPreviewLocation, previewLocation);
         QCOMPARE(prefsDictionary::prefsDict.gTextEditorPath, textEditor);
         QCOMPARE(prefsDictionary::prefsDict.allowEdit, allowEdit);
+    }
+
+    void versionCheckSetting_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("checkForNewVersions");
+        QTest::addRow("older file, without the setting")
+            << QByteArray("\0\0\3/ed\0\0\0\0\0", 11) << true;
+        QTest::addRow("on") << QByteArray("\0\0\3/ed\0\0\0\0\0\1", 12) << true;
+        QTest::addRow("off") << QByteArray("\0\0\3/ed\0\0\0\0\0\0", 12) << false;
+    }
+
+    void versionCheckSetting()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, checkForNewVersions);
+        QFile file(prefsDictionary::preferencesFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        prefsDictionary::getPreferences();
+        QCOMPARE(prefsDictionary::prefsDict.gTextEditorPath, QStringLiteral("/ed"));
+        QCOMPARE(prefsDictionary::prefsDict.allowEdit, false);
+        QCOMPARE(prefsDictionary::prefsDict.checkForNewVersions, checkForNewVersions);
+
+        // Saved and loaded again, the setting comes back, after the allowEdit byte.
+        prefsDictionary::prefsDict.checkForNewVersions = !checkForNewVersions;
+        prefsDictionary::savePreferences();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes.left(11) + (checkForNewVersions ? '\0' : '\1'));
+        file.close();
+        prefsDictionary::getPreferences();
+        QCOMPARE(prefsDictionary::prefsDict.checkForNewVersions, !checkForNewVersions);
     }
 
     void pathLongerThan255Bytes_isSavedEmptySoTheFileStaysReadable()

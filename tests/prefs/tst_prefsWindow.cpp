@@ -6,9 +6,11 @@
 #include "prefs/IconCanvas.h"
 #include "prefs/prefsDictionary.h"
 #include "prefs/prefsWindow.h"
+#include "update/StartVersionCheck.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,12 +25,13 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
-    void menu_opensOneModalWindowOfTheDesignedLayout();
+    void menu_opensOneWindowOfTheDesignedLayout();
     void rows_showTheEditorsInForce();
     void select_takesEffectAtOnceAndReachesTheFileAtQuit_data();
     void select_takesEffectAtOnceAndReachesTheFileAtQuit();
     void select_cancelledOrRefused_changesNothing_data();
     void select_cancelledOrRefused_changesNothing();
+    void versionCheckBox_takesEffectAtOnceAndReachesTheFileAtQuit();
 
 private:
     prefsWindow* openPreferences();
@@ -88,7 +91,7 @@ QStringList TestPrefsWindow::fieldTexts(const prefsWindow* window) const
     return texts;
 }
 
-void TestPrefsWindow::menu_opensOneModalWindowOfTheDesignedLayout()
+void TestPrefsWindow::menu_opensOneWindowOfTheDesignedLayout()
 {
     QApplication::setActiveWindow(m_app->window);
     QVERIFY(QTest::qWaitForWindowActive(m_app->window));
@@ -97,9 +100,11 @@ void TestPrefsWindow::menu_opensOneModalWindowOfTheDesignedLayout()
     QVERIFY(window);
     QCOMPARE(m_app->window->Menus->FilePreferences->text(), QStringLiteral("Preferences..."));
     QCOMPARE(window->windowTitle(), QStringLiteral("Preferences"));
-    QCOMPARE(window->size(), QSize(391, 482));
+    QCOMPARE(window->size(), QSize(391, 522));
     QCOMPARE(window->minimumSize(), window->maximumSize());
-    QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+    // The main window and its menus stay usable while the Preferences are open.
+    QCOMPARE(window->windowModality(), Qt::NonModal);
+    QVERIFY(window->isWindow());
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
 
     QStringList labels;
@@ -117,7 +122,7 @@ void TestPrefsWindow::menu_opensOneModalWindowOfTheDesignedLayout()
     QCOMPARE(labelNames, (QStringList{"StaticText1", "StaticText6", "StaticText2", "StaticText4",
                                       "StaticText3", "StaticText5"}));
     QCOMPARE(window->rows().at(4).field->geometry(), QRect(84, 336, 185, 22));
-    QCOMPARE(window->PushButton2->geometry(), QRect(281, 442, 80, 20));
+    QCOMPARE(window->PushButton2->geometry(), QRect(281, 482, 80, 20));
     QVERIFY(window->PushButton2->isDefault());
 
     // Asking again brings the same window forward.
@@ -258,6 +263,36 @@ void TestPrefsWindow::select_cancelledOrRefused_changesNothing()
     QCOMPARE(fieldTexts(window), shown);
     const QStringList expected = message.isEmpty() ? QStringList{} : QStringList{message, message};
     QCOMPARE(m_app->platform.messages, expected);
+}
+
+void TestPrefsWindow::versionCheckBox_takesEffectAtOnceAndReachesTheFileAtQuit()
+{
+    if (!VersionCheck::isBuiltIn())
+        QSKIP("The version check is left out of this build");
+    prefsWindow* window = openPreferences();
+    QVERIFY(window);
+    QCheckBox* box = window->CheckBox1;
+    const QString text = QStringLiteral("Check for new versions when Vellumary starts");
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->accessibleName(), text);
+    QVERIFY(box->isVisible());
+    QVERIFY(box->sizeHint().width() <= box->width());
+    QVERIFY(box->geometry().bottom() < window->PushButton2->geometry().top());
+    QVERIFY(box->isChecked()); // on when there is no preferences file
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    QVERIFY(!box->isChecked());
+    QCOMPARE(prefsDictionary::prefsDict.checkForNewVersions, false);
+
+    QTest::mouseClick(window->PushButton2, Qt::LeftButton);
+    QTRY_VERIFY(m_app->window->findChildren<prefsWindow*>().isEmpty());
+    window = openPreferences();
+    QVERIFY(!window->CheckBox1->isChecked());
+
+    m_app->app.Event_Close();
+    QFile file(prefsDictionary::preferencesFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(decodePreferences(file.readAll()).checkForNewVersions, false);
 }
 
 DESKTOP_SANDBOX_MAIN(TestPrefsWindow)

@@ -3,7 +3,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-// Makes every write past `bytes` fail in this process, as on a full disk.
+// Makes every write past `bytes` into a regular file fail in this process, as on a full disk,
+// for as long as it lives.
 class DiskFullAfter
 {
 public:

@@ -28,6 +28,11 @@ void LocalHttpServer::sendEndlessBody(const QString& path, const QByteArray& beg
     m_routes.insert(path, {Behaviour::EndlessBody, beginning});
 }
 
+void LocalHttpServer::sendEndlessHeaders(const QString& path)
+{
+    m_routes.insert(path, {Behaviour::EndlessHeaders, {}});
+}
+
 QByteArray LocalHttpServer::ok(const QByteArray& body)
 {
     return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
@@ -89,16 +94,35 @@ void LocalHttpServer::readRequest(QTcpSocket* client)
         bytesSent += client->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
                                    "Connection: close\r\n\r\n" +
                                    route->bytes);
-        connect(client, &QTcpSocket::bytesWritten, this, [this, client] { sendMore(client); });
-        sendMore(client);
+        connect(client, &QTcpSocket::bytesWritten, this,
+                [this, client] { sendMore(client, bodyChunk()); });
+        sendMore(client, bodyChunk());
+        break;
+    case Behaviour::EndlessHeaders:
+        bytesSent += client->write("HTTP/1.1 200 OK\r\n");
+        connect(client, &QTcpSocket::bytesWritten, this,
+                [this, client] { sendMore(client, headerChunk()); });
+        sendMore(client, headerChunk());
         break;
     }
 }
 
-void LocalHttpServer::sendMore(QTcpSocket* client)
+const QByteArray& LocalHttpServer::bodyChunk()
 {
-    // Keeps a little queued, so the body flows exactly as fast as the client reads it.
     static const QByteArray chunk(64 * 1024, 'x');
+    return chunk;
+}
+
+const QByteArray& LocalHttpServer::headerChunk()
+{
+    static const QByteArray chunk =
+        QByteArray("X-Padding: " + QByteArray(51, 'x') + "\r\n").repeated(1024);
+    return chunk;
+}
+
+void LocalHttpServer::sendMore(QTcpSocket* client, const QByteArray& chunk)
+{
+    // Keeps a little queued, so the bytes flow exactly as fast as the client reads them.
     while (client->state() == QAbstractSocket::ConnectedState &&
            client->bytesToWrite() < 2 * chunk.size() && bytesSent < endlessLimit)
         bytesSent += client->write(chunk);

@@ -18,9 +18,10 @@ class LocalHttpServer : public QObject
     Q_OBJECT
 public:
     enum class Behaviour {
-        Respond,     // writes the given bytes, then closes the connection
-        NeverAnswer, // reads the request and says nothing, ever
-        EndlessBody, // headers, then a body that goes on until the client hangs up
+        Respond,        // writes the given bytes, then closes the connection
+        NeverAnswer,    // reads the request and says nothing, ever
+        EndlessBody,    // headers, then a body that goes on until the client hangs up
+        EndlessHeaders, // a status line, then header lines that go on until the client hangs up
     };
 
     LocalHttpServer();
@@ -31,6 +32,8 @@ public:
     // The body begins with the given bytes and then goes on (up to a limit no client should
     // reach) as long as the client keeps reading.
     void sendEndlessBody(const QString& path, const QByteArray& beginning);
+    // "200 OK", then header lines without end (up to the same limit) as long as the client reads.
+    void sendEndlessHeaders(const QString& path);
 
     // "200 OK" with the body and its length.
     static QByteArray ok(const QByteArray& body);
@@ -48,7 +51,9 @@ private:
     };
     void accept();
     void readRequest(QTcpSocket* client);
-    void sendMore(QTcpSocket* client);
+    void sendMore(QTcpSocket* client, const QByteArray& chunk);
+    static const QByteArray& bodyChunk();
+    static const QByteArray& headerChunk(); // 64 KB of whole header lines
 
     QTcpServer m_server;
     QHash<QString, Route> m_routes;

@@ -1,10 +1,12 @@
 #include "LocalHttpServer.h"
 #include "MainWindowFixture.h"
+#include "prefs/prefsDictionary.h"
 #include "update/StartVersionCheck.h"
 #include "update/VersionCheck.h"
 #include "update/newVersionWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +43,26 @@ QByteArray padded(const QByteArray& text, qsizetype size)
     return text + QByteArray(size - text.size(), 'x');
 }
 
+// Ticks every 10 ms and keeps the longest wait the event loop made it suffer.
+class Heartbeat
+{
+public:
+    Heartbeat()
+    {
+        m_clock.start();
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        m_timer.start(10);
+    }
+    qint64 longestPauseMs() const { return std::max(m_longest, m_clock.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
 // A site where nothing listens.
 QUrl closedSite()
 {
@@ -62,6 +84,12 @@ private Q_SLOTS:
     void answerFromTheSite();
     void promptButtons_data();
     void promptButtons();
+    void endlessHeaders_giveUpWithinTheDeadlineWithoutPausingTheWindow();
+    void redirectChain_data();
+    void redirectChain();
+    void settingAtStart_data();
+    void settingAtStart();
+    void cleanup() { QFile::remove(prefsDictionary::preferencesFilePath()); }
 };
 
 void VersionCheckTest::openingTheMainWindowOffersANewerVersion()
@@ -222,6 +250,113 @@ void VersionCheckTest::promptButtons()
     const QList<QUrl> expected{
         QUrl(QStringLiteral("http://maker.example:8080/site/vellumary.zip"))};
     QCOMPARE(ui.platform.openedUrls, downloads ? expected : QList<QUrl>());
+}
+
+void VersionCheckTest::endlessHeaders_giveUpWithinTheDeadlineWithoutPausingTheWindow()
+{
+    if (!VersionCheck::isBuiltIn())
+        QSKIP("The version check is left out of this build");
+    LocalHttpServer server;
+    server.sendEndlessHeaders(versionInfoPath);
+    MainWindowFixture ui;
+    VersionCheck::setMakerSite(server.site());
+
+    const Heartbeat heartbeat;
+    QElapsedTimer clock;
+    clock.start();
+    constexpr auto deadline = 3s;
+    VersionCheck::doVersionCheck(ui.window, deadline);
+    QPointer<VersionCheckSocket> socket = ui.window->findChild<VersionCheckSocket*>();
+    QVERIFY(socket);
+    QTRY_VERIFY_WITH_TIMEOUT(!socket, 30000);
+    QVERIFY2(clock.elapsed() < std::chrono::milliseconds(deadline).count(),
+             qPrintable(QString::number(clock.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 30000);
+    QTest::qWait(200); // whatever the check left to be deleted later is gone too
+    QVERIFY2(heartbeat.longestPauseMs() < 100,
+             qPrintable(QString::number(heartbeat.longestPauseMs())));
+    // The check read no more than a few kilobytes of headers before it hung up: what the
+    // server got out meanwhile is only what the connection itself holds.
+    QVERIFY2(server.bytesSent < 1024 * 1024, qPrintable(QString::number(server.bytesSent)));
+    QVERIFY(!shownPrompt());
+}
+
+void VersionCheckTest::redirectChain_data()
+{
+    QTest::addColumn<int>("hops");
+    QTest::addColumn<bool>("prompted");
+
+    QTest::addRow("3 hops") << 3 << true;
+    QTest::addRow("5 hops") << 5 << true;
+    QTest::addRow("6 hops") << 6 << false;
+}
+
+void VersionCheckTest::redirectChain()
+{
+    QFETCH(int, hops);
+    QFETCH(bool, prompted);
+    if (!VersionCheck::isBuiltIn())
+        QSKIP("The version check is left out of this build");
+
+    LocalHttpServer server;
+    QStringList chain{versionInfoPath};
+    for (int hop = 1; hop < hops; ++hop)
+        chain.append(QStringLiteral("/hop%1/Vellumary.txt").arg(hop));
+    chain.append(QStringLiteral("/answer/Vellumary.txt"));
+    for (int hop = 0; hop < hops; ++hop) {
+        // Both forms of a location: on the same site as a whole address, and as a path.
+        QUrl next = server.site();
+        next.setPath(chain.at(hop + 1));
+        server.respond(chain.at(hop),
+                       redirectTo(hop % 2 ? chain.at(hop + 1).toUtf8() : next.toEncoded()));
+    }
+    server.respond(chain.last(), LocalHttpServer::ok("Vellumary\n1.0.1\n"));
+
+    MainWindowFixture ui;
+    VersionCheck::setMakerSite(server.site());
+    VersionCheck::doVersionCheck(ui.window, 5s);
+    QPointer<VersionCheckSocket> socket = ui.window->findChild<VersionCheckSocket*>();
+    QVERIFY(socket);
+    QTRY_VERIFY_WITH_TIMEOUT(!socket, 30000);
+
+    newVersionWindow* prompt = shownPrompt();
+    QCOMPARE(prompt != nullptr, prompted);
+    if (prompt)
+        QCOMPARE(prompt->StaticText1->text(), newerPrompt);
+    // Each address asked once; a sixth redirect is not followed.
+    QCOMPARE(server.requestedPaths, prompted ? chain : chain.mid(0, 6));
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 30000);
+}
+
+void VersionCheckTest::settingAtStart_data()
+{
+    QTest::addColumn<bool>("check");
+    QTest::addRow("on") << true;
+    QTest::addRow("off") << false;
+}
+
+void VersionCheckTest::settingAtStart()
+{
+    QFETCH(bool, check);
+    if (!VersionCheck::isBuiltIn())
+        QSKIP("The version check is left out of this build");
+    LocalHttpServer server;
+    server.respond(versionInfoPath, LocalHttpServer::ok("Vellumary\n2\n"));
+    prefsDictionary::prefsDict = Preferences{};
+    prefsDictionary::prefsDict.checkForNewVersions = check;
+    prefsDictionary::savePreferences();
+
+    MainWindowFixture ui(server.site());
+    QCOMPARE(prefsDictionary::prefsDict.checkForNewVersions, check);
+    if (check) {
+        QTRY_VERIFY_WITH_TIMEOUT(shownPrompt(), 30000);
+        QCOMPARE(server.requestedPaths, QStringList{versionInfoPath});
+        return;
+    }
+    QVERIFY(!ui.window->findChild<VersionCheckSocket*>());
+    QTest::qWait(500);
+    QCOMPARE(server.connectionsAccepted, 0);
+    QVERIFY(!shownPrompt());
 }
 
 QTEST_MAIN(VersionCheckTest)
