@@ -1,3 +1,4 @@
+#include "DiskFullAfter.h"
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
 #include "browser/FileLister.h"
@@ -14,38 +15,12 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace
 {
 QDateTime modified(const QString& path)
 {
     return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
 }
-
-// Makes every write past `bytes` fail in this process, as on a full disk.
-class DiskFullAfter
-{
-public:
-    explicit DiskFullAfter(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~DiskFullAfter()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 } // namespace
 
 class TestTextEditing : public QObject
