@@ -143,9 +143,9 @@ void DesktopPlatform::revealInFinder2(const QString& path)
     FileManager::showItem(path);
 }
 
-bool DesktopPlatform::trashItem(const QString& path)
+bool DesktopPlatform::trashItem(const QString& path, QString* reason)
 {
-    return FileManager::moveToTrash(path);
+    return FileManager::moveToTrash(path, reason);
 }
 
 bool DesktopPlatform::openFileWith(const QString& documentPath, const QString& applicationPath)

@@ -20,7 +20,7 @@ public:
     void followJob(QWidget* parent, const JobRequest& request, BackgroundJob& job) override;
 
     void revealInFinder2(const QString& path) override;
-    bool trashItem(const QString& path) override;
+    bool trashItem(const QString& path, QString* reason = nullptr) override;
     bool openFileWith(const QString& documentPath, const QString& applicationPath) override;
     bool openDocument(const QString& path) override;
     bool openUrl(const QUrl& url) override;

@@ -2,23 +2,24 @@
 
 #include "app/DescriptorWrites.h"
 #include "app/FileDescriptor.h"
+#include "app/ItemPath.h"
+#include "app/TrashFolders.h"
+#include "browser/GuardedRename.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
-#include <QDateTime>
-
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #undef signals
@@ -31,90 +32,80 @@ namespace FileManager
 namespace
 {
 
-// Creates every missing folder of the absolute path with mode 0700, as the freedesktop base
-// directory and Trash conventions ask for the user's data folder and the Trash. True when
-// the whole path is there as folders.
-bool makePrivateFolders(const QString& path)
+QString systemReason(int error)
 {
-    if (!QDir::isAbsolutePath(path))
-        return false;
-    QString folder;
-    for (const QString& part : QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        folder += QLatin1Char('/') + part;
-        const QByteArray native = QFile::encodeName(folder);
-        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return QFileInfo(path).isDir();
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The home Trash, where QFile::moveToTrash puts items from the home's file system: "Trash"
-// in the generic data folder ($XDG_DATA_HOME, else ~/.local/share).
-QString homeTrash()
+bool failed(QString* reason, int error)
 {
-    const QString dataFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return dataFolder.isEmpty() ? QString() : dataFolder + QStringLiteral("/Trash");
-}
-
-// Qt's Trash looks at what a link leads to and refuses a link that leads nowhere (or to itself),
-// so such a link is moved the way the desktop's Trash does it: an info file claimed under a
-// free name, then the link itself renamed into the Trash's files.
-bool moveBrokenLinkToTrash(const QString& path, const QString& trash)
-{
-    const QString name = QFileInfo(path).fileName();
-    const QByteArray original = QUrl::toPercentEncoding(
-        QFile::encodeName(QFileInfo(path).absoluteFilePath()), QByteArrayLiteral("/"));
-    const QByteArray info = "[Trash Info]\nPath=" + original + "\nDeletionDate=" +
-                            QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + "\n";
-    for (int copy = 1; copy < 1000; ++copy) {
-        const QString trashedName = copy == 1 ? name : QStringLiteral("%1.%2").arg(name).arg(copy);
-        const QByteArray infoPath =
-            QFile::encodeName(trash + QStringLiteral("/info/") + trashedName + ".trashinfo");
-        FileDescriptor file(
-            ::open(infoPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
-        if (!file.isOpen()) {
-            if (errno == EEXIST)
-                continue;
-            return false;
-        }
-        const bool written = writeAll(file.get(), info.constData(), info.size()) && file.close();
-        const QByteArray target =
-            QFile::encodeName(trash + QStringLiteral("/files/") + trashedName);
-        struct stat taken {
-        };
-        const bool nameTaken = ::lstat(target.constData(), &taken) == 0;
-        if (written && !nameTaken &&
-            ::rename(QFile::encodeName(path).constData(), target.constData()) == 0)
-            return true;
-        ::unlink(infoPath.constData());
-        if (!nameTaken)
-            return false;
-    }
+    if (reason)
+        *reason = systemReason(error);
     return false;
+}
+
+// The info file's text. Its path is kept as the file system spells it, escaped as in a URL
+// ('/' kept), so that no byte of a name (a '%', a line break) changes where the item goes back.
+QByteArray trashInfo(const QString& recordedPath)
+{
+    return "[Trash Info]\nPath=" +
+           QUrl::toPercentEncoding(QFile::encodeName(recordedPath), QByteArrayLiteral("/")) +
+           "\nDeletionDate=" +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8() +
+           "\n";
 }
 
 } // namespace
 
-bool moveToTrash(const QString& path)
+bool moveToTrash(const QString& path, QString* reason)
 {
-    // The Trash keeps an info file named after the item plus ".trashinfo" (and a counter when
-    // the name is taken); Qt keeps retrying when that name is too long for the file system,
-    // so such an item is refused here instead of freezing the program.
+    // The info file is named after the item plus ".trashinfo", and a counter when the name is
+    // taken; a name without room for both is refused.
     constexpr qsizetype kLongestTrashableName = 255 - int(sizeof(".trashinfo")) - 8;
-    if (QFile::encodeName(QFileInfo(path).fileName()).size() > kLongestTrashableName)
-        return false;
-    // Qt creates only the last folder of the home Trash; when the data folder above it is
-    // missing, it takes the working directory for the Trash and fills it with "files" and
-    // "info". So the whole Trash is made here first, and without it nothing is moved.
-    const QString trash = homeTrash();
-    if (trash.isEmpty() || !makePrivateFolders(trash + QStringLiteral("/files")) ||
-        !makePrivateFolders(trash + QStringLiteral("/info")))
-        return false;
     const QFileInfo item(path);
-    if (item.isSymLink() && !item.exists())
-        return moveBrokenLinkToTrash(path, trash);
-    return QFile::moveToTrash(path);
+    const QString name = item.fileName();
+    if (QFile::encodeName(name).size() > kLongestTrashableName)
+        return failed(reason, ENAMETOOLONG);
+    const QString folder = QFileInfo(item.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty() || name.isEmpty() || !ItemPath::isOnDisk(path))
+        return failed(reason, ENOENT);
+    const QString original = QDir(folder).filePath(name);
+    const TrashFolders::Trash trash = TrashFolders::trashFor(folder);
+    if (trash.folder.isEmpty())
+        return failed(reason, errno);
+    // A Trash at the top of a mount records where the item was relative to that top, so that
+    // it goes back wherever the disk is mounted next time.
+    const QByteArray info =
+        trashInfo(trash.top.isEmpty() ? original : QDir(trash.top).relativeFilePath(original));
+
+    for (int copy = 1; copy < 1000; ++copy) {
+        const QString trashedName = copy == 1 ? name : QStringLiteral("%1.%2").arg(name).arg(copy);
+        const QByteArray infoPath =
+            QFile::encodeName(trash.folder + QStringLiteral("/info/") + trashedName + ".trashinfo");
+        // Claimed under a free name, written whole and on the disk before the item moves: an
+        // item in the Trash without its info file could never be put back.
+        FileDescriptor file(::open(infoPath.constData(),
+                                   O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file.isOpen()) {
+            if (errno == EEXIST)
+                continue;
+            return failed(reason, errno);
+        }
+        if (!writeAll(file.get(), info.constData(), info.size()) || ::fsync(file.get()) != 0 ||
+            !file.close()) {
+            const int error = errno;
+            ::unlink(infoPath.constData());
+            return failed(reason, error);
+        }
+        if (renameWithoutReplacing(original,
+                                   trash.folder + QStringLiteral("/files/") + trashedName))
+            return true;
+        const int error = errno;
+        ::unlink(infoPath.constData());
+        if (error != EEXIST) // an item without an info file holds the name: try the next
+            return failed(reason, error);
+    }
+    return failed(reason, EEXIST);
 }
 
 namespace

@@ -7,8 +7,10 @@
 namespace FileManager
 {
 
-// Moves the item to the freedesktop Trash of the current user.
-bool moveToTrash(const QString& path);
+// Moves the item to the freedesktop Trash of the current user: the home Trash, or the one at
+// the top of the item's mount. False, with the system's reason, when it could not be moved;
+// then the item is where it was and the Trash is as it was.
+bool moveToTrash(const QString& path, QString* reason = nullptr);
 
 // Asks the file manager over D-Bus to show the item selected in its folder; when no file
 // manager answers, opens the containing folder in the default file manager.

@@ -18,4 +18,9 @@ bool isOnDisk(const QString& path)
     return item.exists() || item.isSymLink();
 }
 
+bool isHiddenName(QStringView name)
+{
+    return name.startsWith(u'.');
+}
+
 } // namespace ItemPath

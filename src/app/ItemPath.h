@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Rows hold item paths, and every command builds the item again from its row's path.
 namespace ItemPath
@@ -12,5 +13,10 @@ bool canBuild(const QString& path);
 // The item can be built and is on disk. A symbolic link counts as itself, even when the item
 // it leads to is gone, so that the link itself can still be revealed or trashed.
 bool isOnDisk(const QString& path);
+
+// Names beginning with "." are hidden. The theme tree shows no row for such an item, and the
+// search and the reference index leave it out with everything it holds (among them the file
+// system's Trash folders), so that every result leads to a row. Copies keep hidden items.
+bool isHiddenName(QStringView name);
 
 } // namespace ItemPath

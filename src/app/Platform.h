@@ -92,8 +92,9 @@ public:
     virtual void followJob(QWidget* parent, const JobRequest& request, BackgroundJob& job) = 0;
 
     virtual void revealInFinder2(const QString& path) = 0;
-    // Moves the item to the Trash; false when it could not be moved.
-    virtual bool trashItem(const QString& path) = 0;
+    // Moves the item to the Trash; false, with the reason when one is asked for, when it
+    // could not be moved.
+    virtual bool trashItem(const QString& path, QString* reason = nullptr) = 0;
     // Opens the document with an application: a desktop entry or an executable.
     virtual bool openFileWith(const QString& documentPath, const QString& applicationPath) = 0;
     // Opens the document in its default application.

@@ -1,6 +1,8 @@
 #include "browser/CopyWalk.h"
 
+#include "app/DescriptorWrites.h"
 #include "app/FileDescriptor.h"
+#include "app/TrashFolders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,6 +139,8 @@ private:
         if (target.get() < 0)
             return fail(sourcePath, errno);
         for (const std::string& entry : entryNames(source.get())) {
+            if (TrashFolders::isFileSystemTrash(source.get(), entry.c_str()))
+                continue;
             struct stat entryInfo {
             };
             const QString entryPath = joined(sourcePath, entry.c_str());
@@ -210,52 +214,82 @@ private:
             m_progress.bytesDone.fetch_add(size, std::memory_order_relaxed);
             return true;
         }
-        bool kernelCopies = m_kernelCopies.load(std::memory_order_relaxed);
-        for (;;) {
-            if (cancelledNow())
+        // Only the data is copied and the holes of a sparse file stay holes, as cp -a keeps
+        // them: a disk image with a few blocks written must not fill the disk.
+        off_t at = 0;
+        while (at < size) {
+            off_t data = ::lseek(in, at, SEEK_DATA);
+            off_t hole = data < 0 ? -1 : ::lseek(in, data, SEEK_HOLE);
+            if (data < 0 && errno == ENXIO)
+                break; // nothing but a hole up to the end
+            if (data < 0 || hole < 0) {
+                // A file system that cannot tell: all of it is data.
+                data = at;
+                hole = size;
+            }
+            const off_t end = std::min(hole, size);
+            const off_t reached = copyRange(in, out, data, end, sourcePath);
+            if (reached < 0)
                 return false;
+            if (reached < end) {
+                size = reached; // the file shrank while it was copied
+                break;
+            }
+            at = end;
+        }
+        // The hole at the end, if any, and the size.
+        if (::ftruncate(out, size) != 0)
+            return fail(sourcePath, errno);
+        return true;
+    }
+
+    // Copies the bytes from `from` up to `to`; where the copy ended (short of `to` when the
+    // file ended first), or -1 when it failed.
+    off_t copyRange(int in, int out, off_t from, off_t to, const QString& sourcePath)
+    {
+        bool kernelCopies = m_kernelCopies.load(std::memory_order_relaxed);
+        off_t at = from;
+        while (at < to) {
+            if (cancelledNow())
+                return -1;
+            const size_t wanted = size_t(std::min<off_t>(to - at, off_t(kChunk)));
             ssize_t copied = -1;
             if (kernelCopies) {
-                copied = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
+                loff_t inAt = at;
+                loff_t outAt = at;
+                copied = ::copy_file_range(in, &inAt, out, &outAt, wanted, 0);
                 if (copied < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
                                    errno == EOPNOTSUPP || errno == EBADF)) {
                     // Not between these file systems: copy through a buffer from here on.
-                    // Only the first call can say so, before any byte has moved.
                     kernelCopies = false;
                     m_kernelCopies.store(false, std::memory_order_relaxed);
                     continue;
                 }
             } else {
-                copied = copyThroughBuffer(in, out);
+                copied = copyThroughBuffer(in, out, at, wanted);
             }
             if (copied < 0) {
                 if (errno == EINTR)
                     continue;
-                return fail(sourcePath, errno);
+                fail(sourcePath, errno);
+                return -1;
             }
             if (copied == 0)
-                return true;
+                break;
+            at += copied;
             m_progress.bytesDone.fetch_add(copied, std::memory_order_relaxed);
         }
+        return at;
     }
 
-    ssize_t copyThroughBuffer(int in, int out)
+    ssize_t copyThroughBuffer(int in, int out, off_t at, size_t wanted)
     {
         if (m_buffer.empty())
             m_buffer.resize(size_t(1) << 20);
-        const ssize_t got = ::read(in, m_buffer.data(), m_buffer.size());
+        const ssize_t got = ::pread(in, m_buffer.data(), std::min(wanted, m_buffer.size()), at);
         if (got <= 0)
             return got;
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t now = ::write(out, m_buffer.data() + written, size_t(got - written));
-            if (now < 0) {
-                if (errno == EINTR)
-                    continue;
-                return -1;
-            }
-            written += now;
-        }
-        return got;
+        return writeAllAt(out, m_buffer.data(), got, at) ? got : -1;
     }
 
     Progress& m_progress;
@@ -278,7 +312,8 @@ qint64 countIn(int folder, const std::atomic<bool>& cancelled)
     while (const dirent* entry = ::readdir(dir)) {
         if (cancelled.load(std::memory_order_relaxed))
             break;
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0 ||
+            TrashFolders::isFileSystemTrash(folder, entry->d_name))
             continue;
         ++count;
         bool isFolder = entry->d_type == DT_DIR;
@@ -372,6 +407,48 @@ Result copyTree(const QString& source, const QString& target, Progress& progress
     walk.copyEntry(fromFolder.get(), from.name.constData(), resolved, toFolder.get(),
                    to.name.constData(), info);
     return walk.result();
+}
+
+bool liesWithin(const QString& path, const QString& folder)
+{
+    const auto same = [](const struct stat& a, const struct stat& b) {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    };
+    struct stat wanted {
+    };
+    struct stat item {
+    };
+    if (::stat(QFile::encodeName(folder).constData(), &wanted) != 0 ||
+        ::stat(QFile::encodeName(path).constData(), &item) != 0)
+        return false;
+    if (same(item, wanted))
+        return true;
+    if (!S_ISDIR(wanted.st_mode))
+        return false;
+    // A file is in the folder that holds it. The folders above are taken by "..", which leads
+    // where a folder really lies, not where the text of its path says.
+    const QString start = S_ISDIR(item.st_mode)
+                              ? path
+                              : QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath();
+    int at = ::open(QFile::encodeName(start).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    while (at >= 0) {
+        struct stat here {
+        };
+        struct stat above {
+        };
+        const int up = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const bool seen = ::fstat(at, &here) == 0;
+        const bool found = seen && same(here, wanted);
+        const bool atTop = up < 0 || ::fstat(up, &above) != 0 || same(above, here);
+        ::close(at);
+        if (found || !seen || atTop) {
+            if (up >= 0)
+                ::close(up);
+            return found;
+        }
+        at = up;
+    }
+    return false;
 }
 
 bool removeTree(const QString& path)

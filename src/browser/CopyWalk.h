@@ -6,10 +6,11 @@
 #include <functional>
 
 // The copy walk behind Save Copy of Theme and Save Item As. It copies exactly: bytes by the
-// kernel's own file copy, permission bits and modification times kept, hidden items included.
-// Links are copied as links and never followed, so a link to a folder above itself cannot
-// make the walk go on without end. Nothing existing is ever written to: every item is created
-// new, and an item already at a target makes the copy fail.
+// kernel's own file copy, the holes of sparse files kept, permission bits and modification
+// times kept, hidden items included. The file system's own Trash folders are not part of what
+// is copied (TrashFolders::isFileSystemTrash). Links are copied as links and never followed, so a
+// link to a folder above itself cannot make the walk go on without end. Nothing existing is ever
+// written to: every item is created new, and an item already at a target makes the copy fail.
 namespace CopyWalk
 {
 
@@ -35,6 +36,11 @@ qint64 countItems(const QString& source, const std::atomic<bool>& cancelled);
 // itself is taken as what it leads to. A cancelled or failed copy leaves what it made so far:
 // the caller removes it.
 Result copyTree(const QString& source, const QString& target, Progress& progress);
+
+// Whether the item at path is the folder itself or lies somewhere inside it, however either is
+// reached: through links, bind mounts or any other second way into the same folder. Decided by
+// device and inode, from the item up through every folder above it.
+bool liesWithin(const QString& path, const QString& folder);
 
 // Removes a tree the copy made, links as links. Folders the copy made read-only are opened up
 // first, since they are the program's own.

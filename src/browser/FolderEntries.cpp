@@ -1,5 +1,7 @@
 #include "browser/FolderEntries.h"
 
+#include "app/ItemPath.h"
+
 #include <QDirIterator>
 
 #include <algorithm>
@@ -15,7 +17,7 @@ QList<FolderEntry> visibleEntries(const QString& folder)
     while (it.hasNext()) {
         it.next();
         QString name = it.fileName();
-        if (name.startsWith(QLatin1Char('.')))
+        if (ItemPath::isHiddenName(name))
             continue;
         const bool isDir = it.fileInfo().isDir();
         QString key = name.toLower();

@@ -9,7 +9,7 @@ struct FolderEntry {
     bool isDir = false; // a link to a folder counts as a folder
 };
 
-// The folder's entries sorted by name ignoring case, skipping names that begin with ".".
+// The folder's entries sorted by name ignoring case, skipping hidden names (ItemPath).
 // Cheaper than QDir's sorted listing for large folders: the lower-case sort key is made
 // once per entry instead of once per comparison.
 QList<FolderEntry> visibleEntries(const QString& folder);

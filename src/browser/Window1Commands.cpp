@@ -94,10 +94,11 @@ void Window1::deleteSelected()
     const QString path = ListBox2->selectedPath();
     if (!row || !ItemPath::isOnDisk(path))
         return;
-    if (!Platform::instance().trashItem(path)) {
+    QString reason;
+    if (!Platform::instance().trashItem(path, &reason)) {
         Platform::instance().showMessage(
-            this, QStringLiteral("\u201C%1\u201D could not be moved to the Trash.")
-                      .arg(QFileInfo(path).fileName()));
+            this, QStringLiteral("\u201C%1\u201D could not be moved to the Trash: %2.")
+                      .arg(QFileInfo(path).fileName(), reason));
         return;
     }
     row->setExpanded(false);

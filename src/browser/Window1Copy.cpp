@@ -2,6 +2,7 @@
 
 #include "app/ItemPath.h"
 #include "app/Platform.h"
+#include "browser/CopyWalk.h"
 #include "browser/FileLister.h"
 #include "browser/ItemNames.h"
 #include "browser/ThemeCopier.h"
@@ -15,14 +16,6 @@
 
 namespace
 {
-bool isSameOrInside(const QString& path, const QString& folder)
-{
-    if (path.isEmpty() || folder.isEmpty())
-        return false;
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    return path == folder || path.startsWith(prefix);
-}
-
 QString documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -88,7 +81,7 @@ bool Window1::copyItemInto(const QString& source, const QString& folder, QString
     const QString into = QFileInfo(folder).canonicalFilePath();
     if (from.isEmpty() || into.isEmpty() || !QFileInfo(into).isDir())
         return false; // gone meanwhile: nothing to copy, or nowhere to put it
-    if (QFileInfo(from).isDir() && isSameOrInside(into, from)) {
+    if (QFileInfo(from).isDir() && CopyWalk::liesWithin(into, from)) {
         platform.showMessage(this, insideItself);
         return false;
     }
@@ -98,10 +91,8 @@ bool Window1::copyItemInto(const QString& source, const QString& folder, QString
     const QString target = QDir(into).filePath(name);
     if (ItemPath::isOnDisk(target)) {
         const QString other = ItemNames::freeName(into, name);
-        const QString existing = QFileInfo(target).canonicalFilePath();
         const bool holdsWhatIsCopied =
-            isSameOrInside(from, existing) ||
-            isSameOrInside(QFileInfo(currentSiteFolder).canonicalFilePath(), existing);
+            CopyWalk::liesWithin(from, target) || CopyWalk::liesWithin(currentSiteFolder, target);
         Platform::Question question;
         question.message = QStringLiteral("An item named %1 already exists in %2.")
                                .arg(quoted(name), quoted(QFileInfo(into).fileName()));

@@ -12,7 +12,7 @@
 
 // Every reference of a theme: which style sheet or page names which item, on which line. The
 // theme is walked as the theme search walks it: regular files (and links to files), no links to
-// folders, hidden files left out, files larger than the search reads left unread.
+// folders, hidden files and folders left out, files larger than the search reads left unread.
 class ReferenceIndex
 {
 public:

@@ -31,8 +31,8 @@ struct SearchCallbacks {
 };
 
 // Searches folder and everything below it, in name order ignoring case (as QDir::Name |
-// QDir::IgnoreCase lists it), folders depth first. Files whose names begin with "." are never
-// listed; folders whose names begin with "." are entered. Only regular files are tested;
+// QDir::IgnoreCase lists it), folders depth first. Hidden files and folders (names beginning
+// with ".") are left out with all they hold, as the tree hides them. Only regular files are tested;
 // symbolic links to files are followed, symbolic links to folders are not entered, whatever the
 // file system; names that are not valid UTF-8 are passed over. An entry that cannot be read, or
 // that vanished since its folder was listed, has its contents test skipped; a folder that

@@ -1,5 +1,7 @@
 #include "search/FolderListing.h"
 
+#include "app/ItemPath.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -54,12 +56,15 @@ std::vector<ListedEntry> listFolder(int folderFd)
         // made from the shown name would lead to another file or none.
         if (!QByteArrayView(raw).isValidUtf8())
             continue;
-        const EntryKind kind = entryKind(folderFd, raw, d->d_type);
-        if (kind == EntryKind::PassedOver)
-            continue;
         ListedEntry entry;
         entry.rawName = QByteArray(raw);
         entry.name = QString::fromUtf8(entry.rawName);
+        // What the tree hides is not searched: no result may lead to a row that is not there.
+        if (ItemPath::isHiddenName(entry.name))
+            continue;
+        const EntryKind kind = entryKind(folderFd, raw, d->d_type);
+        if (kind == EntryKind::PassedOver)
+            continue;
         entry.sortKey = entry.name.toLower();
         entry.isFolder = kind == EntryKind::Folder;
         entries.push_back(std::move(entry));

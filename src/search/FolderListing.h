@@ -27,8 +27,8 @@ EntryKind entryKind(int folderFd, const char* name, unsigned char reportedType);
 
 // The open folder's entries that the search examines, sorted as QDir::Name | QDir::IgnoreCase
 // sorts them (lower-case names compared by UTF-16 code units; exact names break ties so that
-// the order is stable). Names that are not valid UTF-8 are left out, as the theme tree leaves
-// them out.
+// the order is stable). Hidden names and names that are not valid UTF-8 are left out, as the
+// theme tree leaves them out.
 std::vector<ListedEntry> listFolder(int folderFd);
 
 } // namespace FSGlobals

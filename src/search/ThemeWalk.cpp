@@ -61,8 +61,6 @@ void Walk::walkFolder(int folderFd, const QString& folderPath)
                 walkFolder(sub.get(), prefix + entry.name);
             continue;
         }
-        if (entry.name.startsWith(u'.'))
-            continue;
         if (m_callbacks.file)
             m_callbacks.file(folderFd, prefix, entry);
     }

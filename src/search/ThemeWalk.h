@@ -29,9 +29,9 @@ struct WalkCallbacks {
 };
 
 // Walks folder and everything below it, in name order ignoring case (as QDir::Name |
-// QDir::IgnoreCase lists it), folders depth first. Files whose names begin with "." are never
-// passed on; folders whose names begin with "." are entered. Only what listFolder() lists is
-// met: links to files are files, links to folders are not entered, names that are not valid
+// QDir::IgnoreCase lists it), folders depth first. Hidden files and folders (names beginning
+// with ".") are left out with all they hold, as the tree hides them. Only what listFolder() lists
+// is met: links to files are files, links to folders are not entered, names that are not valid
 // UTF-8 are passed over. A folder that cannot be listed, or that holds itself (a folder mounted
 // inside itself), is passed over.
 void walkTheme(const QString& folder, const WalkCallbacks& callbacks);

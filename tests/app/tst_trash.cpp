@@ -1,5 +1,7 @@
 #include "app/FileManager.h"
 
+#include "DiskFullAfter.h"
+#include "TestMount.h"
 #include "TestTheme.h"
 
 #include <QDir>
@@ -8,8 +10,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TrashTest : public QObject
 {
@@ -19,6 +27,10 @@ private Q_SLOTS:
     void moveToTrash_makesTheHomeTrashFirst_data();
     void moveToTrash_makesTheHomeTrashFirst();
     void moveToTrash_failsWhenTheTrashCannotBeMade();
+    void moveToTrash_recordsTheWayBackByteForByte_data();
+    void moveToTrash_recordsTheWayBackByteForByte();
+    void moveToTrash_onAFullDisk_movesNothingAndSaysWhy_data();
+    void moveToTrash_onAFullDisk_movesNothingAndSaysWhy();
 };
 
 namespace
@@ -85,6 +97,40 @@ int modeOf(const QString& path)
     };
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777)
                                                                      : -1;
+}
+
+// A home and a data folder (and so a home Trash) of the test's own, with the test mode off.
+class TrashSandbox
+{
+public:
+    TrashSandbox()
+        : m_home("HOME", m_dir.filePath(QStringLiteral("home"))),
+          m_data("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data"))), m_mode(false)
+    {
+        QDir().mkpath(m_dir.filePath(QStringLiteral("home")));
+    }
+
+    QString path() const { return QFileInfo(m_dir.path()).canonicalFilePath(); }
+    QString homeTrash() const { return path() + QStringLiteral("/data/Trash"); }
+
+private:
+    QTemporaryDir m_dir;
+    EnvironmentGuard m_home;
+    EnvironmentGuard m_data;
+    TestModeGuard m_mode;
+};
+
+QString makeItem(const QString& path, bool folder)
+{
+    if (folder) {
+        QDir().mkpath(path + QStringLiteral("/inside"));
+        return path;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("body {}\n");
+    return path;
 }
 
 } // namespace
@@ -168,6 +214,95 @@ void TrashTest::moveToTrash_failsWhenTheTrashCannotBeMade()
     QCOMPARE(entries(work), QStringList());
     QCOMPARE(entries(sandbox.path()), (QStringList{"blocker", "home", "style.css", "work"}));
     QCOMPARE(entries(sandbox.filePath(QStringLiteral("home"))), QStringList());
+}
+
+void TrashTest::moveToTrash_recordsTheWayBackByteForByte_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("onItsOwnMount");
+    QTest::addRow("an escape-like name") << QStringLiteral("x%41y.css") << false;
+    QTest::addRow("a line break") << QStringLiteral("line\nbreak.css") << false;
+    QTest::addRow("blanks, # and ?") << QStringLiteral("a b#c?.css") << false;
+    QTest::addRow("non-ASCII") << QStringLiteral("caf\u00E9.css") << false;
+    QTest::addRow("plain, on a mount of its own") << QStringLiteral("style.css") << true;
+    QTest::addRow("escape-like, on a mount of its own") << QStringLiteral("x%41y.css") << true;
+}
+
+void TrashTest::moveToTrash_recordsTheWayBackByteForByte()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, onItsOwnMount);
+    const TrashSandbox sandbox;
+    const QString disk = sandbox.path() + QStringLiteral("/disk");
+    QVERIFY(QDir().mkpath(disk));
+    std::optional<TestMount> mount;
+    if (onItsOwnMount) {
+        mount.emplace(TestMount::memory(disk, 1 << 20));
+        if (!mount->isMounted())
+            QSKIP("needs a mount of its own (privileges to mount)");
+    }
+    const QString item = makeItem(disk + QStringLiteral("/theme/") + name, false);
+
+    QVERIFY(FileManager::moveToTrash(item));
+
+    // On its own mount, the item goes to the Trash at that mount's top and is recorded
+    // relative to it; otherwise to the home Trash with its whole path.
+    const QString trash =
+        onItsOwnMount ? disk + QStringLiteral("/.Trash-%1").arg(::getuid()) : sandbox.homeTrash();
+    const QString recorded = onItsOwnMount ? QStringLiteral("theme/") + name : item;
+    QVERIFY(!QFileInfo::exists(item));
+    QCOMPARE(fileContents(trash + QStringLiteral("/files/") + name), QByteArray("body {}\n"));
+    const QList<QByteArray> lines =
+        fileContents(trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo"))
+            .split('\n');
+    QCOMPARE(lines.size(), 4); // three lines, each ended
+    QCOMPARE(lines.at(0), QByteArray("[Trash Info]"));
+    QVERIFY(lines.at(1).startsWith("Path="));
+    const QByteArray path = lines.at(1).mid(5);
+    QCOMPARE(QByteArray::fromPercentEncoding(path), QFile::encodeName(recorded));
+    // Escaped as in a URL's path: nothing but unreserved characters, '/' and escapes.
+    QCOMPARE(QUrl::toPercentEncoding(QByteArray::fromPercentEncoding(path), "/"), path);
+    QVERIFY(QDateTime::fromString(QString::fromLatin1(lines.at(2).mid(13)), Qt::ISODate).isValid());
+    QVERIFY(lines.at(2).startsWith("DeletionDate="));
+    QVERIFY(lines.at(3).isEmpty());
+}
+
+void TrashTest::moveToTrash_onAFullDisk_movesNothingAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("file") << QStringLiteral("file");
+    QTest::addRow("folder") << QStringLiteral("folder");
+    QTest::addRow("link leading nowhere") << QStringLiteral("link");
+}
+
+void TrashTest::moveToTrash_onAFullDisk_movesNothingAndSaysWhy()
+{
+    QFETCH(QString, kind);
+    const TrashSandbox sandbox;
+    const QString item = sandbox.path() + QStringLiteral("/theme/item");
+    if (kind == QStringLiteral("link")) {
+        QVERIFY(QDir().mkpath(QFileInfo(item).absolutePath()));
+        QVERIFY(QFile::link(QStringLiteral("gone.css"), item));
+    } else {
+        makeItem(item, kind == QStringLiteral("folder"));
+    }
+    const QStringList before = treeListing(QFileInfo(item).absolutePath());
+    // The Trash's folders are there already; only its info file meets the full disk.
+    QVERIFY(QDir().mkpath(sandbox.homeTrash() + QStringLiteral("/files")));
+    QVERIFY(QDir().mkpath(sandbox.homeTrash() + QStringLiteral("/info")));
+
+    bool moved = true;
+    QString reason;
+    {
+        const DiskFullAfter full(16);
+        moved = FileManager::moveToTrash(item, &reason);
+    }
+
+    QVERIFY(!moved);
+    QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(EFBIG))); // what the limit says
+    QCOMPARE(treeListing(QFileInfo(item).absolutePath()), before);
+    QCOMPARE(entries(sandbox.homeTrash() + QStringLiteral("/files")), QStringList());
+    QCOMPARE(entries(sandbox.homeTrash() + QStringLiteral("/info")), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TrashTest)

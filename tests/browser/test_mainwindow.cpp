@@ -19,6 +19,8 @@
 #include <QStorageInfo>
 
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace
@@ -544,8 +546,10 @@ private Q_SLOTS:
         QCOMPARE(ui.window->Canvas1->actualSize(), QSize(12, 6));
         QCOMPARE(ui.window->StaticText3->text(), QStringLiteral("Actual Image Size: 12 x 6"));
         QCOMPARE(ui.enabledToolbarItems(), kImageSet);
+        // The Trash's own folder there is taken by a file.
         QCOMPARE(ui.platform.messages,
-                 QStringList{QStringLiteral("\u201Csub\u201D could not be moved to the Trash.")});
+                 QStringList{QStringLiteral("\u201Csub\u201D could not be moved to the Trash: %1.")
+                                 .arg(QString::fromLocal8Bit(std::strerror(ENOTDIR)))});
     }
 
     void deleteItemWithTooLongNameForTheTrash_failsWithoutFreezing()
@@ -560,7 +564,9 @@ private Q_SLOTS:
         ui.clickToolbar(QStringLiteral("Delete"));
         QCOMPARE(fileContents(path), QByteArray("keep"));
         QVERIFY(ui.row(name));
-        QCOMPARE(ui.platform.messages.size(), 1);
+        QCOMPARE(ui.platform.messages,
+                 QStringList{QStringLiteral("\u201C%1\u201D could not be moved to the Trash: %2.")
+                                 .arg(name, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)))});
     }
 
     void deleteExpandedFolder_removesItsRowsAndResetsThePreview()

@@ -3,8 +3,13 @@
 #include "browser/ItemNames.h"
 #include "browser/ThemeCopier.h"
 
+#include <QCryptographicHash>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The copy walk stops where it is told to, and what a stopped copy made goes again, read-only
 // folders included.
@@ -83,6 +88,59 @@ private Q_SLOTS:
         QVERIFY(!copier.place(&error));
         QVERIFY(!error.isEmpty());
         QVERIFY(QFileInfo(copier.finalPath()).isFile());
+    }
+
+    void sparseFile_keepsItsHoles_data()
+    {
+        QTest::addColumn<QList<qint64>>("dataAt"); // where 4 KiB of data lie; holes elsewhere
+        constexpr qint64 kMiB = 1 << 20;
+        QTest::addRow("holes between and after the data") << QList<qint64>{0, 20 * kMiB};
+        QTest::addRow("data at the very end") << QList<qint64>{32 * kMiB, 64 * kMiB - 4096};
+        QTest::addRow("nothing but a hole") << QList<qint64>{};
+    }
+
+    void sparseFile_keepsItsHoles()
+    {
+        QFETCH(QList<qint64>, dataAt);
+        constexpr qint64 kSize = qint64(64) << 20;
+        TestTheme theme;
+        const QString sparse = theme.addFile(QStringLiteral("sparse.bin"));
+        {
+            const int file = ::open(QFile::encodeName(sparse).constData(), O_WRONLY | O_CLOEXEC);
+            QVERIFY(file >= 0);
+            const QByteArray block(4096, 'd');
+            bool written = ::ftruncate(file, kSize) == 0;
+            for (const qint64 at : dataAt)
+                written = written && ::pwrite(file, block.constData(), 4096, at) == 4096;
+            QVERIFY(::close(file) == 0 && written);
+        }
+        struct stat source {
+        };
+        QVERIFY(::stat(QFile::encodeName(sparse).constData(), &source) == 0);
+        if (source.st_blocks * 512 >= kSize / 2)
+            QSKIP("the file system here keeps no holes");
+        QTemporaryDir elsewhere;
+        const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("copy.bin"));
+
+        CopyWalk::Progress progress;
+        QCOMPARE(CopyWalk::copyTree(sparse, target, progress).status,
+                 CopyWalk::Result::Status::Copied);
+
+        struct stat copied {
+        };
+        QVERIFY(::stat(QFile::encodeName(target).constData(), &copied) == 0);
+        QCOMPARE(qint64(copied.st_size), kSize);
+        QVERIFY2(copied.st_blocks <= 2 * source.st_blocks + 16,
+                 qPrintable(QStringLiteral("%1 blocks for the copy, %2 for the file")
+                                .arg(copied.st_blocks)
+                                .arg(source.st_blocks)));
+        const auto digest = [](const QString& path) {
+            QFile file(path);
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result()
+                                                                         : QByteArray();
+        };
+        QCOMPARE(digest(target), digest(sparse));
     }
 
     void freeName_numbersAfterTheBase_data()

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "TestMount.h"
 #include "TestTheme.h"
 #include "app/DesktopPlatform.h"
 #include "browser/FileLister.h"
@@ -9,6 +10,11 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Save Copy of Theme... and Save Item As...: exact copies placed outside the item, never over
 // anything the user has without their word.
@@ -140,26 +146,110 @@ private Q_SLOTS:
 
     void themeCopy_intoItself_isRefused_data()
     {
+        QTest::addColumn<QString>("reachedThrough"); // "", "link" or "bind mount", from outside
         QTest::addColumn<QString>("destination");
-        QTest::addRow("the theme folder") << QString();
-        QTest::addRow("a folder inside it") << QStringLiteral("Images/empty");
-        QTest::addRow("through a link inside it") << QStringLiteral("Images/up/Images");
+        QTest::addRow("the theme folder") << QString() << QString();
+        QTest::addRow("a folder inside it") << QString() << QStringLiteral("Images/empty");
+        QTest::addRow("through a link inside it")
+            << QString() << QStringLiteral("Images/up/Images");
+        QTest::addRow("through a link to it from outside")
+            << QStringLiteral("link") << QStringLiteral("Images/empty");
+        QTest::addRow("through a bind mount of it")
+            << QStringLiteral("bind mount") << QStringLiteral("Images/empty");
+        QTest::addRow("through a bind mount, the theme folder")
+            << QStringLiteral("bind mount") << QString();
     }
 
     void themeCopy_intoItself_isRefused()
     {
+        QFETCH(QString, reachedThrough);
         QFETCH(QString, destination);
+        QTemporaryDir outside;
         TestTheme theme;
         fill(theme);
         const QStringList before = treeListing(theme.path());
+        const QString alias = QDir(outside.path()).filePath(QStringLiteral("alias"));
+        std::optional<TestMount> mount;
+        if (reachedThrough == QLatin1String("link")) {
+            QVERIFY(QFile::link(theme.path(), alias));
+        } else if (reachedThrough == QLatin1String("bind mount")) {
+            QVERIFY(QDir().mkpath(alias));
+            mount.emplace(TestMount::bind(theme.path(), alias));
+            if (!mount->isMounted())
+                QSKIP("needs a bind mount (privileges to mount)");
+        }
+        const QString chosen = reachedThrough.isEmpty() ? theme.pathOf(destination)
+                                                        : QDir(alias).filePath(destination);
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        ui.platform.folderAnswers.enqueue(theme.pathOf(destination));
+        ui.platform.folderAnswers.enqueue(QDir::cleanPath(chosen));
         ui.clickToolbar(QStringLiteral("Saveas"));
         QCOMPARE(ui.platform.messages,
                  QStringList{"The theme cannot be copied into its own folder or a folder inside "
                              "it. Please choose a location outside the theme."});
         QCOMPARE(treeListing(theme.path()), before);
+    }
+
+    void themeCopy_leavesOutTheFileSystemsTrash_data()
+    {
+        QTest::addColumn<QString>("trash"); // where Delete puts what it trashes
+        QTest::addRow("the user's own Trash of the disk")
+            << QStringLiteral(".Trash-%1").arg(::getuid());
+        QTest::addRow("the disk's shared Trash") << QStringLiteral(".Trash/%1").arg(::getuid());
+    }
+
+    // A theme that is the top of its own file system (a USB stick, a mounted share) holds that
+    // file system's Trash folders; what was trashed there is not part of the theme.
+    void themeCopy_leavesOutTheFileSystemsTrash()
+    {
+        QFETCH(QString, trash);
+        QTemporaryDir sandbox;
+        const QString stick = QDir(sandbox.path()).filePath(QStringLiteral("stick"));
+        const QString desktop = QDir(sandbox.path()).filePath(QStringLiteral("desktop"));
+        QVERIFY(QDir().mkpath(stick) && QDir().mkpath(desktop));
+        const TestMount mount = TestMount::memory(stick, 4 << 20);
+        if (!mount.isMounted())
+            QSKIP("needs a file system of its own (privileges to mount)");
+        const auto write = [&stick](const QString& relative, const QByteArray& bytes) {
+            const QString path = QDir(stick).filePath(relative);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(QStringLiteral("style.css"), "body {}\n"));
+        QVERIFY(write(QStringLiteral("draft.css"), "/* draft */\n"));
+        QVERIFY(write(QStringLiteral(".htaccess"), "Deny from all\n"));
+        // Below the top, such a name is just a folder of the theme.
+        QVERIFY(write(QStringLiteral("Images/.Trash-%1/kept.txt").arg(::getuid()), "kept"));
+        if (trash.startsWith(QLatin1String(".Trash/"))) {
+            const QString shared = QDir(stick).filePath(QStringLiteral(".Trash"));
+            QVERIFY(QDir().mkpath(shared));
+            QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        }
+
+        MainWindowFixture ui;
+        ui.openTheme(stick);
+        ui.select(ui.row(QStringLiteral("draft.css")));
+        ui.platform.confirmAnswers.enqueue(true);
+        ui.clickToolbar(QStringLiteral("Delete"));
+        QCOMPARE(fileContents(QDir(stick).filePath(trash + QStringLiteral("/files/draft.css"))),
+                 QByteArray("/* draft */\n"));
+        ui.platform.folderAnswers.enqueue(desktop);
+        ui.window->Menus->FileSaveAs->trigger();
+
+        QVERIFY(ui.platform.messages.isEmpty());
+        const QString topTrash = trash.section(QLatin1Char('/'), 0, 0);
+        QStringList expected;
+        for (const QString& line : treeListing(stick)) {
+            if (!line.startsWith(topTrash + QLatin1Char('|')) &&
+                !line.startsWith(topTrash + QLatin1Char('/')))
+                expected.append(line);
+        }
+        const QString copy = QDir(desktop).filePath(QStringLiteral("stick"));
+        QCOMPARE(treeListing(copy), expected);
+        QVERIFY(
+            QFileInfo::exists(copy + QStringLiteral("/Images/.Trash-%1/kept.txt").arg(::getuid())));
+        QVERIFY(QFileInfo::exists(copy + QStringLiteral("/.htaccess")));
     }
 
     void exportedItem_getsTheTypedNameAndItsExtension_data()

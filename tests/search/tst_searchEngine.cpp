@@ -146,8 +146,8 @@ void TestSearchEngine::search_data()
         << false << contents << "large-marker" << QStringList{"large.css"};
     QTest::addRow("contents up to 16 MiB, not beyond")
         << false << contents << "limit-marker" << QStringList{"limit-at.txt"};
-    QTest::addRow("dot files never listed, dot folders entered")
-        << false << contents << "cache-marker" << QStringList{".cache/a.css"};
+    QTest::addRow("hidden files and folders left out, as the tree hides them")
+        << false << contents << "cache-marker" << QStringList();
     QTest::addRow("dot file not listed by name") << false << names << "ds_store" << QStringList();
     QTest::addRow("folder names not tested")
         << false << names << "gallery" << QStringList{"Gallery/gallery.js"};
@@ -225,7 +225,7 @@ void TestSearchEngine::walk_reportsEveryEntryInNameOrder()
     theme.addFile("sub/x.css", "x");
     theme.addFile("Z.css", "x");
     const Run run = ::search(theme.path(), "x", SearchMode::Both);
-    QCOMPARE(run.examined, (QStringList{".hidden", "big.txt", "sub", "x.css", "Y.css", "Z.css"}));
+    QCOMPARE(run.examined, (QStringList{"big.txt", "sub", "x.css", "Y.css", "Z.css"}));
 }
 
 void TestSearchEngine::cancel_onceInsideSubfolder_endsThatFolderOnly()

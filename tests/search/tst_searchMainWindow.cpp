@@ -10,6 +10,7 @@
 #include "browser/text/CodeArea.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
@@ -35,12 +36,15 @@ private Q_SLOTS:
     void cleanup();
     void toolbarSearch_withoutMatches_beepsAndSaysSo();
     void followingResult_selectsItsOwnRowAndShowsItsText();
+    void everyResult_isARowOfTheTree_data();
+    void everyResult_isARowOfTheTree();
     void selectPath_leavesSelectionWhenPathIsNotAThemeItem_data();
     void selectPath_leavesSelectionWhenPathIsNotAThemeItem();
 
 private:
-    // Clicks the toolbar's Search, types the text and presses Return.
-    folderSearchWindow* searchFromToolbar(MainWindowFixture& fixture, const QString& text);
+    // Clicks the toolbar's Search, chooses the mode button, types the text and presses Return.
+    folderSearchWindow* searchFromToolbar(MainWindowFixture& fixture, const QString& text,
+                                          const char* modeButton = "RadioButton2");
 };
 
 void TestSearchMainWindow::initTestCase()
@@ -60,12 +64,14 @@ void TestSearchMainWindow::cleanup()
 }
 
 folderSearchWindow* TestSearchMainWindow::searchFromToolbar(MainWindowFixture& fixture,
-                                                            const QString& text)
+                                                            const QString& text,
+                                                            const char* modeButton)
 {
     fixture.clickToolbar(QStringLiteral("SearchTheme"));
     folderSearchWindow* window = folderSearchWindow::existing();
     if (!window)
         return nullptr;
+    window->findChild<QRadioButton*>(QString::fromLatin1(modeButton))->click();
     auto* field = window->findChild<QLineEdit*>(QStringLiteral("EditField1"));
     field->clear();
     QTest::keyClicks(field, text);
@@ -121,6 +127,45 @@ void TestSearchMainWindow::followingResult_selectsItsOwnRowAndShowsItsText()
     QCOMPARE(tree->selectedPath(), theme.pathOf("sub/deeper/inner.css"));
     QCOMPARE(fixture.window->EditField1->text(), QStringLiteral("/* marker deep */"));
     QVERIFY(tree->selectedRow()->parent()->isExpanded());
+}
+
+void TestSearchMainWindow::everyResult_isARowOfTheTree_data()
+{
+    QTest::addColumn<QByteArray>("modeButton");
+    QTest::addRow("Names") << QByteArray("RadioButton1");
+    QTest::addRow("Contents") << QByteArray("RadioButton2");
+    QTest::addRow("Both") << QByteArray("RadioButton3");
+}
+
+// What the tree hides (names beginning with ".", and all such folders hold) is not searched:
+// a result always leads to its row.
+void TestSearchMainWindow::everyResult_isARowOfTheTree()
+{
+    QFETCH(QByteArray, modeButton);
+    TestTheme theme;
+    theme.addFile(".github/workflows/ci.yml", "ci: run");
+    theme.addFile(".cache/ci.css", "/* ci */");
+    theme.addFile(".ci.css", "/* ci */");
+    theme.addFile("css/ci.css", "/* ci */");
+    theme.addFile("top.css", "body {}");
+    MainWindowFixture fixture;
+    fixture.openTheme(theme.path());
+    fixture.select(fixture.row("top.css"));
+
+    QVERIFY(searchFromToolbar(fixture, QStringLiteral("ci"), modeButton.constData()));
+    QVERIFY(resultsWindow::existing());
+    auto* list = resultsWindow::existing()->findChild<QTreeWidget*>(QStringLiteral("ListBox1"));
+    QStringList found;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        found.append(list->topLevelItem(i)->text(1));
+    found.removeDuplicates(); // Both lists a file for its name and for its contents
+    QCOMPARE(found, QStringList{theme.pathOf("css/ci.css")});
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        fixture.select(fixture.row("top.css"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(i)).center());
+        QCOMPARE(fixture.window->ListBox2->selectedPath(), list->topLevelItem(i)->text(1));
+    }
 }
 
 void TestSearchMainWindow::selectPath_leavesSelectionWhenPathIsNotAThemeItem_data()

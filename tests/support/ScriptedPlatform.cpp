@@ -100,9 +100,9 @@ void ScriptedPlatform::revealInFinder2(const QString& path)
     revealed.append(path);
 }
 
-bool ScriptedPlatform::trashItem(const QString& path)
+bool ScriptedPlatform::trashItem(const QString& path, QString* reason)
 {
-    const bool moved = FileManager::moveToTrash(path);
+    const bool moved = FileManager::moveToTrash(path, reason);
     if (moved)
         trashed.append(path);
     return moved;
