@@ -4,13 +4,16 @@
 #include "app/ProgramGlobals.h"
 #include "browser/BackupName.h"
 #include "browser/FileLister.h"
+#include "browser/PictureCompleteness.h"
 #include "browser/PictureReplacement.h"
 #include "browser/PreviewCanvas.h"
 
 #include "browser/text/CodeArea.h"
+#include <QBuffer>
 #include <QDir>
 #include <QDropEvent>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
 #include <QMimeData>
 #include <QtEndian>
@@ -95,6 +98,77 @@ QByteArray pngClaiming(quint32 width, quint32 height)
         bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\0\0\0", 5);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
            chunk("IDAT", qCompress(QByteArray(4, '\0')).mid(4)) + chunk("IEND", {});
+}
+
+// A GIF (which Qt does not write) holding every pixel as a code of its own.
+QByteArray gifOf(QSize size)
+{
+    QByteArray gif("GIF89a");
+    auto littleEndian = [&gif](int value) {
+        gif += char(value & 0xff);
+        gif += char(value >> 8);
+    };
+    littleEndian(size.width());
+    littleEndian(size.height());
+    gif += QByteArray("\xf7\0\0", 3); // a table of 256 colours follows
+    for (int i = 0; i < 256; ++i) {
+        gif += char(i);
+        gif += char(255 - i);
+        gif += char(i / 2);
+    }
+    gif += '\x2c';
+    littleEndian(0);
+    littleEndian(0);
+    littleEndian(size.width());
+    littleEndian(size.height());
+    gif += QByteArray("\0\x08", 2);
+    // 9-bit codes, the table cleared before it would need longer ones.
+    QByteArray codes;
+    quint32 pending = 0;
+    int bits = 0;
+    auto put = [&](quint32 code) {
+        pending |= code << bits;
+        for (bits += 9; bits >= 8; bits -= 8, pending >>= 8)
+            codes += char(pending & 0xff);
+    };
+    for (int i = 0; i < size.width() * size.height(); ++i) {
+        if (i % 250 == 0)
+            put(256);
+        put(quint32(i * 7 % 256));
+    }
+    put(257);
+    if (bits > 0)
+        codes += char(pending & 0xff);
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif += char(block.size()) + block;
+    }
+    return gif + QByteArray("\0\x3b", 2);
+}
+
+QImage detailedImage(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7, y * 13, (x * y) & 0xff));
+    }
+    return image;
+}
+
+// A picture with detail in every part, in the format given ("gif" too), so that cutting its
+// file short loses some of it.
+QByteArray detailedPicture(const QByteArray& format, QSize size, bool progressive = false)
+{
+    if (format == "gif")
+        return gifOf(size);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(detailedImage(size));
+    return bytes;
 }
 
 void sendDrop(QWidget* target, QMimeData* data)
@@ -400,6 +474,41 @@ private Q_SLOTS:
         QVERIFY2(ui.platform.messages.first().startsWith(
                      QStringLiteral("\u201Clogo.png\u201D could not be replaced: ")),
                  qPrintable(ui.platform.messages.first()));
+    }
+
+    void wholeAndCutPictures_areToldApart_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        const QSize size(64, 48);
+        const QByteArray jpeg = detailedPicture("jpeg", size);
+        // An Exif segment holding a thumbnail, whose end marker is not the picture's.
+        const QByteArray thumbnail("Exif\0\0\xff\xd8\xff\xd9", 10);
+        const QByteArray withThumbnail = QByteArray(jpeg).insert(
+            2, QByteArray("\xff\xe1\0", 3) + char(2 + thumbnail.size()) + thumbnail);
+        const QByteArray gif = detailedPicture("gif", size);
+        const QByteArray bmp = detailedPicture("bmp", size);
+        QTest::addRow("JPEG") << QByteArray("jpeg") << jpeg << true;
+        QTest::addRow("JPEG, progressive")
+            << QByteArray("jpeg") << detailedPicture("jpeg", size, true) << true;
+        QTest::addRow("JPEG, bytes after its end") << QByteArray("jpeg") << jpeg + "more" << true;
+        QTest::addRow("JPEG, with a thumbnail") << QByteArray("jpeg") << withThumbnail << true;
+        QTest::addRow("JPEG, last byte missing") << QByteArray("jpeg") << jpeg.chopped(1) << false;
+        QTest::addRow("JPEG with a thumbnail, cut")
+            << QByteArray("jpeg") << withThumbnail.left(withThumbnail.size() * 2 / 3) << false;
+        QTest::addRow("GIF") << QByteArray("gif") << gif << true;
+        QTest::addRow("GIF, last byte missing") << QByteArray("gif") << gif.chopped(1) << false;
+        QTest::addRow("BMP") << QByteArray("bmp") << bmp << true;
+        QTest::addRow("BMP, last byte missing") << QByteArray("bmp") << bmp.chopped(1) << false;
+    }
+    void wholeAndCutPictures_areToldApart()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, bytes);
+        QBuffer file(&bytes);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTEST(PictureCompleteness::isWhole(file, format), "whole");
     }
 
     void readOnlyFolder_leavesTheThemeAsItWas()
