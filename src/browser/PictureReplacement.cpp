@@ -3,12 +3,12 @@
 #include "app/DescriptorWrites.h"
 #include "app/FileDescriptor.h"
 #include "browser/BackupName.h"
+#include "browser/PictureCompleteness.h"
 #include "browser/PictureFile.h"
 #include "browser/PictureLoader.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QThread>
@@ -34,8 +34,8 @@ constexpr int kBackupNumbers = 1000;
 
 constexpr qint64 kCopyChunk = qint64(1) << 20;
 
-// The same budget as the preview: a resize decodes the whole replacement.
-constexpr int kAllocationLimitMB = int(PictureLoader::kDecodeBudgetBytes / (1024 * 1024));
+// A copy is decoded this small where its format allows, which reads all of it all the same.
+constexpr QSize kCheckFit(256, 256);
 
 Outcome failure(const QString& reason)
 {
@@ -146,25 +146,38 @@ bool copyBytes(const QString& replacementPath, int descriptor, QString* error)
     }
 }
 
-QImage decode(const QString& replacementPath, QString* error)
+QImage refuse(Outcome* outcome, const QString& reason)
 {
-    PictureFile file(replacementPath);
-    if (!file.openForReading()) {
-        *error = file.errorString();
-        return {};
+    outcome->unusable = true;
+    outcome->error = reason;
+    return {};
+}
+
+// The picture in the file, decoded at most `fit` large (see PictureLoader::load); null when it
+// does not decode whole, or would take more memory than the preview may. A file cut short would
+// put a picture in the theme that no browser shows, or shows in part.
+QImage decodeWhole(PictureFile& file, QSize fit, const QString& tooLargeReason, Outcome* outcome)
+{
+    PictureLoader::Picture picture = PictureLoader::load(file, fit);
+    if (picture.tooLarge)
+        return refuse(outcome, tooLargeReason);
+    if (picture.image.isNull() || !file.seek(0) ||
+        !PictureCompleteness::isWhole(file, picture.format))
+        return refuse(outcome, QStringLiteral("its picture data is damaged or incomplete"));
+    return std::move(picture.image);
+}
+
+// What takes the picture's name is the copy, so the copy is what must decode whole.
+bool copyDecodesWhole(const QByteArray& copyPath, const QString& replacementPath, Outcome* outcome)
+{
+    PictureFile copy(QFile::decodeName(copyPath));
+    copy.setFormatHint(PictureFile::formatHintOf(replacementPath));
+    if (!copy.openForReading()) {
+        outcome->error = copy.errorString();
+        return false;
     }
-    QImageReader reader(&file);
-    if (!reader.canRead() && file.seek(0)) {
-        // Formats without a signature go by the name's suffix, as for a file opened by name.
-        reader.setDevice(&file);
-        reader.setFormat(file.formatHint());
-    }
-    reader.setAutoTransform(false);
-    reader.setAllocationLimit(kAllocationLimitMB);
-    QImage image = reader.read();
-    if (image.isNull())
-        *error = reader.errorString();
-    return image;
+    const QString tooLarge = QStringLiteral("it is too large to be read whole");
+    return !decodeWhole(copy, kCheckFit, tooLarge, outcome).isNull();
 }
 
 // The picture drawn over the whole of a new picture of the given size, its proportions not
@@ -211,9 +224,17 @@ QImage scaledToFill(QImage picture, QSize size)
     return canvas;
 }
 
-bool writeResized(const QString& replacementPath, QSize size, int descriptor, QString* error)
+bool writeResized(const QString& replacementPath, QSize size, int descriptor, Outcome* outcome)
 {
-    QImage image = decode(replacementPath, error);
+    QImage image;
+    {
+        PictureFile file(replacementPath);
+        if (!file.openForReading()) {
+            outcome->error = file.errorString();
+            return false;
+        }
+        image = decodeWhole(file, {}, QStringLiteral("it is too large to be resized"), outcome);
+    }
     if (image.isNull())
         return false;
     // At most the decoded picture and the scaled one are held at once.
@@ -224,12 +245,12 @@ bool writeResized(const QString& replacementPath, QSize size, int descriptor, QS
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     if (!writer.write(image)) {
-        *error = writer.errorString();
+        outcome->error = writer.errorString();
         return false;
     }
     image = QImage();
     if (!writeAll(descriptor, jpeg.constData(), jpeg.size())) {
-        *error = qt_error_string(errno);
+        outcome->error = qt_error_string(errno);
         return false;
     }
     return true;
@@ -248,9 +269,9 @@ Outcome replace(const QString& picturePath, WriteContents writeContents)
     if (!pending.isOpen())
         return failure(qt_error_string(errno));
     takeOverAttributes(pending.descriptor(), picturePathBytes);
-    QString error;
-    if (!writeContents(pending.descriptor(), &error))
-        return failure(error);
+    Outcome written;
+    if (!writeContents(pending, &written))
+        return written;
     if (!pending.finish())
         return failure(qt_error_string(errno));
 
@@ -297,15 +318,16 @@ QSize pictureSize(const QString& path)
 
 Outcome replaceWithCopy(const QString& picturePath, const QString& replacementPath)
 {
-    return replace(picturePath, [&](int descriptor, QString* error) {
-        return copyBytes(replacementPath, descriptor, error);
+    return replace(picturePath, [&](const PendingFile& pending, Outcome* outcome) {
+        return copyBytes(replacementPath, pending.descriptor(), &outcome->error) &&
+               copyDecodesWhole(pending.path(), replacementPath, outcome);
     });
 }
 
 Outcome replaceWithResized(const QString& picturePath, const QString& replacementPath, QSize size)
 {
-    return replace(picturePath, [&](int descriptor, QString* error) {
-        return writeResized(replacementPath, size, descriptor, error);
+    return replace(picturePath, [&](const PendingFile& pending, Outcome* outcome) {
+        return writeResized(replacementPath, size, pending.descriptor(), outcome);
     });
 }
 

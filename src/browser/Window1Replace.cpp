@@ -110,6 +110,12 @@ void Window1::replaceImageWith(const QString& picturePath, const QString& replac
     const PictureReplacement::Outcome outcome =
         resize ? PictureReplacement::replaceWithResized(picturePath, replacementPath, pictureSize)
                : PictureReplacement::replaceWithCopy(picturePath, replacementPath);
+    if (outcome.unusable) {
+        Platform::instance().showMessage(
+            this, QStringLiteral("\u201C%1\u201D cannot be used: %2.")
+                      .arg(QFileInfo(replacementPath).fileName(), outcome.error));
+        return;
+    }
     if (!outcome.replaced) {
         Platform::instance().showMessage(
             this, QStringLiteral("\u201C%1\u201D could not be replaced: %2.")

@@ -511,6 +511,76 @@ private Q_SLOTS:
         QTEST(PictureCompleteness::isWhole(file, format), "whole");
     }
 
+    void damagedReplacement_changesNothingAndSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("answer"); // to the size dialog; empty when none is shown
+        QTest::addRow("PNG, same size") << QByteArray("png") << QSize(200, 100) << QString();
+        QTest::addRow("PNG, Don't Resize")
+            << QByteArray("png") << QSize(320, 240) << QStringLiteral("Don't Resize");
+        QTest::addRow("PNG, Resize")
+            << QByteArray("png") << QSize(320, 240) << QStringLiteral("Resize");
+        QTest::addRow("JPEG, same size") << QByteArray("jpeg") << QSize(200, 100) << QString();
+        QTest::addRow("JPEG, Resize")
+            << QByteArray("jpeg") << QSize(320, 240) << QStringLiteral("Resize");
+        QTest::addRow("GIF, same size") << QByteArray("gif") << QSize(200, 100) << QString();
+        QTest::addRow("BMP, same size") << QByteArray("bmp") << QSize(200, 100) << QString();
+    }
+    void damagedReplacement_changesNothingAndSaysWhy()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, size);
+        QFETCH(QString, answer);
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("images/logo.png"), QSize(200, 100));
+        TestTheme elsewhere;
+        // Cut short: its header is whole, its picture is not.
+        const QByteArray whole = detailedPicture(format, size);
+        const QString name = QStringLiteral("new.") + QString::fromLatin1(format);
+        const QString chosen = elsewhere.addFile(name, whole.left(whole.size() * 2 / 3));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.expand(ui.row(QStringLiteral("images")));
+        ui.select(ui.row(QStringLiteral("logo.png")));
+        const auto before = snapshot(theme.path());
+
+        ui.platform.openAnswers.enqueue(chosen);
+        if (!answer.isEmpty())
+            ui.platform.questionAnswers.enqueue(answer);
+        ui.clickToolbar(QStringLiteral("Replace"));
+
+        QCOMPARE(ui.platform.questions.size(), answer.isEmpty() ? 0 : 1);
+        QCOMPARE(snapshot(theme.path()), before);
+        QCOMPARE(ui.platform.messages,
+                 QStringList{QStringLiteral("\u201C%1\u201D cannot be used: its picture data is "
+                                            "damaged or incomplete.")
+                                 .arg(name)});
+    }
+
+    void replacementTooLargeToDecode_isRefusedForAResize()
+    {
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("images/logo.png"), QSize(200, 100));
+        TestTheme elsewhere;
+        const QString chosen =
+            elsewhere.addFile(QStringLiteral("vast.png"), pngClaiming(40000, 40000));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.expand(ui.row(QStringLiteral("images")));
+        ui.select(ui.row(QStringLiteral("logo.png")));
+        const auto before = snapshot(theme.path());
+
+        ui.platform.openAnswers.enqueue(chosen);
+        ui.platform.questionAnswers.enqueue(QStringLiteral("Resize"));
+        ui.clickToolbar(QStringLiteral("Replace"));
+
+        QCOMPARE(snapshot(theme.path()), before);
+        QCOMPARE(ui.platform.messages,
+                 QStringList{QStringLiteral(
+                     "\u201Cvast.png\u201D cannot be used: it is too large to be resized.")});
+    }
+
     void readOnlyFolder_leavesTheThemeAsItWas()
     {
         // A folder other accounts can reach, read-only for the unprivileged child.
