@@ -44,6 +44,18 @@ Outcome failure(const QString& reason)
     return outcome;
 }
 
+Outcome cancellation()
+{
+    Outcome outcome;
+    outcome.cancelled = true;
+    return outcome;
+}
+
+bool isCancelled(const std::atomic_bool* cancelled)
+{
+    return cancelled && cancelled->load();
+}
+
 bool isTaken(const QByteArray& path)
 {
     struct stat status {
@@ -123,9 +135,10 @@ void takeOverAttributes(int descriptor, const QByteArray& picture)
     }
 }
 
-bool copyBytes(const QString& replacementPath, int descriptor, QString* error)
+bool copyBytes(const QString& replacementPath, int descriptor, const std::atomic_bool* cancelled,
+               QString* error)
 {
-    PictureFile source(replacementPath);
+    PictureFile source(replacementPath, cancelled);
     if (!source.openForReading()) {
         *error = source.errorString();
         return false;
@@ -168,9 +181,10 @@ QImage decodeWhole(PictureFile& file, QSize fit, const QString& tooLargeReason, 
 }
 
 // What takes the picture's name is the copy, so the copy is what must decode whole.
-bool copyDecodesWhole(const QByteArray& copyPath, const QString& replacementPath, Outcome* outcome)
+bool copyDecodesWhole(const QByteArray& copyPath, const QString& replacementPath,
+                      const std::atomic_bool* cancelled, Outcome* outcome)
 {
-    PictureFile copy(QFile::decodeName(copyPath));
+    PictureFile copy(QFile::decodeName(copyPath), cancelled);
     copy.setFormatHint(PictureFile::formatHintOf(replacementPath));
     if (!copy.openForReading()) {
         outcome->error = copy.errorString();
@@ -224,18 +238,19 @@ QImage scaledToFill(QImage picture, QSize size)
     return canvas;
 }
 
-bool writeResized(const QString& replacementPath, QSize size, int descriptor, Outcome* outcome)
+bool writeResized(const QString& replacementPath, QSize size, int descriptor,
+                  const std::atomic_bool* cancelled, Outcome* outcome)
 {
     QImage image;
     {
-        PictureFile file(replacementPath);
+        PictureFile file(replacementPath, cancelled);
         if (!file.openForReading()) {
             outcome->error = file.errorString();
             return false;
         }
         image = decodeWhole(file, {}, QStringLiteral("it is too large to be resized"), outcome);
     }
-    if (image.isNull())
+    if (image.isNull() || isCancelled(cancelled))
         return false;
     // At most the decoded picture and the scaled one are held at once.
     image = scaledToFill(std::move(image), size);
@@ -259,7 +274,8 @@ bool writeResized(const QString& replacementPath, QSize size, int descriptor, Ou
 // Writes the new picture beside the old one, then puts it in the old one's place and the old
 // one under a free backup name.
 template <typename WriteContents>
-Outcome replace(const QString& picturePath, WriteContents writeContents)
+Outcome replace(const QString& picturePath, const std::atomic_bool* cancelled,
+                WriteContents writeContents)
 {
     const QFileInfo picture(picturePath);
     const QString folder = picture.absolutePath();
@@ -271,9 +287,12 @@ Outcome replace(const QString& picturePath, WriteContents writeContents)
     takeOverAttributes(pending.descriptor(), picturePathBytes);
     Outcome written;
     if (!writeContents(pending, &written))
-        return written;
+        return isCancelled(cancelled) ? cancellation() : written;
     if (!pending.finish())
         return failure(qt_error_string(errno));
+    // Up to here the folder is as it was; a cancel that comes later is too late.
+    if (isCancelled(cancelled))
+        return cancellation();
 
     QString backupPath;
     for (int number = 1; backupPath.isEmpty(); ++number) {
@@ -316,18 +335,20 @@ QSize pictureSize(const QString& path)
     return PictureLoader::load(path).actualSize;
 }
 
-Outcome replaceWithCopy(const QString& picturePath, const QString& replacementPath)
+Outcome replaceWithCopy(const QString& picturePath, const QString& replacementPath,
+                        const std::atomic_bool* cancelled)
 {
-    return replace(picturePath, [&](const PendingFile& pending, Outcome* outcome) {
-        return copyBytes(replacementPath, pending.descriptor(), &outcome->error) &&
-               copyDecodesWhole(pending.path(), replacementPath, outcome);
+    return replace(picturePath, cancelled, [&](const PendingFile& pending, Outcome* outcome) {
+        return copyBytes(replacementPath, pending.descriptor(), cancelled, &outcome->error) &&
+               copyDecodesWhole(pending.path(), replacementPath, cancelled, outcome);
     });
 }
 
-Outcome replaceWithResized(const QString& picturePath, const QString& replacementPath, QSize size)
+Outcome replaceWithResized(const QString& picturePath, const QString& replacementPath, QSize size,
+                           const std::atomic_bool* cancelled)
 {
-    return replace(picturePath, [&](const PendingFile& pending, Outcome* outcome) {
-        return writeResized(replacementPath, size, pending.descriptor(), outcome);
+    return replace(picturePath, cancelled, [&](const PendingFile& pending, Outcome* outcome) {
+        return writeResized(replacementPath, size, pending.descriptor(), cancelled, outcome);
     });
 }
 

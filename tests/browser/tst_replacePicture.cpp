@@ -76,9 +76,8 @@ void waitForPreview(Window1* window, QSize size)
     QCOMPARE(window->StaticText3->text(), sizeText(size));
 }
 
-// A PNG of a few hundred bytes whose header claims width x height pixels: far beyond any
-// decoding budget, yet a picture.
-QByteArray pngClaiming(quint32 width, quint32 height)
+// A true-colour PNG of width x height pixels whose image data is `rows`, compressed.
+QByteArray png(quint32 width, quint32 height, const QByteArray& rows)
 {
     auto bigEndian = [](quint32 value) {
         QByteArray bytes(4, '\0');
@@ -97,7 +96,20 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     const QByteArray header =
         bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\0\0\0", 5);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
-           chunk("IDAT", qCompress(QByteArray(4, '\0')).mid(4)) + chunk("IEND", {});
+           chunk("IDAT", qCompress(rows, 1).mid(4)) + chunk("IEND", {});
+}
+
+// A PNG of a few hundred bytes whose header claims width x height pixels: far beyond any
+// decoding budget, yet a picture.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    return png(width, height, QByteArray(4, '\0'));
+}
+
+// A black PNG, quick to make however large, and as slow to decode as any of its size.
+QByteArray blackPng(quint32 width, quint32 height)
+{
+    return png(width, height, QByteArray(qsizetype(height) * (1 + 3 * qsizetype(width)), '\0'));
 }
 
 // A GIF (which Qt does not write) holding every pixel as a code of its own.
@@ -579,6 +591,66 @@ private Q_SLOTS:
         QCOMPARE(ui.platform.messages,
                  QStringList{QStringLiteral(
                      "\u201Cvast.png\u201D cannot be used: it is too large to be resized.")});
+    }
+
+    void largeReplacement_runsAwayFromTheWindow_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addRow("Resize") << QStringLiteral("Resize") << false;
+        QTest::addRow("Don't Resize") << QStringLiteral("Don't Resize") << false;
+        QTest::addRow("Resize, cancelled") << QStringLiteral("Resize") << true;
+        QTest::addRow("Don't Resize, cancelled") << QStringLiteral("Don't Resize") << true;
+    }
+    void largeReplacement_runsAwayFromTheWindow()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, cancelled);
+        TestTheme theme;
+        const QString logo = theme.addPicture(QStringLiteral("images/logo.png"), QSize(200, 100));
+        TestTheme elsewhere;
+        // Large enough to take a clear while to decode, whatever the answer.
+        const QString chosen = elsewhere.addFile(QStringLiteral("large.png"), blackPng(4000, 4000));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.expand(ui.row(QStringLiteral("images")));
+        ui.select(ui.row(QStringLiteral("logo.png")));
+        const auto before = snapshot(theme.path());
+        ui.platform.openAnswers.enqueue(chosen);
+        ui.platform.questionAnswers.enqueue(answer);
+        ui.platform.jobCancelAnswers.enqueue(cancelled);
+
+        // The window's event loop beats every 10 ms unless something holds it up.
+        QElapsedTimer clock;
+        qint64 lastBeat = 0;
+        qint64 longestPause = 0;
+        const auto beat = [&] {
+            const qint64 now = clock.elapsed();
+            longestPause = std::max(longestPause, now - lastBeat);
+            lastBeat = now;
+        };
+        QTimer heartbeat;
+        heartbeat.setInterval(10);
+        connect(&heartbeat, &QTimer::timeout, this, beat);
+        clock.start();
+        heartbeat.start();
+        ui.clickToolbar(QStringLiteral("Replace"));
+        beat();
+        heartbeat.stop();
+
+        QVERIFY2(longestPause < 200,
+                 qPrintable(QStringLiteral("The window paused for %1 ms.").arg(longestPause)));
+        QCOMPARE(ui.platform.jobRequests.size(), 1);
+        QVERIFY(ui.platform.messages.isEmpty());
+        if (cancelled) {
+            QCOMPARE(snapshot(theme.path()), before);
+            return;
+        }
+        QVERIFY(QFileInfo::exists(theme.pathOf(QStringLiteral("images/logo_original.png"))));
+        if (answer == QLatin1String("Resize"))
+            QCOMPARE(storedSize(logo), QSize(200, 100));
+        else
+            QCOMPARE(fileContents(logo), fileContents(chosen));
     }
 
     void readOnlyFolder_leavesTheThemeAsItWas()
