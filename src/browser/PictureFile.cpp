@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 PictureFile::PictureFile(const QString& path, const std::atomic_bool* abandoned)
-    : QFile(path), m_path(path), m_abandoned(abandoned)
+    : QFile(path), m_path(path), m_formatHint(formatHintOf(path)), m_abandoned(abandoned)
 {
 }
 
@@ -35,7 +35,7 @@ qint64 PictureFile::readData(char* data, qint64 maxSize)
     return QFile::readData(data, maxSize);
 }
 
-QByteArray PictureFile::formatHint() const
+QByteArray PictureFile::formatHintOf(const QString& path)
 {
-    return QFileInfo(m_path).suffix().toLower().toLatin1();
+    return QFileInfo(path).suffix().toLower().toLatin1();
 }

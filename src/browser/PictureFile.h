@@ -20,13 +20,18 @@ public:
 
     // The name's suffix, as the hint QImageReader takes from a file it opens by name; a file
     // opened from a descriptor has no name to take it from.
-    QByteArray formatHint() const;
+    QByteArray formatHint() const { return m_formatHint; }
+    static QByteArray formatHintOf(const QString& path);
+    // For a file whose name tells nothing of its format, such as a copy under a temporary name:
+    // the hint of the file it copies, as formatHintOf() gives it.
+    void setFormatHint(const QByteArray& hint) { m_formatHint = hint; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
 
 private:
     QString m_path;
+    QByteArray m_formatHint;
     const std::atomic_bool* m_abandoned;
     int m_fd = -1;
 };

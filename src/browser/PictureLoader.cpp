@@ -75,21 +75,31 @@ Picture load(const QString& path, QSize fit, const std::atomic_bool* abandoned)
     PictureFile file(path, abandoned);
     if (!file.openForReading())
         return {};
+    return load(file, fit);
+}
+
+Picture load(PictureFile& file, QSize fit)
+{
     QImageReader reader;
     const Header header = headerOf(reader, file);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(kAllocationLimitMB);
-    if (!header.isPicture() || !fitsBudget(header, fit))
+    if (!header.isPicture())
         return {};
+    Picture picture;
+    picture.format = header.format;
+    if (!fitsBudget(header, fit)) {
+        picture.tooLarge = true;
+        return picture;
+    }
     if (fit.isValid() && header.actualSize.isValid()) {
         const QSize drawn = previewRect(fit, header.actualSize).size().expandedTo(QSize(1, 1));
         if (drawn != header.actualSize)
             reader.setScaledSize(drawn);
     }
-    Picture picture;
     picture.image = reader.read();
     if (picture.image.isNull())
-        return {};
+        return picture;
     picture.actualSize = header.actualSize.isValid() ? header.actualSize : picture.image.size();
     return picture;
 }

@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+class PictureFile;
+
 // Reading theme pictures. Whether a file is a picture is decided by its content, whatever its
 // name says: the header is enough to know it and its size, a decode is needed to show it.
 namespace PictureLoader
@@ -36,14 +38,18 @@ QSize decodeSize(const Header& header, QSize fit);
 bool fitsBudget(const Header& header, QSize fit);
 
 struct Picture {
-    QImage image;     // null when the file does not decode
-    QSize actualSize; // the picture's own size
+    QImage image;          // null when the file does not decode
+    QSize actualSize;      // the picture's own size
+    QByteArray format;     // empty when the file is no picture
+    bool tooLarge = false; // a picture, not decoded: it would not fit the budget
 };
 
 // Decodes the file. With a valid `fit`, a picture larger than fit is decoded straight to the
 // size it is drawn at in a canvas of that size, which spares decoding pixels nobody sees.
 // Once `abandoned` becomes true (from any thread) the decode gives up at its next read.
 Picture load(const QString& path, QSize fit = {}, const std::atomic_bool* abandoned = nullptr);
+// The same for a file already open for reading, from its start.
+Picture load(PictureFile& file, QSize fit = {});
 
 bool opensAsPicture(const QString& path);
 

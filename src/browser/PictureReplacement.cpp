@@ -3,12 +3,12 @@
 #include "app/DescriptorWrites.h"
 #include "app/FileDescriptor.h"
 #include "browser/BackupName.h"
+#include "browser/PictureCompleteness.h"
 #include "browser/PictureFile.h"
 #include "browser/PictureLoader.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QThread>
@@ -34,14 +34,26 @@ constexpr int kBackupNumbers = 1000;
 
 constexpr qint64 kCopyChunk = qint64(1) << 20;
 
-// The same budget as the preview: a resize decodes the whole replacement.
-constexpr int kAllocationLimitMB = int(PictureLoader::kDecodeBudgetBytes / (1024 * 1024));
+// A copy is decoded this small where its format allows, which reads all of it all the same.
+constexpr QSize kCheckFit(256, 256);
 
 Outcome failure(const QString& reason)
 {
     Outcome outcome;
     outcome.error = reason;
     return outcome;
+}
+
+Outcome cancellation()
+{
+    Outcome outcome;
+    outcome.cancelled = true;
+    return outcome;
+}
+
+bool isCancelled(const std::atomic_bool* cancelled)
+{
+    return cancelled && cancelled->load();
 }
 
 bool isTaken(const QByteArray& path)
@@ -123,9 +135,10 @@ void takeOverAttributes(int descriptor, const QByteArray& picture)
     }
 }
 
-bool copyBytes(const QString& replacementPath, int descriptor, QString* error)
+bool copyBytes(const QString& replacementPath, int descriptor, const std::atomic_bool* cancelled,
+               QString* error)
 {
-    PictureFile source(replacementPath);
+    PictureFile source(replacementPath, cancelled);
     if (!source.openForReading()) {
         *error = source.errorString();
         return false;
@@ -146,25 +159,39 @@ bool copyBytes(const QString& replacementPath, int descriptor, QString* error)
     }
 }
 
-QImage decode(const QString& replacementPath, QString* error)
+QImage refuse(Outcome* outcome, const QString& reason)
 {
-    PictureFile file(replacementPath);
-    if (!file.openForReading()) {
-        *error = file.errorString();
-        return {};
+    outcome->unusable = true;
+    outcome->error = reason;
+    return {};
+}
+
+// The picture in the file, decoded at most `fit` large (see PictureLoader::load); null when it
+// does not decode whole, or would take more memory than the preview may. A file cut short would
+// put a picture in the theme that no browser shows, or shows in part.
+QImage decodeWhole(PictureFile& file, QSize fit, const QString& tooLargeReason, Outcome* outcome)
+{
+    PictureLoader::Picture picture = PictureLoader::load(file, fit);
+    if (picture.tooLarge)
+        return refuse(outcome, tooLargeReason);
+    if (picture.image.isNull() || !file.seek(0) ||
+        !PictureCompleteness::isWhole(file, picture.format))
+        return refuse(outcome, QStringLiteral("its picture data is damaged or incomplete"));
+    return std::move(picture.image);
+}
+
+// What takes the picture's name is the copy, so the copy is what must decode whole.
+bool copyDecodesWhole(const QByteArray& copyPath, const QString& replacementPath,
+                      const std::atomic_bool* cancelled, Outcome* outcome)
+{
+    PictureFile copy(QFile::decodeName(copyPath), cancelled);
+    copy.setFormatHint(PictureFile::formatHintOf(replacementPath));
+    if (!copy.openForReading()) {
+        outcome->error = copy.errorString();
+        return false;
     }
-    QImageReader reader(&file);
-    if (!reader.canRead() && file.seek(0)) {
-        // Formats without a signature go by the name's suffix, as for a file opened by name.
-        reader.setDevice(&file);
-        reader.setFormat(file.formatHint());
-    }
-    reader.setAutoTransform(false);
-    reader.setAllocationLimit(kAllocationLimitMB);
-    QImage image = reader.read();
-    if (image.isNull())
-        *error = reader.errorString();
-    return image;
+    const QString tooLarge = QStringLiteral("it is too large to be read whole");
+    return !decodeWhole(copy, kCheckFit, tooLarge, outcome).isNull();
 }
 
 // The picture drawn over the whole of a new picture of the given size, its proportions not
@@ -211,10 +238,19 @@ QImage scaledToFill(QImage picture, QSize size)
     return canvas;
 }
 
-bool writeResized(const QString& replacementPath, QSize size, int descriptor, QString* error)
+bool writeResized(const QString& replacementPath, QSize size, int descriptor,
+                  const std::atomic_bool* cancelled, Outcome* outcome)
 {
-    QImage image = decode(replacementPath, error);
-    if (image.isNull())
+    QImage image;
+    {
+        PictureFile file(replacementPath, cancelled);
+        if (!file.openForReading()) {
+            outcome->error = file.errorString();
+            return false;
+        }
+        image = decodeWhole(file, {}, QStringLiteral("it is too large to be resized"), outcome);
+    }
+    if (image.isNull() || isCancelled(cancelled))
         return false;
     // At most the decoded picture and the scaled one are held at once.
     image = scaledToFill(std::move(image), size);
@@ -224,12 +260,12 @@ bool writeResized(const QString& replacementPath, QSize size, int descriptor, QS
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     if (!writer.write(image)) {
-        *error = writer.errorString();
+        outcome->error = writer.errorString();
         return false;
     }
     image = QImage();
     if (!writeAll(descriptor, jpeg.constData(), jpeg.size())) {
-        *error = qt_error_string(errno);
+        outcome->error = qt_error_string(errno);
         return false;
     }
     return true;
@@ -238,7 +274,8 @@ bool writeResized(const QString& replacementPath, QSize size, int descriptor, QS
 // Writes the new picture beside the old one, then puts it in the old one's place and the old
 // one under a free backup name.
 template <typename WriteContents>
-Outcome replace(const QString& picturePath, WriteContents writeContents)
+Outcome replace(const QString& picturePath, const std::atomic_bool* cancelled,
+                WriteContents writeContents)
 {
     const QFileInfo picture(picturePath);
     const QString folder = picture.absolutePath();
@@ -248,11 +285,14 @@ Outcome replace(const QString& picturePath, WriteContents writeContents)
     if (!pending.isOpen())
         return failure(qt_error_string(errno));
     takeOverAttributes(pending.descriptor(), picturePathBytes);
-    QString error;
-    if (!writeContents(pending.descriptor(), &error))
-        return failure(error);
+    Outcome written;
+    if (!writeContents(pending, &written))
+        return isCancelled(cancelled) ? cancellation() : written;
     if (!pending.finish())
         return failure(qt_error_string(errno));
+    // Up to here the folder is as it was; a cancel that comes later is too late.
+    if (isCancelled(cancelled))
+        return cancellation();
 
     QString backupPath;
     for (int number = 1; backupPath.isEmpty(); ++number) {
@@ -295,17 +335,20 @@ QSize pictureSize(const QString& path)
     return PictureLoader::load(path).actualSize;
 }
 
-Outcome replaceWithCopy(const QString& picturePath, const QString& replacementPath)
+Outcome replaceWithCopy(const QString& picturePath, const QString& replacementPath,
+                        const std::atomic_bool* cancelled)
 {
-    return replace(picturePath, [&](int descriptor, QString* error) {
-        return copyBytes(replacementPath, descriptor, error);
+    return replace(picturePath, cancelled, [&](const PendingFile& pending, Outcome* outcome) {
+        return copyBytes(replacementPath, pending.descriptor(), cancelled, &outcome->error) &&
+               copyDecodesWhole(pending.path(), replacementPath, cancelled, outcome);
     });
 }
 
-Outcome replaceWithResized(const QString& picturePath, const QString& replacementPath, QSize size)
+Outcome replaceWithResized(const QString& picturePath, const QString& replacementPath, QSize size,
+                           const std::atomic_bool* cancelled)
 {
-    return replace(picturePath, [&](int descriptor, QString* error) {
-        return writeResized(replacementPath, size, descriptor, error);
+    return replace(picturePath, cancelled, [&](const PendingFile& pending, Outcome* outcome) {
+        return writeResized(replacementPath, size, pending.descriptor(), cancelled, outcome);
     });
 }
 

@@ -4,7 +4,7 @@
 #include "app/Platform.h"
 #include "app/ProgramGlobals.h"
 #include "browser/FileLister.h"
-#include "browser/PictureReplacement.h"
+#include "browser/PictureReplacementJob.h"
 #include "browser/PreviewCanvas.h"
 
 #include <QFileInfo>
@@ -107,13 +107,28 @@ void Window1::replaceImageWith(const QString& picturePath, const QString& replac
             return;
         resize = answer == SizeAnswer::Resize;
     }
-    const PictureReplacement::Outcome outcome =
-        resize ? PictureReplacement::replaceWithResized(picturePath, replacementPath, pictureSize)
-               : PictureReplacement::replaceWithCopy(picturePath, replacementPath);
-    if (!outcome.replaced) {
+    // Decoding and writing a large picture take a while: the window keeps painting meanwhile.
+    PictureReplacementJob job(picturePath, replacementPath, resize ? pictureSize : QSize());
+    job.start();
+    const QString pictureName = QFileInfo(picturePath).fileName();
+    Platform::instance().followJob(
+        this,
+        {QStringLiteral("Replace Image"),
+         QStringLiteral("Replacing \u201C%1\u201D\u2026").arg(pictureName)},
+        job);
+    const PictureReplacement::Outcome& outcome = job.outcome();
+    if (outcome.cancelled)
+        return;
+    if (outcome.unusable) {
         Platform::instance().showMessage(
-            this, QStringLiteral("\u201C%1\u201D could not be replaced: %2.")
-                      .arg(QFileInfo(picturePath).fileName(), outcome.error));
+            this, QStringLiteral("\u201C%1\u201D cannot be used: %2.")
+                      .arg(QFileInfo(replacementPath).fileName(), outcome.error));
+        return;
+    }
+    if (!outcome.replaced) {
+        Platform::instance().showMessage(this,
+                                         QStringLiteral("\u201C%1\u201D could not be replaced: %2.")
+                                             .arg(pictureName, outcome.error));
         return;
     }
 

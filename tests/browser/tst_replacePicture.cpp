@@ -4,13 +4,16 @@
 #include "app/ProgramGlobals.h"
 #include "browser/BackupName.h"
 #include "browser/FileLister.h"
+#include "browser/PictureCompleteness.h"
 #include "browser/PictureReplacement.h"
 #include "browser/PreviewCanvas.h"
 
 #include "browser/text/CodeArea.h"
+#include <QBuffer>
 #include <QDir>
 #include <QDropEvent>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
 #include <QMimeData>
 #include <QtEndian>
@@ -73,9 +76,8 @@ void waitForPreview(Window1* window, QSize size)
     QCOMPARE(window->StaticText3->text(), sizeText(size));
 }
 
-// A PNG of a few hundred bytes whose header claims width x height pixels: far beyond any
-// decoding budget, yet a picture.
-QByteArray pngClaiming(quint32 width, quint32 height)
+// A true-colour PNG of width x height pixels whose image data is `rows`, compressed.
+QByteArray png(quint32 width, quint32 height, const QByteArray& rows)
 {
     auto bigEndian = [](quint32 value) {
         QByteArray bytes(4, '\0');
@@ -94,7 +96,91 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     const QByteArray header =
         bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\0\0\0", 5);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
-           chunk("IDAT", qCompress(QByteArray(4, '\0')).mid(4)) + chunk("IEND", {});
+           chunk("IDAT", qCompress(rows, 1).mid(4)) + chunk("IEND", {});
+}
+
+// A PNG of a few hundred bytes whose header claims width x height pixels: far beyond any
+// decoding budget, yet a picture.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    return png(width, height, QByteArray(4, '\0'));
+}
+
+// A black PNG, quick to make however large, and as slow to decode as any of its size.
+QByteArray blackPng(quint32 width, quint32 height)
+{
+    return png(width, height, QByteArray(qsizetype(height) * (1 + 3 * qsizetype(width)), '\0'));
+}
+
+// A GIF (which Qt does not write) holding every pixel as a code of its own.
+QByteArray gifOf(QSize size)
+{
+    QByteArray gif("GIF89a");
+    auto littleEndian = [&gif](int value) {
+        gif += char(value & 0xff);
+        gif += char(value >> 8);
+    };
+    littleEndian(size.width());
+    littleEndian(size.height());
+    gif += QByteArray("\xf7\0\0", 3); // a table of 256 colours follows
+    for (int i = 0; i < 256; ++i) {
+        gif += char(i);
+        gif += char(255 - i);
+        gif += char(i / 2);
+    }
+    gif += '\x2c';
+    littleEndian(0);
+    littleEndian(0);
+    littleEndian(size.width());
+    littleEndian(size.height());
+    gif += QByteArray("\0\x08", 2);
+    // 9-bit codes, the table cleared before it would need longer ones.
+    QByteArray codes;
+    quint32 pending = 0;
+    int bits = 0;
+    auto put = [&](quint32 code) {
+        pending |= code << bits;
+        for (bits += 9; bits >= 8; bits -= 8, pending >>= 8)
+            codes += char(pending & 0xff);
+    };
+    for (int i = 0; i < size.width() * size.height(); ++i) {
+        if (i % 250 == 0)
+            put(256);
+        put(quint32(i * 7 % 256));
+    }
+    put(257);
+    if (bits > 0)
+        codes += char(pending & 0xff);
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif += char(block.size()) + block;
+    }
+    return gif + QByteArray("\0\x3b", 2);
+}
+
+QImage detailedImage(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7, y * 13, (x * y) & 0xff));
+    }
+    return image;
+}
+
+// A picture with detail in every part, in the format given ("gif" too), so that cutting its
+// file short loses some of it.
+QByteArray detailedPicture(const QByteArray& format, QSize size, bool progressive = false)
+{
+    if (format == "gif")
+        return gifOf(size);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(detailedImage(size));
+    return bytes;
 }
 
 void sendDrop(QWidget* target, QMimeData* data)
@@ -400,6 +486,171 @@ private Q_SLOTS:
         QVERIFY2(ui.platform.messages.first().startsWith(
                      QStringLiteral("\u201Clogo.png\u201D could not be replaced: ")),
                  qPrintable(ui.platform.messages.first()));
+    }
+
+    void wholeAndCutPictures_areToldApart_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        const QSize size(64, 48);
+        const QByteArray jpeg = detailedPicture("jpeg", size);
+        // An Exif segment holding a thumbnail, whose end marker is not the picture's.
+        const QByteArray thumbnail("Exif\0\0\xff\xd8\xff\xd9", 10);
+        const QByteArray withThumbnail = QByteArray(jpeg).insert(
+            2, QByteArray("\xff\xe1\0", 3) + char(2 + thumbnail.size()) + thumbnail);
+        const QByteArray gif = detailedPicture("gif", size);
+        const QByteArray bmp = detailedPicture("bmp", size);
+        QTest::addRow("JPEG") << QByteArray("jpeg") << jpeg << true;
+        QTest::addRow("JPEG, progressive")
+            << QByteArray("jpeg") << detailedPicture("jpeg", size, true) << true;
+        QTest::addRow("JPEG, bytes after its end") << QByteArray("jpeg") << jpeg + "more" << true;
+        QTest::addRow("JPEG, with a thumbnail") << QByteArray("jpeg") << withThumbnail << true;
+        QTest::addRow("JPEG, last byte missing") << QByteArray("jpeg") << jpeg.chopped(1) << false;
+        QTest::addRow("JPEG with a thumbnail, cut")
+            << QByteArray("jpeg") << withThumbnail.left(withThumbnail.size() * 2 / 3) << false;
+        QTest::addRow("GIF") << QByteArray("gif") << gif << true;
+        QTest::addRow("GIF, last byte missing") << QByteArray("gif") << gif.chopped(1) << false;
+        QTest::addRow("BMP") << QByteArray("bmp") << bmp << true;
+        QTest::addRow("BMP, last byte missing") << QByteArray("bmp") << bmp.chopped(1) << false;
+    }
+    void wholeAndCutPictures_areToldApart()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, bytes);
+        QBuffer file(&bytes);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTEST(PictureCompleteness::isWhole(file, format), "whole");
+    }
+
+    void damagedReplacement_changesNothingAndSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("answer"); // to the size dialog; empty when none is shown
+        QTest::addRow("PNG, same size") << QByteArray("png") << QSize(200, 100) << QString();
+        QTest::addRow("PNG, Don't Resize")
+            << QByteArray("png") << QSize(320, 240) << QStringLiteral("Don't Resize");
+        QTest::addRow("PNG, Resize")
+            << QByteArray("png") << QSize(320, 240) << QStringLiteral("Resize");
+        QTest::addRow("JPEG, same size") << QByteArray("jpeg") << QSize(200, 100) << QString();
+        QTest::addRow("JPEG, Resize")
+            << QByteArray("jpeg") << QSize(320, 240) << QStringLiteral("Resize");
+        QTest::addRow("GIF, same size") << QByteArray("gif") << QSize(200, 100) << QString();
+        QTest::addRow("BMP, same size") << QByteArray("bmp") << QSize(200, 100) << QString();
+    }
+    void damagedReplacement_changesNothingAndSaysWhy()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, size);
+        QFETCH(QString, answer);
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("images/logo.png"), QSize(200, 100));
+        TestTheme elsewhere;
+        // Cut short: its header is whole, its picture is not.
+        const QByteArray whole = detailedPicture(format, size);
+        const QString name = QStringLiteral("new.") + QString::fromLatin1(format);
+        const QString chosen = elsewhere.addFile(name, whole.left(whole.size() * 2 / 3));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.expand(ui.row(QStringLiteral("images")));
+        ui.select(ui.row(QStringLiteral("logo.png")));
+        const auto before = snapshot(theme.path());
+
+        ui.platform.openAnswers.enqueue(chosen);
+        if (!answer.isEmpty())
+            ui.platform.questionAnswers.enqueue(answer);
+        ui.clickToolbar(QStringLiteral("Replace"));
+
+        QCOMPARE(ui.platform.questions.size(), answer.isEmpty() ? 0 : 1);
+        QCOMPARE(snapshot(theme.path()), before);
+        QCOMPARE(ui.platform.messages,
+                 QStringList{QStringLiteral("\u201C%1\u201D cannot be used: its picture data is "
+                                            "damaged or incomplete.")
+                                 .arg(name)});
+    }
+
+    void replacementTooLargeToDecode_isRefusedForAResize()
+    {
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("images/logo.png"), QSize(200, 100));
+        TestTheme elsewhere;
+        const QString chosen =
+            elsewhere.addFile(QStringLiteral("vast.png"), pngClaiming(40000, 40000));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.expand(ui.row(QStringLiteral("images")));
+        ui.select(ui.row(QStringLiteral("logo.png")));
+        const auto before = snapshot(theme.path());
+
+        ui.platform.openAnswers.enqueue(chosen);
+        ui.platform.questionAnswers.enqueue(QStringLiteral("Resize"));
+        ui.clickToolbar(QStringLiteral("Replace"));
+
+        QCOMPARE(snapshot(theme.path()), before);
+        QCOMPARE(ui.platform.messages,
+                 QStringList{QStringLiteral(
+                     "\u201Cvast.png\u201D cannot be used: it is too large to be resized.")});
+    }
+
+    void largeReplacement_runsAwayFromTheWindow_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addRow("Resize") << QStringLiteral("Resize") << false;
+        QTest::addRow("Don't Resize") << QStringLiteral("Don't Resize") << false;
+        QTest::addRow("Resize, cancelled") << QStringLiteral("Resize") << true;
+        QTest::addRow("Don't Resize, cancelled") << QStringLiteral("Don't Resize") << true;
+    }
+    void largeReplacement_runsAwayFromTheWindow()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, cancelled);
+        TestTheme theme;
+        const QString logo = theme.addPicture(QStringLiteral("images/logo.png"), QSize(200, 100));
+        TestTheme elsewhere;
+        // Large enough to take a clear while to decode, whatever the answer.
+        const QString chosen = elsewhere.addFile(QStringLiteral("large.png"), blackPng(4000, 4000));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.expand(ui.row(QStringLiteral("images")));
+        ui.select(ui.row(QStringLiteral("logo.png")));
+        const auto before = snapshot(theme.path());
+        ui.platform.openAnswers.enqueue(chosen);
+        ui.platform.questionAnswers.enqueue(answer);
+        ui.platform.jobCancelAnswers.enqueue(cancelled);
+
+        // The window's event loop beats every 10 ms unless something holds it up.
+        QElapsedTimer clock;
+        qint64 lastBeat = 0;
+        qint64 longestPause = 0;
+        const auto beat = [&] {
+            const qint64 now = clock.elapsed();
+            longestPause = std::max(longestPause, now - lastBeat);
+            lastBeat = now;
+        };
+        QTimer heartbeat;
+        heartbeat.setInterval(10);
+        connect(&heartbeat, &QTimer::timeout, this, beat);
+        clock.start();
+        heartbeat.start();
+        ui.clickToolbar(QStringLiteral("Replace"));
+        beat();
+        heartbeat.stop();
+
+        QVERIFY2(longestPause < 200,
+                 qPrintable(QStringLiteral("The window paused for %1 ms.").arg(longestPause)));
+        QCOMPARE(ui.platform.jobRequests.size(), 1);
+        QVERIFY(ui.platform.messages.isEmpty());
+        if (cancelled) {
+            QCOMPARE(snapshot(theme.path()), before);
+            return;
+        }
+        QVERIFY(QFileInfo::exists(theme.pathOf(QStringLiteral("images/logo_original.png"))));
+        if (answer == QLatin1String("Resize"))
+            QCOMPARE(storedSize(logo), QSize(200, 100));
+        else
+            QCOMPARE(fileContents(logo), fileContents(chosen));
     }
 
     void readOnlyFolder_leavesTheThemeAsItWas()
