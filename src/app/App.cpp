@@ -1,7 +1,10 @@
 #include "app/App.h"
 
+#include "app/BackgroundJob.h"
 #include "app/Platform.h"
 #include "app/ProgramGlobals.h"
+#include "app/TemporaryJournal.h"
+#include "app/TerminationSignals.h"
 #include "app/aboutWindow.h"
 #include "browser/MenuBar1.h"
 #include "browser/Window1.h"
@@ -11,7 +14,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QUrl>
+
+namespace
+{
+// How often the end of the run looks whether cancelled work has finished removing its items.
+constexpr int kEndPollMs = 20;
+} // namespace
 
 App::App()
 {
@@ -33,6 +43,8 @@ App::~App()
 
 void App::Event_Open()
 {
+    // What a killed or crashed earlier run was making in the user's folders goes first.
+    TemporaryJournal::removeLeftovers();
     ProgramGlobals::aFolder = QStringLiteral("/usr/share/applications");
     prefsDictionary::getPreferences();
     ProgramGlobals::getApps();
@@ -46,11 +58,26 @@ void App::Event_Close()
     prefsDictionary::savePreferences();
 }
 
+void App::endOnTerminationSignals()
+{
+    TerminationSignals::install(this, [this] { endRun(); });
+}
+
+void App::endRun()
+{
+    // A copy under way stops and removes its staging folder before the run may end.
+    BackgroundJob::cancelAll();
+    if (BackgroundJob::anyLeft()) {
+        QTimer::singleShot(kEndPollMs, this, &App::endRun);
+        return;
+    }
+    QCoreApplication::quit();
+}
+
 aboutWindow* App::aboutBox() const
 {
     return m_aboutWindow;
 }
-
 
 void App::_FilePreferences_Action()
 {

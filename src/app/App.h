@@ -22,6 +22,9 @@ public:
     void Event_Open();
     // The application's close event: writes the preferences file.
     void Event_Close();
+    // From now on SIGTERM, SIGINT and SIGHUP end the run as Quit does, once the work under way
+    // has stopped and removed what it made.
+    void endOnTerminationSignals();
 
     Window1* mainWindow() const { return m_window; }
     MenuBar1* menuBar() const { return m_menuBar; }
@@ -32,6 +35,7 @@ private:
     void _FilePreferences_Action();
     void _HelpUsersGuide_Action();
     void _FileAboutVellumary_Action();
+    void endRun();
 
     MenuBar1* m_menuBar = nullptr; // owned by the main window once it opens
     QPointer<Window1> m_window;

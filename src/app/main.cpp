@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     App app;
+    app.endOnTerminationSignals();
     // The open event is the first event the running loop handles.
     QTimer::singleShot(0, &app, &App::Event_Open);
     return QApplication::exec();

@@ -2,6 +2,7 @@
 
 #include "app/DescriptorWrites.h"
 #include "app/FileDescriptor.h"
+#include "app/TemporaryJournal.h"
 #include "browser/BackupName.h"
 #include "browser/PictureCompleteness.h"
 #include "browser/PictureFile.h"
@@ -93,7 +94,9 @@ public:
         : m_path(QFile::encodeName(folder + QStringLiteral("/.vellumary-replace-XXXXXX"))),
           m_file(::mkostemp(m_path.data(), O_CLOEXEC))
     {
-        if (!m_file.isOpen())
+        if (m_file.isOpen())
+            m_journalEntry = TemporaryJournal::Entry(m_path);
+        else
             m_path.clear();
     }
     ~PendingFile()
@@ -117,6 +120,7 @@ public:
 private:
     QByteArray m_path;
     FileDescriptor m_file;
+    TemporaryJournal::Entry m_journalEntry; // goes after the file has its name or is removed
 };
 
 // The new file is the picture's successor: it gets the picture's permission bits and, where

@@ -48,6 +48,7 @@ bool ThemeCopier::makeStaging(QString* error)
             *error = systemReason(errno);
         return false;
     }
+    m_stagingEntry = TemporaryJournal::Entry(pattern);
     m_staging = QFile::decodeName(pattern);
     return true;
 }
@@ -94,6 +95,7 @@ bool ThemeCopier::place(QString* error)
     }
     QDir().rmdir(m_staging);
     m_staging.clear();
+    m_stagingEntry.drop();
     return true;
 }
 
@@ -103,6 +105,9 @@ void ThemeCopier::discard()
         m_thread->wait();
     if (m_staging.isEmpty())
         return;
-    CopyWalk::removeTree(m_staging);
+    if (CopyWalk::removeTree(m_staging))
+        m_stagingEntry.drop();
+    else
+        m_stagingEntry.leaveForNextStart();
     m_staging.clear();
 }

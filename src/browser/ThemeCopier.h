@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BackgroundJob.h"
+#include "app/TemporaryJournal.h"
 #include "browser/CopyWalk.h"
 
 #include <QString>
@@ -51,6 +52,7 @@ private:
     QString m_folder;
     QString m_name;
     QString m_staging; // the hidden folder the copy is built in; empty once placed or removed
+    TemporaryJournal::Entry m_stagingEntry;
     CopyWalk::Progress m_progress;
     CopyWalk::Result m_result;
     std::atomic<qint64> m_total{0};

@@ -2,6 +2,7 @@
 
 #include "app/DescriptorWrites.h"
 #include "app/FileDescriptor.h"
+#include "app/TemporaryJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,10 +82,12 @@ Outcome replaceFile(const QString& target, const QByteArray& bytes, const struct
                     QString* errorMessage)
 {
     const QString folder = QFileInfo(target).absolutePath();
-    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.vellumary-XXXXXX"));
+    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.vellumary-save-XXXXXX"));
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.isOpen())
         return failed(errorMessage, errno);
+    // Goes only after the file has its name or is removed, so a kill leaves it recorded.
+    const TemporaryJournal::Entry journalEntry(temporary);
     auto removeTemporary = qScopeGuard([&] { ::unlink(temporary.constData()); });
 
     const int descriptor = file.get();

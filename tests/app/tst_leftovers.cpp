@@ -1,0 +1,447 @@
+#include "MainWindowFixture.h"
+#include "ScriptedPlatform.h"
+#include "TestTheme.h"
+#include "app/App.h"
+#include "app/ProcessIdentity.h"
+#include "app/TemporaryJournal.h"
+#include "browser/PictureReplacement.h"
+#include "browser/ThemeCopier.h"
+#include "browser/text/TextFileSaver.h"
+#include "update/VersionCheck.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+// What a killed run was making in the user's folders goes at the next start, and only that; a
+// copy told to end by a signal removes what it made before the program ends.
+//
+// The work runs in a child: this test program started again with "--child". A save or a
+// replacement stops when its new file reaches a file-size limit (the signal that follows parks
+// the child there); a copy stops itself once it is under way. The child says "ready" at that
+// point, and the test sends its signal.
+
+namespace
+{
+constexpr char kChild[] = "--child";
+constexpr rlim_t kFileLimit = 64 * 1024;
+constexpr int kCopiedFiles = 2000;
+const QByteArray kReady = "ready\n";
+const QByteArray kUsersBytes = "the user's own";
+
+// ---- The child's side
+
+void say(const char* line)
+{
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line, std::strlen(line));
+}
+
+extern "C" void parkHere(int)
+{
+    say("ready\n");
+    for (;;)
+        ::pause();
+}
+
+// The first write past the limit parks the process in the middle of the work.
+void parkAtFileLimit()
+{
+    const struct rlimit limit {
+        kFileLimit, kFileLimit
+    };
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    struct sigaction action {
+    };
+    action.sa_handler = parkHere;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
+// Says "ready" and stops the whole process once the copy has copied a few items.
+class StoppingPlatform : public ScriptedPlatform
+{
+public:
+    void followJob(QWidget* parent, const JobRequest& request, BackgroundJob& job) override
+    {
+        while (job.itemsDone() < 20 && !job.isFinished())
+            QThread::msleep(1);
+        say(job.isFinished() ? "finished too soon\n" : "ready\n");
+        ::raise(SIGSTOP);
+        ScriptedPlatform::followJob(parent, request, job);
+    }
+};
+
+// Copies the theme into the folder as Save Copy of Theme does, in a program that handles the
+// termination signals as Vellumary does.
+int copyTheme(int argc, char* argv[], const QString& theme, const QString& destination)
+{
+    QApplication application(argc, argv);
+    auto* platform = new StoppingPlatform;
+    Platform::install(std::unique_ptr<Platform>(platform));
+    VersionCheck::setMakerSite(QUrl());
+    App app;
+    app.endOnTerminationSignals();
+    app.Event_Open();
+    platform->folderAnswers.enqueue(theme);
+    app.mainWindow()->openTheme();
+    QTimer::singleShot(0, &app, [&] { app.mainWindow()->saveThemeCopyTo(destination); });
+    return QApplication::exec();
+}
+
+int runChild(int argc, char* argv[])
+{
+    const QByteArray job = argv[2];
+    const QString first = QFile::decodeName(argv[3]);
+    const QString second = argc > 4 ? QFile::decodeName(argv[4]) : QString();
+    if (job == "copy")
+        return copyTheme(argc, argv, first, second);
+    QCoreApplication application(argc, argv);
+    parkAtFileLimit();
+    if (job == "save")
+        saveFileAtomically(first, QByteArray(qsizetype(kFileLimit) * 4, 'x'));
+    else
+        PictureReplacement::replaceWithCopy(first, second);
+    say("finished too soon\n");
+    return 1;
+}
+
+// ---- The test's side
+
+// The hidden items the program names as its own temporary items.
+QStringList temporaryItems(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".vellumary-*")},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QStringList journalEntries()
+{
+    return QDir(TemporaryJournal::folder()).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Items a user made with names like the program's temporary ones; never in the journal. Their
+// names, sorted.
+QStringList addUsersLookalikes(const QString& folder)
+{
+    for (const char* kind : {"save", "replace"}) {
+        QFile file(QDir(folder).filePath(QStringLiteral(".vellumary-%1-ABCDEF").arg(kind)));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(kUsersBytes);
+    }
+    QDir(folder).mkpath(QStringLiteral(".vellumary-copy-ABCDEF/inside"));
+    return temporaryItems(folder);
+}
+
+class Child
+{
+public:
+    explicit Child(const QStringList& arguments) : m_stopsItself(arguments.first() == "copy")
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        QStringList{QString::fromLatin1(kChild)} + arguments);
+    }
+    ~Child()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_process.processId()), SIGKILL);
+            m_process.waitForFinished();
+        }
+    }
+
+    qint64 pid() const { return m_process.processId(); }
+
+    // Whether the child reached the point where the test steps in.
+    bool waitUntilReady()
+    {
+        const QDeadlineTimer deadline(60 * 1000);
+        while (!m_process.canReadLine()) {
+            if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+                return false;
+            m_process.waitForReadyRead(100);
+        }
+        if (m_process.readLine() != kReady)
+            return false;
+        // A signal sent before the child stopped would be handled before it stops, and the
+        // child would then stay stopped.
+        while (m_stopsItself && state() != 'T') {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(1);
+        }
+        return true;
+    }
+
+    // Sends the signal and lets a stopped child go on to receive it.
+    void send(int signal) const
+    {
+        ::kill(pid_t(pid()), signal);
+        ::kill(pid_t(pid()), SIGCONT);
+    }
+
+    bool waitForEnd() { return m_process.waitForFinished(60 * 1000); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    int exitCode() const { return m_process.exitCode(); }
+
+private:
+    // The child's state letter as the system shows it ('T': stopped).
+    char state() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return '?';
+        const QByteArray line = stat.readAll();
+        const qsizetype nameEnd = line.lastIndexOf(')');
+        return nameEnd >= 0 && nameEnd + 2 < line.size() ? line.at(nameEnd + 2) : '?';
+    }
+
+    bool m_stopsItself;
+    QProcess m_process;
+};
+
+// Where a job of the kind works, set up for it: the child's arguments and the folder where
+// its temporary item appears.
+struct Work {
+    QStringList arguments;
+    QString folder;
+};
+
+Work prepare(const QString& kind, TestTheme& theme, QTemporaryDir& elsewhere)
+{
+    if (kind == QLatin1String("save")) {
+        const QString file = theme.addFile(QStringLiteral("style.css"), "body {}");
+        return {{kind, file}, theme.path()};
+    }
+    if (kind == QLatin1String("replace")) {
+        const QString picture = theme.addFile(QStringLiteral("logo.png"), "old picture");
+        const QString replacement = QDir(elsewhere.path()).filePath(QStringLiteral("new.png"));
+        QFile file(replacement);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(qsizetype(kFileLimit) * 4, 'p'));
+        return {{kind, picture, replacement}, theme.path()};
+    }
+    for (int i = 0; i < kCopiedFiles; ++i)
+        theme.addFile(QStringLiteral("Folder%1/file%2.css").arg(i / 100).arg(i), "css");
+    return {{kind, theme.path(), elsewhere.path()}, elsewhere.path()};
+}
+} // namespace
+
+class TestLeftovers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QDir(TemporaryJournal::folder()).removeRecursively(); }
+
+    void killedWork_leftoverRemovedAtNextStart_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("save") << "save";
+        QTest::addRow("picture replacement") << "replace";
+        QTest::addRow("theme copy") << "copy";
+    }
+
+    void killedWork_leftoverRemovedAtNextStart()
+    {
+        QFETCH(QString, kind);
+        TestTheme theme;
+        QTemporaryDir elsewhere;
+        const Work work = prepare(kind, theme, elsewhere);
+        const QStringList lookalikes = addUsersLookalikes(work.folder);
+        const QMap<QString, QByteArray> themeBefore = [&] {
+            QMap<QString, QByteArray> files;
+            for (const QString& name : QDir(theme.path()).entryList(QDir::Files))
+                files.insert(name, fileContents(theme.pathOf(name)));
+            return files;
+        }();
+
+        Child child(work.arguments);
+        QVERIFY(child.waitUntilReady());
+        child.send(SIGKILL);
+        QVERIFY(child.waitForEnd());
+        const QStringList left = temporaryItems(work.folder);
+        QCOMPARE(left.size(), lookalikes.size() + 1); // the killed run's item is still there
+
+        const MainWindowFixture start;
+        QCOMPARE(temporaryItems(work.folder), lookalikes);
+        const QDir folder(work.folder);
+        QCOMPARE(fileContents(folder.filePath(QStringLiteral(".vellumary-save-ABCDEF"))),
+                 kUsersBytes);
+        QCOMPARE(fileContents(folder.filePath(QStringLiteral(".vellumary-replace-ABCDEF"))),
+                 kUsersBytes);
+        QVERIFY(
+            QFileInfo(folder.filePath(QStringLiteral(".vellumary-copy-ABCDEF/inside"))).isDir());
+        for (auto file = themeBefore.cbegin(); file != themeBefore.cend(); ++file)
+            QCOMPARE(fileContents(theme.pathOf(file.key())), file.value());
+        QCOMPARE(journalEntries(), QStringList());
+    }
+
+    void finishedWork_leavesNoEntry_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("save") << "save";
+        QTest::addRow("picture replacement") << "replace";
+        QTest::addRow("theme copy") << "copy";
+    }
+
+    void finishedWork_leavesNoEntry()
+    {
+        QFETCH(QString, kind);
+        TestTheme theme;
+        QTemporaryDir elsewhere;
+        const QStringList arguments = prepare(kind, theme, elsewhere).arguments;
+        if (kind == QLatin1String("save")) {
+            QVERIFY(saveFileAtomically(arguments.at(1), "saved"));
+        } else if (kind == QLatin1String("replace")) {
+            QVERIFY(PictureReplacement::replaceWithCopy(arguments.at(1), arguments.at(2)).replaced);
+        } else {
+            ThemeCopier copier(arguments.at(1), arguments.at(2), QStringLiteral("copy"));
+            QCOMPARE(copier.run().status, CopyWalk::Result::Status::Copied);
+            QVERIFY(copier.place(nullptr));
+            QCOMPARE(journalEntries(), QStringList()); // placed: its entry went with the staging
+        }
+        QCOMPARE(journalEntries(), QStringList());
+    }
+
+    // The killed run's item was removed, or replaced by a user's file of the same name.
+    void changedLeftover_onlyItsEntryGoes_data()
+    {
+        QTest::addColumn<bool>("replacedByUser");
+        QTest::addRow("removed") << false;
+        QTest::addRow("replaced by a user's file") << true;
+    }
+
+    void changedLeftover_onlyItsEntryGoes()
+    {
+        QFETCH(bool, replacedByUser);
+        TestTheme theme;
+        QTemporaryDir elsewhere;
+        const Work work = prepare(QStringLiteral("save"), theme, elsewhere);
+        Child child(work.arguments);
+        QVERIFY(child.waitUntilReady());
+        child.send(SIGKILL);
+        QVERIFY(child.waitForEnd());
+        const QStringList left = temporaryItems(work.folder);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(journalEntries().size(), 1);
+        const QString leftover = QDir(work.folder).filePath(left.first());
+        if (replacedByUser) {
+            // Made while the leftover still exists, so that it cannot get the leftover's inode.
+            const QString users = theme.addFile(QStringLiteral("users.txt"), kUsersBytes);
+            QVERIFY(::rename(QFile::encodeName(users).constData(),
+                             QFile::encodeName(leftover).constData()) == 0);
+        } else {
+            QVERIFY(QFile::remove(leftover));
+        }
+
+        TemporaryJournal::removeLeftovers();
+        QCOMPARE(fileContents(leftover), replacedByUser ? kUsersBytes : QByteArray("<unreadable>"));
+        QCOMPARE(journalEntries(), QStringList());
+    }
+
+    void runningOwner_keepsItsItems()
+    {
+        TestTheme theme;
+        QTemporaryDir elsewhere;
+        const Work work = prepare(QStringLiteral("copy"), theme, elsewhere);
+        Child child(work.arguments);
+        QVERIFY(child.waitUntilReady()); // stopped in the middle of the copy, still running
+
+        QByteArray mine = QFile::encodeName(theme.pathOf(QStringLiteral(".vellumary-save-XXXXXX")));
+        const int descriptor = ::mkstemp(mine.data());
+        QVERIFY(descriptor >= 0);
+        ::close(descriptor);
+        TemporaryJournal::Entry entry(mine);
+        QCOMPARE(journalEntries().size(), 2);
+
+        TemporaryJournal::removeLeftovers();
+        QCOMPARE(temporaryItems(work.folder).size(), 1);
+        QVERIFY(QFileInfo::exists(QFile::decodeName(mine)));
+        QCOMPARE(journalEntries().size(), 2);
+        entry.drop();
+        QCOMPARE(journalEntries().size(), 1);
+    }
+
+    void signalDuringCopy_removesStagingAndEnds_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addRow("SIGTERM") << SIGTERM;
+        QTest::addRow("SIGINT") << SIGINT;
+    }
+
+    void signalDuringCopy_removesStagingAndEnds()
+    {
+        QFETCH(int, signal);
+        TestTheme theme;
+        QTemporaryDir elsewhere;
+        const Work work = prepare(QStringLiteral("copy"), theme, elsewhere);
+        Child child(work.arguments);
+        QVERIFY(child.waitUntilReady());
+        QCOMPARE(temporaryItems(work.folder).size(), 1);
+
+        child.send(signal);
+        QVERIFY(child.waitForEnd());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(temporaryItems(work.folder), QStringList());
+        QCOMPARE(journalEntries(), QStringList());
+    }
+
+    void processIdentity_hasEnded_data()
+    {
+        QTest::addColumn<QByteArray>("change");
+        QTest::addColumn<bool>("ended");
+        QTest::addRow("this process") << QByteArray() << false;
+        QTest::addRow("its id, started at another time") << QByteArray("start") << true;
+        QTest::addRow("its id, in an earlier boot") << QByteArray("boot") << true;
+        QTest::addRow("on another machine") << QByteArray("machine") << false;
+    }
+
+    void processIdentity_hasEnded()
+    {
+        QFETCH(QByteArray, change);
+        QFETCH(bool, ended);
+        ProcessIdentity identity = ProcessIdentity::current();
+        QCOMPARE(identity.pid, qint64(::getpid()));
+        if (change == "start")
+            identity.startTicks += 1;
+        else if (change == "boot")
+            identity.boot = "another boot";
+        else if (change == "machine")
+            identity = {"another machine", "another boot", identity.pid, 0};
+        QCOMPARE(identity.hasEnded(), ended);
+    }
+
+    void endedProcess_hasEnded()
+    {
+        QProcess sleeper;
+        sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(sleeper.waitForStarted());
+        const std::optional<ProcessIdentity> identity = ProcessIdentity::of(sleeper.processId());
+        QVERIFY(identity);
+        QVERIFY(!identity->hasEnded());
+        sleeper.kill();
+        QVERIFY(sleeper.waitForFinished());
+        QVERIFY(identity->hasEnded());
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    if (argc > 3 && std::strcmp(argv[1], kChild) == 0)
+        return runChild(argc, argv);
+    QApplication application(argc, argv);
+    TestLeftovers test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_leftovers.moc"
