@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
 
@@ -223,9 +225,14 @@ Work prepare(const QString& kind, TestTheme& theme, QTemporaryDir& elsewhere)
     if (kind == QLatin1String("replace")) {
         const QString picture = theme.addFile(QStringLiteral("logo.png"), "old picture");
         const QString replacement = QDir(elsewhere.path()).filePath(QStringLiteral("new.png"));
-        QFile file(replacement);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(QByteArray(qsizetype(kFileLimit) * 4, 'p'));
+        // A whole picture, as only one that decodes completely may take the old one's place;
+        // noise keeps it larger than the writes a paused child may make.
+        QImage noise(400, 400, QImage::Format_RGB32);
+        QRandomGenerator random(17);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, random.generate());
+        noise.save(replacement, "PNG");
         return {{kind, picture, replacement}, theme.path()};
     }
     for (int i = 0; i < kCopiedFiles; ++i)
