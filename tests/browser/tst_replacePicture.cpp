@@ -1,4 +1,5 @@
 #include "../text/UnprivilegedChild.h"
+#include "DiskFullAfter.h"
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
 #include "app/ProgramGlobals.h"
@@ -19,8 +20,6 @@
 #include <QtEndian>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,32 +193,6 @@ void sendDrop(QWidget* target, QMimeData* data)
     // The replacement runs once the drop has ended.
     QCoreApplication::processEvents();
 }
-
-// Lets writes to files fail beyond a few bytes, for root too, while it lives; the signal that
-// would end the process is ignored meanwhile.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool isActive() const { return m_active; }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-    bool m_active = false;
-};
 } // namespace
 
 class TestReplacePicture : public QObject
@@ -477,7 +450,7 @@ private Q_SLOTS:
         ui.platform.questionAnswers.enqueue(answer);
         {
             // No file may grow past a few bytes: the new picture cannot be written.
-            FileSizeLimit limit(64);
+            DiskFullAfter limit(64);
             QVERIFY(limit.isActive());
             ui.clickToolbar(QStringLiteral("Replace"));
         }

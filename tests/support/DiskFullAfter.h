@@ -14,17 +14,19 @@ public:
         m_handler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limited = m_saved;
         limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
+        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
     }
     ~DiskFullAfter()
     {
         setrlimit(RLIMIT_FSIZE, &m_saved);
         std::signal(SIGXFSZ, m_handler);
     }
+    bool isActive() const { return m_active; }
     DiskFullAfter(const DiskFullAfter&) = delete;
     DiskFullAfter& operator=(const DiskFullAfter&) = delete;
 
 private:
     rlimit m_saved{};
     void (*m_handler)(int) = nullptr;
+    bool m_active = false;
 };
