@@ -58,6 +58,5 @@ private:
     QTcpServer m_server;
     QHash<QString, Route> m_routes;
     QHash<QTcpSocket*, QByteArray> m_requests;
-    QList<QPointer<QTcpSocket>> m_endless;
     QList<QPointer<QTcpSocket>> m_clients;
 };
