@@ -195,7 +195,7 @@ private:
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (out.get() < 0)
             return fail(sourcePath, errno);
-        if (!copyBytes(in.get(), out.get(), opened.st_size, sourcePath))
+        if (!copyBytes(in.get(), out.get(), opened, sourcePath))
             return false;
         const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
         if (::fchmod(out.get(), opened.st_mode & 07777) != 0 || ::futimens(out.get(), times) != 0)
@@ -205,8 +205,9 @@ private:
         return true;
     }
 
-    bool copyBytes(int in, int out, off_t size, const QString& sourcePath)
+    bool copyBytes(int in, int out, const struct stat& source, const QString& sourcePath)
     {
+        off_t size = source.st_size;
         if (size == 0)
             return true;
         // A clone shares the blocks until either file changes: no bytes move at all.
@@ -214,6 +215,10 @@ private:
             m_progress.bytesDone.fetch_add(size, std::memory_order_relaxed);
             return true;
         }
+        // A file with as many blocks as bytes has no holes: it is copied whole, without asking
+        // where its data lies (st_blocks counts 512-byte units).
+        if (off_t(source.st_blocks) * 512 >= size)
+            return copyRange(in, out, 0, size, sourcePath) >= 0;
         // Only the data is copied and the holes of a sparse file stay holes, as cp -a keeps
         // them: a disk image with a few blocks written must not fill the disk.
         off_t at = 0;
