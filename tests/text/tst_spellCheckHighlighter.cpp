@@ -209,4 +209,4 @@ void SpellCheckHighlighterTest::missingDictionary_checksNothing()
 }
 
 QTEST_MAIN(SpellCheckHighlighterTest)
-#include "SpellCheckHighlighterTest.moc"
+#include "tst_spellCheckHighlighter.moc"

@@ -131,4 +131,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestPreferences)
-#include "test_preferences.moc"
+#include "tst_preferences.moc"

@@ -368,4 +368,4 @@ void TextFileSaverTest::failedSave_onAFullDisk()
 }
 
 QTEST_GUILESS_MAIN(TextFileSaverTest)
-#include "TextFileSaverTest.moc"
+#include "tst_textFileSaver.moc"

@@ -134,4 +134,4 @@ void TextSearchTest::replaceAll_replacesInOnePassFromLeftToRight()
 }
 
 QTEST_GUILESS_MAIN(TextSearchTest)
-#include "TextSearchTest.moc"
+#include "tst_textSearch.moc"

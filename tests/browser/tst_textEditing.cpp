@@ -510,4 +510,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestTextEditing)
-#include "test_textediting.moc"
+#include "tst_textEditing.moc"

@@ -163,4 +163,4 @@ void TextFileCodecTest::area_keepsEveryCharacter()
 }
 
 QTEST_MAIN(TextFileCodecTest)
-#include "TextFileCodecTest.moc"
+#include "tst_textFileCodec.moc"

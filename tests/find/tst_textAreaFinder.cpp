@@ -172,4 +172,4 @@ void TextAreaFinderTest::searchText_putsTheLineAboveTheMatchAtTheTop()
 }
 
 QTEST_MAIN(TextAreaFinderTest)
-#include "TextAreaFinderTest.moc"
+#include "tst_textAreaFinder.moc"

@@ -141,4 +141,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestRules)
-#include "test_rules.moc"
+#include "tst_rules.moc"

@@ -274,4 +274,4 @@ void FindWindowTest::cancel_closesWithoutRequest()
 }
 
 QTEST_MAIN(FindWindowTest)
-#include "FindWindowTest.moc"
+#include "tst_findWindow.moc"
