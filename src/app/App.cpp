@@ -26,10 +26,9 @@ constexpr int kEndPollMs = 20;
 App::App()
 {
     m_menuBar = new MenuBar1;
-    connect(m_menuBar->FilePreferences, &QAction::triggered, this, &App::_FilePreferences_Action);
-    connect(m_menuBar->HelpUsersGuide, &QAction::triggered, this, &App::_HelpUsersGuide_Action);
-    connect(m_menuBar->FileAboutVellumary, &QAction::triggered, this,
-            &App::_FileAboutVellumary_Action);
+    connect(m_menuBar->FilePreferences, &QAction::triggered, this, &App::showPreferences);
+    connect(m_menuBar->HelpUsersGuide, &QAction::triggered, this, &App::showUsersGuide);
+    connect(m_menuBar->FileAboutVellumary, &QAction::triggered, this, &App::showAbout);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
 }
 
@@ -79,7 +78,7 @@ aboutWindow* App::aboutBox() const
     return m_aboutWindow;
 }
 
-void App::_FilePreferences_Action()
+void App::showPreferences()
 {
     // One window at most: asking again brings the open one to the front.
     if (!m_prefsWindow) {
@@ -91,13 +90,13 @@ void App::_FilePreferences_Action()
     m_prefsWindow->activateWindow();
 }
 
-void App::_HelpUsersGuide_Action()
+void App::showUsersGuide()
 {
     Platform::instance().openUrl(
         QUrl(QStringLiteral(VELLUMARY_MAKER_SITE) + QStringLiteral("/VellumaryGuide")));
 }
 
-void App::_FileAboutVellumary_Action()
+void App::showAbout()
 {
     if (!m_aboutWindow)
         m_aboutWindow = new aboutWindow(m_window);

@@ -32,9 +32,9 @@ public:
     aboutWindow* aboutBox() const;
 
 private:
-    void _FilePreferences_Action();
-    void _HelpUsersGuide_Action();
-    void _FileAboutVellumary_Action();
+    void showPreferences();
+    void showUsersGuide();
+    void showAbout();
     void endRun();
 
     MenuBar1* m_menuBar = nullptr; // owned by the main window once it opens

@@ -9,11 +9,6 @@
 
 // The text area: loading a file, the tab rule, saving at the commit points, find and replace.
 
-namespace
-{
-const QString kTab = QStringLiteral("      ");
-} // namespace
-
 const QString& Window1::currentTextFile() const
 {
     return m_tie->path();
@@ -66,7 +61,7 @@ bool Window1::EditField1_KeyDown(QKeyEvent* key)
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
         if (key->key() == Qt::Key_Tab && !EditField1->hasSelectedText() &&
             !EditField1->isReadOnly())
-            EditField1->replaceSelectedText(kTab);
+            EditField1->replaceSelectedText(TextFileTie::tabText());
         return true; // a Tab never reaches the area and never moves the focus
     }
     if ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_G) {

@@ -13,13 +13,17 @@
 
 namespace
 {
-const QString kTab = QStringLiteral("      ");
-
 QString quoted(const QString& path)
 {
     return QStringLiteral("\u201C%1\u201D").arg(QFileInfo(path).fileName());
 }
 } // namespace
+
+const QString& TextFileTie::tabText()
+{
+    static const QString six = QStringLiteral("      ");
+    return six;
+}
 
 TextFileTie::TextFileTie(CodeArea* area, QWidget* window) : m_area(area), m_window(window)
 {
@@ -55,7 +59,7 @@ void TextFileTie::load(const QString& path)
         return;
     }
     if (decoded.text.contains(QLatin1Char('\t')))
-        decoded.text.replace(QLatin1Char('\t'), kTab);
+        decoded.text.replace(QLatin1Char('\t'), tabText());
     m_area->setPlaceholderText(QString());
     m_area->setAccessibleDescription(QString());
     m_loading = true;

@@ -31,6 +31,9 @@ public:
     // Replaces the area's text as the program's own doing: no edit.
     void setText(const QString& text);
 
+    // What a tab becomes in the area, whether loaded from the file or typed.
+    static const QString& tabText();
+
     const QString& path() const { return m_path; }
     bool isEdited() const { return m_edited; }
     bool isAsking() const { return m_asking; }
