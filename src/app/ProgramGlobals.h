@@ -22,7 +22,5 @@ inline QString gCssEditor;
 inline QString gPlistEditor;
 inline QString gHtmlEditor;
 inline QString gJavaEditor;
-// The text of the last theme search.
-inline QString gSearchString;
 
 } // namespace ProgramGlobals

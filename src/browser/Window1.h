@@ -50,7 +50,6 @@ public:
 
     // The open theme folder; empty until one is opened.
     QString currentSiteFolder;
-    QString openedFolder;
     // The text file tied to the text area, and whether the area changed since load or save.
     const QString& currentTextFile() const;
     bool textEdited() const;

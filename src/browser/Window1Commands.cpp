@@ -66,7 +66,6 @@ void Window1::openTheme()
     ListBox2->clear();
     showEmptyPreview();
     ListBox2->listfiles(path, nullptr);
-    openedFolder = path;
     currentSiteFolder = path;
     Toolbar11->SearchTheme->setEnabled(true);
     Toolbar11->CheckReferences->setEnabled(true);

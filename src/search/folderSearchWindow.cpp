@@ -1,7 +1,6 @@
 #include "search/folderSearchWindow.h"
 
 #include "app/Platform.h"
-#include "app/ProgramGlobals.h"
 #include "search/WindowPlacement.h"
 #include "search/resultsWindow.h"
 
@@ -211,7 +210,6 @@ void folderSearchWindow::PushButton2_Action()
     const QString text = EditField1->text();
     if (text.isEmpty() || m_searching)
         return;
-    ProgramGlobals::gSearchString = text;
     ProgressBar1->setMaximum(0); // an indeterminate busy bar
     ProgressBar1->show();
 
