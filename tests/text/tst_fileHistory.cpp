@@ -78,10 +78,10 @@ QList<qint64> sizesOf(const FileHistory& history, const QString& path)
 }
 
 // "300,100" lists sizes as they are; "10*20" is twenty of ten bytes.
-QList<qint64> sizesFrom(const QString& spec)
+QList<qint64> sizesFrom(const QString& listed)
 {
     QList<qint64> sizes;
-    for (const QString& part : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& part : listed.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList sizeAndCount = part.split(QLatin1Char('*'));
         for (int i = 0; i < (sizeAndCount.size() > 1 ? sizeAndCount[1].toInt() : 1); ++i)
             sizes.append(sizeAndCount[0].toLongLong());
@@ -231,8 +231,8 @@ void FileHistoryTest::keep_makesRoomFromFilesBeyondTheirShare()
     limits.totalBytes = 1000;
     FileHistory history(folder.path(), limits, steppingClock());
 
-    const auto fileOf = [&](const QString& spec) {
-        return theme.pathOf(spec.section(QLatin1Char('='), 0, 0) + ".css");
+    const auto fileOf = [&](const QString& saved) {
+        return theme.pathOf(saved.section(QLatin1Char('='), 0, 0) + ".css");
     };
     bool keptLast = false;
     char fill = 'a';
