@@ -1,13 +1,13 @@
 // Browsing speed: expanding large folders in the theme tree, and previewing a large JPEG,
 // each beside the least work the same result needs.
-#include "app/App.h"
-#include "browser/FileLister.h"
-#include "browser/PreviewCanvas.h"
-#include "browser/Window1.h"
-#include "browser/text/CodeArea.h"
+#include "App.h"
+#include "CodeArea.h"
+#include "MainWindow.h"
+#include "PreviewCanvas.h"
+#include "ThemeTree.h"
+#include "VersionCheck.h"
 #include "support/PhotoLikePicture.h"
 #include "support/ResidentMemory.h"
-#include "update/VersionCheck.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -66,11 +66,11 @@ double baselineMs(const QString& folder)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void benchExpand(Window1& window, const QString& root, int files)
+void benchExpand(MainWindow& window, const QString& root, int files)
 {
     const QString folder = QStringLiteral("%1/f%2").arg(root).arg(files);
     makeFolder(folder, files);
-    FileLister* tree = window.ListBox2;
+    ThemeTree* tree = window.ListBox2;
 
     double best = 1e18, bestBase = 1e18;
     double bytesPerRow = 0;
@@ -101,13 +101,13 @@ void benchExpand(Window1& window, const QString& root, int files)
     tree->clear();
 }
 
-void benchLargeJpeg(Window1& window, const QString& root)
+void benchLargeJpeg(MainWindow& window, const QString& root)
 {
     const QString folder = root + QStringLiteral("/pictures");
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/large.jpg");
     savePhotoLikePicture(path, QSize(6000, 4000));
-    FileLister* tree = window.ListBox2;
+    ThemeTree* tree = window.ListBox2;
     tree->clear();
     tree->listfiles(folder, nullptr);
     QTreeWidgetItem* row = tree->topLevelItem(0);
@@ -151,7 +151,7 @@ QByteArray styleSheet(qsizetype bytes)
     return text;
 }
 
-void benchLargeStyleSheet(Window1& window, const QString& root)
+void benchLargeStyleSheet(MainWindow& window, const QString& root)
 {
     const QString folder = root + QStringLiteral("/sheets");
     QDir().mkpath(folder);
@@ -161,7 +161,7 @@ void benchLargeStyleSheet(Window1& window, const QString& root)
         file.open(QIODevice::WriteOnly);
         file.write(styleSheet(5 * 1024 * 1024));
     }
-    FileLister* tree = window.ListBox2;
+    ThemeTree* tree = window.ListBox2;
     tree->clear();
     tree->listfiles(folder, nullptr);
     QTreeWidgetItem* row = tree->topLevelItem(0);
@@ -209,7 +209,7 @@ void benchLargeStyleSheet(Window1& window, const QString& root)
 }
 // Memory that showing a large text takes, at its peak and once shown, beside a bare
 // QPlainTextEdit given the same file.
-void benchTextMemory(Window1& window, const QString& root)
+void benchTextMemory(MainWindow& window, const QString& root)
 {
     const QString folder = root + QStringLiteral("/large");
     QDir().mkpath(folder);
@@ -220,7 +220,7 @@ void benchTextMemory(Window1& window, const QString& root)
     out.close();
     const double size = double(QFileInfo(path).size());
 
-    FileLister* tree = window.ListBox2;
+    ThemeTree* tree = window.ListBox2;
     tree->clear();
     tree->listfiles(folder, nullptr);
     QCoreApplication::processEvents();
@@ -255,7 +255,7 @@ int main(int argc, char* argv[])
     App app;
     VersionCheck::setMakerSite(QUrl()); // no network traffic beside what is measured
     app.Event_Open();
-    Window1& window = *app.mainWindow();
+    MainWindow& window = *app.mainWindow();
     for (int files : {1000, 10000, 100000})
         benchExpand(window, root.path(), files);
     benchLargeJpeg(window, root.path());

@@ -1,7 +1,7 @@
 // Save Copy of Theme on a 20,000-file theme, beside `cp -a` of the same folder in the same
 // run, and the longest pause of the window's event loop while the copy runs.
-#include "app/App.h"
-#include "browser/Window1.h"
+#include "App.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,7 +90,7 @@ struct OurCopy {
 
 // Times the window's own command, while a timer that wants to run every millisecond records
 // the longest time the event loop was kept from it.
-OurCopy ourCopy(Window1& window, const QString& destination)
+OurCopy ourCopy(MainWindow& window, const QString& destination)
 {
     QElapsedTimer clock;
     qint64 lastTick = 0;
@@ -135,7 +135,7 @@ int main(int argc, char* argv[])
 
     App app;
     app.Event_Open();
-    Window1& window = *app.mainWindow();
+    MainWindow& window = *app.mainWindow();
     window.currentSiteFolder = theme;
 
     std::vector<double> cpTimes;

@@ -4,8 +4,8 @@
 // search does). Then Replace All of the common word against QString::replace with the
 // result set into a bare QsciScintilla.
 
-#include "browser/text/CodeArea.h"
-#include "find/TextAreaFinder.h"
+#include "CodeArea.h"
+#include "TextAreaFinder.h"
 #include "text/GeneratedStyleSheet.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 //   bench_references [file count]     (default 20000)
 //
 // Prints one figure per line as "name: value unit".
-#include "references/ReferenceIndex.h"
-#include "search/FSGlobals.h"
+#include "ReferenceIndex.h"
+#include "ThemeSearch.h"
 #include "support/Figures.h"
 #include "support/GeneratedTheme.h"
 #include "text/GeneratedStyleSheet.h"
@@ -88,8 +88,8 @@ int main(int argc, char* argv[])
         const double indexed = double(clock.nsecsElapsed()) / 1e6;
         holders = std::size_t(index.usersOf(root).size());
         clock.start();
-        FSGlobals::gSearchAllFolders(root, GeneratedTheme::searchText,
-                                     FSGlobals::SearchMode::Contents, {});
+        ThemeSearch::searchTheme(root, GeneratedTheme::searchText,
+                                 ThemeSearch::SearchMode::Contents, {});
         const double searched = double(clock.nsecsElapsed()) / 1e6;
         if (round >= 0) {
             indexTimes.push_back(indexed);

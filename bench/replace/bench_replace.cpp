@@ -1,6 +1,6 @@
 // Replacing a 6000 x 4000 picture by one of another size with Resize, beside the least work the
 // same result needs: one full decode and one JPEG encode of a picture that size.
-#include "browser/PictureReplacement.h"
+#include "PictureReplacement.h"
 #include "support/PhotoLikePicture.h"
 #include "support/ResidentMemory.h"
 

@@ -5,9 +5,10 @@
 //   bench_search [file count]     (default 20000)
 //
 // Prints one figure per line as "name: value unit".
-#include "search/FSGlobals.h"
-#include "search/folderSearchWindow.h"
-#include "search/resultsWindow.h"
+#include "SearchResultsWindow.h"
+#include "SearchWindow.h"
+#include "ThemeSearch.h"
+#include "ThemeWalk.h"
 #include "support/Figures.h"
 #include "support/GeneratedTheme.h"
 
@@ -36,12 +37,12 @@ using GeneratedTheme::Theme;
 int engineSearch(const QString& root)
 {
     int hits = 0;
-    FSGlobals::SearchCallbacks callbacks;
+    ThemeSearch::SearchCallbacks callbacks;
     QString examined;
     callbacks.entryExamined = [&](const QString& name) { examined = name; };
     callbacks.hit = [&](const QString&, const QString&) { ++hits; };
     callbacks.cancelled = [] { return false; };
-    FSGlobals::gSearchAllFolders(root, searchText, FSGlobals::SearchMode::Contents, callbacks);
+    ThemeSearch::searchTheme(root, searchText, ThemeSearch::SearchMode::Contents, callbacks);
     return hits;
 }
 
@@ -60,11 +61,11 @@ int toolSearch(const QString& program, const QStringList& arguments)
 
 int windowSearch(const QString& root)
 {
-    folderSearchWindow* window = folderSearchWindow::openFor(root);
+    SearchWindow* window = SearchWindow::openFor(root);
     window->findChild<QLineEdit*>(QStringLiteral("EditField1"))->setText(searchText);
     QCoreApplication::processEvents();
     window->findChild<QPushButton*>(QStringLiteral("PushButton2"))->click();
-    resultsWindow* results = resultsWindow::existing();
+    SearchResultsWindow* results = SearchResultsWindow::existing();
     const int hits = results ? results->rowCount() : 0;
     if (results)
         results->close();
@@ -99,7 +100,7 @@ int main(int argc, char* argv[])
 
     const QStringList grepArguments{"-rilF", searchText, root};
     // ripgrep skips what the engine does not read.
-    const QString contentsLimit = QString::number(FSGlobals::ContentsLimit);
+    const QString contentsLimit = QString::number(ThemeWalk::ContentsLimit);
     const QStringList rgArguments{"-uuu",           "-i",          "-l",       "-F", "-j1",
                                   "--max-filesize", contentsLimit, searchText, root};
     struct Measure {

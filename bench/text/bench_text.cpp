@@ -4,10 +4,10 @@
 // keystroke in each, against the same keys typed into a bare QsciScintilla with no colouring
 // and no spell checking.
 
+#include "CodeArea.h"
 #include "GeneratedStyleSheet.h"
-#include "browser/text/CodeArea.h"
-#include "browser/text/SpellCheckHighlighter.h"
-#include "browser/text/TextFileCodec.h"
+#include "SpellCheckHighlighter.h"
+#include "TextFileCodec.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,16 +1,16 @@
-#include "app/App.h"
+#include "App.h"
 
-#include "app/BackgroundJob.h"
-#include "app/Platform.h"
-#include "app/ProgramGlobals.h"
-#include "app/TemporaryJournal.h"
-#include "app/TerminationSignals.h"
-#include "app/aboutWindow.h"
-#include "browser/MenuBar1.h"
-#include "browser/Window1.h"
-#include "prefs/EditorDiscovery.h"
-#include "prefs/prefsDictionary.h"
-#include "prefs/prefsWindow.h"
+#include "AboutBox.h"
+#include "BackgroundJob.h"
+#include "DesktopServices.h"
+#include "EditorDiscovery.h"
+#include "MainMenuBar.h"
+#include "MainWindow.h"
+#include "PreferencesWindow.h"
+#include "ProgramGlobals.h"
+#include "TemporaryJournal.h"
+#include "TerminationSignals.h"
+#include "prefsDictionary.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ constexpr int kEndPollMs = 20;
 
 App::App()
 {
-    m_menuBar = new MenuBar1;
+    m_menuBar = new MainMenuBar;
     connect(m_menuBar->FilePreferences, &QAction::triggered, this, &App::showPreferences);
     connect(m_menuBar->HelpUsersGuide, &QAction::triggered, this, &App::showUsersGuide);
     connect(m_menuBar->FileAboutVellumary, &QAction::triggered, this, &App::showAbout);
@@ -47,7 +47,7 @@ void App::Event_Open()
     ProgramGlobals::aFolder = QStringLiteral("/usr/share/applications");
     prefsDictionary::getPreferences();
     ProgramGlobals::getApps();
-    m_window = new Window1(m_menuBar);
+    m_window = new MainWindow(m_menuBar);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();
 }
@@ -73,7 +73,7 @@ void App::endRun()
     QCoreApplication::quit();
 }
 
-aboutWindow* App::aboutBox() const
+AboutBox* App::aboutBox() const
 {
     return m_aboutWindow;
 }
@@ -82,7 +82,7 @@ void App::showPreferences()
 {
     // One window at most: asking again brings the open one to the front.
     if (!m_prefsWindow) {
-        m_prefsWindow = new prefsWindow(m_window);
+        m_prefsWindow = new PreferencesWindow(m_window);
         m_prefsWindow->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_prefsWindow->show();
@@ -92,14 +92,14 @@ void App::showPreferences()
 
 void App::showUsersGuide()
 {
-    Platform::instance().openUrl(
+    DesktopServices::instance().openUrl(
         QUrl(QStringLiteral(VELLUMARY_MAKER_SITE) + QStringLiteral("/VellumaryGuide")));
 }
 
 void App::showAbout()
 {
     if (!m_aboutWindow)
-        m_aboutWindow = new aboutWindow(m_window);
+        m_aboutWindow = new AboutBox(m_window);
     m_aboutWindow->show();
     m_aboutWindow->raise();
     m_aboutWindow->activateWindow();

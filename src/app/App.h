@@ -3,11 +3,11 @@
 #include <QObject>
 #include <QPointer>
 
-#include "browser/Window1.h"
+#include "MainWindow.h"
 
-class MenuBar1;
-class prefsWindow;
-class aboutWindow;
+class MainMenuBar;
+class PreferencesWindow;
+class AboutBox;
 
 // The application object: runs start-up in its fixed order, owns the commands that belong to
 // the application rather than to a window, and saves the preferences when the run ends.
@@ -26,10 +26,10 @@ public:
     // has stopped and removed what it made.
     void endOnTerminationSignals();
 
-    Window1* mainWindow() const { return m_window; }
-    MenuBar1* menuBar() const { return m_menuBar; }
+    MainWindow* mainWindow() const { return m_window; }
+    MainMenuBar* menuBar() const { return m_menuBar; }
     // The open about box; null when none is open.
-    aboutWindow* aboutBox() const;
+    AboutBox* aboutBox() const;
 
 private:
     void showPreferences();
@@ -37,8 +37,8 @@ private:
     void showAbout();
     void endRun();
 
-    MenuBar1* m_menuBar = nullptr; // owned by the main window once it opens
-    QPointer<Window1> m_window;
-    QPointer<prefsWindow> m_prefsWindow;
-    QPointer<aboutWindow> m_aboutWindow;
+    MainMenuBar* m_menuBar = nullptr; // owned by the main window once it opens
+    QPointer<MainWindow> m_window;
+    QPointer<PreferencesWindow> m_prefsWindow;
+    QPointer<AboutBox> m_aboutWindow;
 };

@@ -1,4 +1,6 @@
-#include "app/App.h"
+#include "App.h"
+#include "DesktopDialogs.h"
+#include "FreedesktopServices.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -10,6 +12,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setDesktopFileName(QStringLiteral("vellumary"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    Dialogs::install(std::make_shared<DesktopDialogs>());
+    DesktopServices::install(std::make_shared<FreedesktopServices>());
 
     App app;
     app.endOnTerminationSignals();

@@ -1,7 +1,7 @@
-#include "browser/PictureClipboard.h"
+#include "PictureClipboard.h"
 
-#include "browser/PictureFile.h"
-#include "browser/PictureLoader.h"
+#include "PictureFile.h"
+#include "PictureLoader.h"
 
 #include <QMimeData>
 #include <QMimeDatabase>

@@ -1,4 +1,4 @@
-#include "browser/PictureCompleteness.h"
+#include "PictureCompleteness.h"
 
 #include <QIODevice>
 #include <QtEndian>

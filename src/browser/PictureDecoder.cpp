@@ -1,4 +1,4 @@
-#include "browser/PictureDecoder.h"
+#include "PictureDecoder.h"
 
 PictureDecoder::PictureDecoder(QObject* parent) : QObject(parent)
 {

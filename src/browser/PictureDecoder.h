@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/PictureLoader.h"
+#include "PictureLoader.h"
 
 #include <QObject>
 #include <QThreadPool>

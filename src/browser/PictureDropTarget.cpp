@@ -1,6 +1,6 @@
-#include "browser/PictureDropTarget.h"
+#include "PictureDropTarget.h"
 
-#include "app/FileTypes1.h"
+#include "FileTypes.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -22,7 +22,7 @@ QString PictureDropTarget::pictureFile(const QMimeData* data)
     if (urls.size() != 1 || !urls.first().isLocalFile())
         return {};
     const QString path = QFileInfo(urls.first().toLocalFile()).absoluteFilePath();
-    if (!FileTypes1::pImage().matches(QFileInfo(path).fileName()))
+    if (!FileTypes::pImage().matches(QFileInfo(path).fileName()))
         return {};
     return path;
 }

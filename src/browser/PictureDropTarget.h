@@ -7,7 +7,7 @@ class QMimeData;
 class QWidget;
 
 // Lets a widget take a picture file dropped on it from the file manager: exactly one local file
-// whose name is of the kind "image" (FileTypes1). Any other drag is refused while it is over the
+// whose name is of the kind "image" (FileTypes). Any other drag is refused while it is over the
 // widget, and a drop of it is ignored.
 class PictureDropTarget : public QObject
 {

@@ -1,12 +1,12 @@
-#include "browser/PictureReplacement.h"
+#include "PictureReplacement.h"
 
-#include "app/DescriptorWrites.h"
-#include "app/FileDescriptor.h"
-#include "app/TemporaryJournal.h"
-#include "browser/BackupName.h"
-#include "browser/PictureCompleteness.h"
-#include "browser/PictureFile.h"
-#include "browser/PictureLoader.h"
+#include "BackupName.h"
+#include "DescriptorWrites.h"
+#include "FileDescriptor.h"
+#include "PictureCompleteness.h"
+#include "PictureFile.h"
+#include "PictureLoader.h"
+#include "TemporaryJournal.h"
 
 #include <QBuffer>
 #include <QFileInfo>

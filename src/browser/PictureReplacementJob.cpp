@@ -1,4 +1,4 @@
-#include "browser/PictureReplacementJob.h"
+#include "PictureReplacementJob.h"
 
 #include <QThread>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BackgroundJob.h"
-#include "browser/PictureReplacement.h"
+#include "BackgroundJob.h"
+#include "PictureReplacement.h"
 
 #include <QSize>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "browser/PreviewCanvas.h"
+#include "PreviewCanvas.h"
 
-#include "browser/PreviewGeometry.h"
+#include "PreviewGeometry.h"
 
 #include <QLabel>
 #include <QPainter>

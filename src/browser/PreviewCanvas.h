@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/PictureDecoder.h"
+#include "PictureDecoder.h"
 
 #include <QImage>
 #include <QTimer>

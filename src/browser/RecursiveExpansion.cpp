@@ -1,4 +1,4 @@
-#include "browser/RecursiveExpansion.h"
+#include "RecursiveExpansion.h"
 
 #include <QFileInfo>
 #include <QTreeView>

@@ -1,4 +1,4 @@
-#include "browser/RowIcons.h"
+#include "RowIcons.h"
 
 #include <QApplication>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "browser/ThemeCopier.h"
+#include "ThemeCopier.h"
 
-#include "browser/GuardedRename.h"
+#include "GuardedRename.h"
 
 #include <QDir>
 #include <QFile>

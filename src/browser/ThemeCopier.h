@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BackgroundJob.h"
-#include "app/TemporaryJournal.h"
-#include "browser/CopyWalk.h"
+#include "BackgroundJob.h"
+#include "CopyWalk.h"
+#include "TemporaryJournal.h"
 
 #include <QString>
 

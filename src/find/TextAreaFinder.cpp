@@ -1,8 +1,8 @@
-#include "find/TextAreaFinder.h"
+#include "TextAreaFinder.h"
 
-#include "app/Platform.h"
-#include "browser/text/CodeArea.h"
-#include "find/TextSearch.h"
+#include "CodeArea.h"
+#include "Dialogs.h"
+#include "TextSearch.h"
 
 TextAreaFinder::~TextAreaFinder()
 {
@@ -31,7 +31,7 @@ void TextAreaFinder::searchText(CodeArea* area, const QString& text)
     const QString trimmed = text.trimmed();
     const int trimmedPosition = TextSearch::find(areaText, trimmed, startSearch);
     if (trimmedPosition == 0) {
-        Platform::instance().beep();
+        Dialogs::instance().beep();
         return;
     }
 

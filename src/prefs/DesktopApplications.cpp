@@ -1,4 +1,4 @@
-#include "prefs/DesktopApplications.h"
+#include "DesktopApplications.h"
 
 #include <QApplication>
 #include <QFile>

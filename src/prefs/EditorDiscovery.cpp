@@ -1,10 +1,10 @@
-#include "prefs/EditorDiscovery.h"
+#include "EditorDiscovery.h"
 
-#include "app/ItemPath.h"
-#include "app/Platform.h"
-#include "app/ProgramGlobals.h"
-#include "prefs/DesktopApplications.h"
-#include "prefs/prefsDictionary.h"
+#include "DesktopApplications.h"
+#include "Dialogs.h"
+#include "ItemPath.h"
+#include "ProgramGlobals.h"
+#include "prefsDictionary.h"
 
 #include <QFileInfo>
 
@@ -45,7 +45,7 @@ const std::array<EditorSetting, 6>& editorSettings()
 void ProgramGlobals::getApps()
 {
     // Each message is dismissed before the next editor is looked for.
-    const auto tell = [](const QString& text) { Platform::instance().showMessage(nullptr, text); };
+    const auto tell = [](const QString& text) { Dialogs::instance().showMessage(nullptr, text); };
     for (const EditorSetting& setting : editorSettings()) {
         const QString chosen = prefsDictionary::prefsDict.*setting.key;
         QString& global = *setting.global;

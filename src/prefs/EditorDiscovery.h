@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prefs/PreferencesCodec.h"
+#include "PreferencesCodec.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "prefs/IconCanvas.h"
+#include "IconCanvas.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
-#include "references/ReferenceIndex.h"
+#include "ReferenceIndex.h"
 
-#include "app/FileDescriptor.h"
-#include "browser/ItemKind.h"
-#include "references/ReferenceResolution.h"
-#include "references/ReferenceScanner.h"
-#include "search/ThemeWalk.h"
+#include "FileDescriptor.h"
+#include "ItemKind.h"
+#include "ReferenceResolution.h"
+#include "ReferenceScanner.h"
+#include "ThemeWalk.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,19 +32,19 @@ ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atom
 {
     ReferenceIndex index;
     index.m_theme = QFileInfo(themeFolder).absoluteFilePath();
-    FSGlobals::ContentsReader reader;
-    FSGlobals::WalkCallbacks walk;
+    ThemeWalk::ContentsReader reader;
+    ThemeWalk::WalkCallbacks walk;
     if (cancelled)
         walk.cancelled = [cancelled] { return cancelled->load(std::memory_order_relaxed); };
     walk.file = [&index, &reader](int folderFd, const QString& prefix,
-                                  const FSGlobals::ListedEntry& entry) {
+                                  const ThemeWalk::ListedEntry& entry) {
         const QString path = prefix + entry.name;
         index.m_files.append(path);
         if (References::languageOf(path) != Language::None)
             index.addHolder(
                 path, reader.read(folderFd, entry.rawName.constData()).value_or(QByteArrayView()));
     };
-    FSGlobals::walkTheme(index.m_theme, walk);
+    ThemeWalk::walkTheme(index.m_theme, walk);
     return index;
 }
 
@@ -74,7 +74,7 @@ void ReferenceIndex::updateFile(const QString& path)
         return;
     const FileDescriptor folder(::open(QFile::encodeName(QFileInfo(path).path()).constData(),
                                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    FSGlobals::ContentsReader reader;
+    ThemeWalk::ContentsReader reader;
     std::optional<QByteArrayView> bytes;
     if (folder.isOpen())
         bytes =

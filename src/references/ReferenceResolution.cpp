@@ -1,4 +1,4 @@
-#include "references/ReferenceResolution.h"
+#include "ReferenceResolution.h"
 
 #include <QStringList>
 

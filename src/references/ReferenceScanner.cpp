@@ -1,4 +1,4 @@
-#include "references/ReferenceScanner.h"
+#include "ReferenceScanner.h"
 
 #include <cstring>
 

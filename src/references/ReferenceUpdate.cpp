@@ -1,11 +1,11 @@
-#include "references/ReferenceUpdate.h"
+#include "ReferenceUpdate.h"
 
-#include "browser/text/FileHistory.h"
-#include "browser/text/TextFileCodec.h"
-#include "browser/text/TextFileSaver.h"
-#include "references/ReferenceIndex.h"
-#include "references/ReferenceResolution.h"
-#include "references/ReferenceScanner.h"
+#include "FileHistory.h"
+#include "ReferenceIndex.h"
+#include "ReferenceResolution.h"
+#include "ReferenceScanner.h"
+#include "TextFileCodec.h"
+#include "TextFileSaver.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "references/ReferenceIndex.h"
+#include "ReferenceIndex.h"
 
 #include <QByteArray>
 #include <QList>

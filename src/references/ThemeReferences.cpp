@@ -1,4 +1,4 @@
-#include "references/ThemeReferences.h"
+#include "ThemeReferences.h"
 
 #include <QMetaObject>
 

@@ -1,4 +1,4 @@
-#include "references/UsedBy.h"
+#include "UsedBy.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "search/TextMatcher.h"
+#include "TextMatcher.h"
 
 #include <QStringView>
 

@@ -1,4 +1,4 @@
-#include "update/HttpResponseReader.h"
+#include "HttpResponseReader.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
-#include "update/StartVersionCheck.h"
+#include "StartVersionCheck.h"
 
-#include "update/VersionCheck.h"
-#include "update/VersionCheckSocket.h"
-#include "update/newVersionWindow.h"
+#include "NewVersionWindow.h"
+#include "VersionCheck.h"
+#include "VersionCheckSocket.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -45,10 +45,10 @@ void DownloadComplete(QWidget* mainWindow, const QByteArray& body)
     theVersionString = text.version;
     if (!isNewer(theVersionString))
         return;
-    static QPointer<newVersionWindow> prompt;
+    static QPointer<NewVersionWindow> prompt;
     if (prompt)
         return;
-    prompt = new newVersionWindow(promptText(theAppName), mainWindow);
+    prompt = new NewVersionWindow(promptText(theAppName), mainWindow);
     prompt->show();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/VersionCheckSocket.h"
+#include "VersionCheckSocket.h"
 
 class QByteArray;
 class QWidget;

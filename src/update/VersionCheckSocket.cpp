@@ -1,6 +1,6 @@
-#include "update/VersionCheckSocket.h"
+#include "VersionCheckSocket.h"
 
-#include "update/VersionCheck.h"
+#include "VersionCheck.h"
 
 #include <QSslSocket>
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/HttpResponseReader.h"
+#include "HttpResponseReader.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,7 +1,7 @@
+#include "AboutBox.h"
+#include "MainMenuBar.h"
 #include "MainWindowFixture.h"
-#include "app/aboutWindow.h"
-#include "browser/MenuBar1.h"
-#include "prefs/prefsWindow.h"
+#include "PreferencesWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,11 +14,11 @@
 namespace
 {
 
-QList<aboutWindow*> shownAboutBoxes()
+QList<AboutBox*> shownAboutBoxes()
 {
-    QList<aboutWindow*> shown;
+    QList<AboutBox*> shown;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<aboutWindow*>(window);
+        auto* box = qobject_cast<AboutBox*>(window);
         if (box && box->isVisible())
             shown.append(box);
     }
@@ -28,9 +28,9 @@ QList<aboutWindow*> shownAboutBoxes()
 // Clicks the menu's title in the main window's menu bar, then the item in the menu that opens,
 // as the user does: the clicks go through the windowing system, which holds them back from a
 // window that another one blocks. False when the menu did not open.
-bool chooseFromMenuBar(Window1* window, QMenu* menu, QAction* item)
+bool chooseFromMenuBar(MainWindow* window, QMenu* menu, QAction* item)
 {
-    MenuBar1* bar = window->Menus;
+    MainMenuBar* bar = window->Menus;
     const QPoint title = bar->mapTo(window, bar->actionGeometry(menu->menuAction()).center());
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, title);
     if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
@@ -58,9 +58,9 @@ void AboutBoxTest::aboutBoxOpensOnceWithItsTexts()
     ui.window->Menus->FileAboutVellumary->trigger();
     ui.window->Menus->FileAboutVellumary->trigger();
 
-    const QList<aboutWindow*> shown = shownAboutBoxes();
+    const QList<AboutBox*> shown = shownAboutBoxes();
     QCOMPARE(shown.size(), 1);
-    aboutWindow* box = shown.first();
+    AboutBox* box = shown.first();
     QCOMPARE(ui.app.aboutBox(), box);
     QCOMPARE(box->windowTitle(), QStringLiteral("About Vellumary"));
     QCOMPARE(box->size(), QSize(291, 200));
@@ -93,7 +93,7 @@ void AboutBoxTest::aboutBoxOpensAgainAfterClosing()
 {
     MainWindowFixture ui;
     ui.window->Menus->FileAboutVellumary->trigger();
-    QPointer<aboutWindow> first = ui.app.aboutBox();
+    QPointer<AboutBox> first = ui.app.aboutBox();
     QVERIFY(first);
     first->close();
     QTRY_VERIFY(!first);
@@ -119,11 +119,11 @@ void AboutBoxTest::helpMenuWorksWhilePreferencesAreOpen()
     MainWindowFixture ui;
     QVERIFY(QTest::qWaitForWindowActive(ui.window));
     QTest::keyClick(ui.window, Qt::Key_Comma, Qt::ControlModifier);
-    QPointer<prefsWindow> preferences = ui.window->findChild<prefsWindow*>();
+    QPointer<PreferencesWindow> preferences = ui.window->findChild<PreferencesWindow*>();
     QVERIFY(preferences);
     QVERIFY(QTest::qWaitForWindowExposed(preferences));
 
-    MenuBar1* menus = ui.window->Menus;
+    MainMenuBar* menus = ui.window->Menus;
     QVERIFY(chooseFromMenuBar(ui.window, menus->HelpMenu, menus->HelpUsersGuide));
     const QUrl guide(QStringLiteral(VELLUMARY_MAKER_SITE "/VellumaryGuide"));
     QCOMPARE(ui.platform.openedUrls, QList<QUrl>{guide});

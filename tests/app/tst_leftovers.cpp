@@ -1,13 +1,13 @@
+#include "App.h"
 #include "MainWindowFixture.h"
+#include "PictureReplacement.h"
+#include "ProcessIdentity.h"
 #include "ScriptedPlatform.h"
+#include "TemporaryJournal.h"
 #include "TestTheme.h"
-#include "app/App.h"
-#include "app/ProcessIdentity.h"
-#include "app/TemporaryJournal.h"
-#include "browser/PictureReplacement.h"
-#include "browser/ThemeCopier.h"
-#include "browser/text/TextFileSaver.h"
-#include "update/VersionCheck.h"
+#include "TextFileSaver.h"
+#include "ThemeCopier.h"
+#include "VersionCheck.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -86,8 +86,8 @@ public:
 int copyTheme(int argc, char* argv[], const QString& theme, const QString& destination)
 {
     QApplication application(argc, argv);
-    auto* platform = new StoppingPlatform;
-    Platform::install(std::unique_ptr<Platform>(platform));
+    auto platform = std::make_shared<StoppingPlatform>();
+    ScriptedPlatform::install(platform);
     VersionCheck::setMakerSite(QUrl());
     App app;
     app.endOnTerminationSignals();

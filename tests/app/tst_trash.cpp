@@ -1,4 +1,4 @@
-#include "app/FileManager.h"
+#include "FileManager.h"
 
 #include "DiskFullAfter.h"
 #include "TestMount.h"

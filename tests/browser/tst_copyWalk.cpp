@@ -1,7 +1,7 @@
+#include "CopyWalk.h"
+#include "ItemNames.h"
 #include "TestTheme.h"
-#include "browser/CopyWalk.h"
-#include "browser/ItemNames.h"
-#include "browser/ThemeCopier.h"
+#include "ThemeCopier.h"
 
 #include <QCryptographicHash>
 #include <QStandardPaths>

@@ -1,10 +1,10 @@
+#include "FileHistory.h"
+#include "MainMenuBar.h"
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
-#include "browser/FileLister.h"
-#include "browser/MenuBar1.h"
-#include "browser/text/FileHistory.h"
+#include "ThemeTree.h"
 
-#include "browser/text/CodeArea.h"
+#include "CodeArea.h"
 #include <QAction>
 #include <QLineEdit>
 #include <QtTest>
@@ -83,7 +83,7 @@ private Q_SLOTS:
         ui.typeInto(QStringLiteral("a.css"), QStringLiteral(" three"));
         ui.select(ui.row(item));
 
-        renameWindow* sheet = ui.openRenameSheet();
+        RenameSheet* sheet = ui.openRenameSheet();
         QVERIFY(sheet);
         QTest::keyClicks(sheet->EditField1, typed);
         QTest::keyClick(sheet->EditField1, Qt::Key_Return);

@@ -1,17 +1,17 @@
 #include "DiskFullAfter.h"
+#include "MainMenuBar.h"
+#include "MainToolbar.h"
 #include "MainWindowFixture.h"
+#include "Pictures.h"
+#include "PreviewCanvas.h"
+#include "PreviewGeometry.h"
+#include "ProgramGlobals.h"
 #include "TestTheme.h"
-#include "app/Pictures.h"
-#include "app/ProgramGlobals.h"
-#include "app/WindowFrames.h"
-#include "browser/FileLister.h"
-#include "browser/MenuBar1.h"
-#include "browser/PreviewCanvas.h"
-#include "browser/PreviewGeometry.h"
-#include "browser/Toolbar1.h"
-#include "prefs/prefsDictionary.h"
+#include "ThemeTree.h"
+#include "WindowFrames.h"
+#include "prefsDictionary.h"
 
-#include "browser/text/CodeArea.h"
+#include "CodeArea.h"
 #include <QAction>
 #include <QLabel>
 #include <QScopeGuard>
@@ -65,7 +65,6 @@ private Q_SLOTS:
         QCOMPARE(prefsDictionary::prefsDict.allowEdit, false);
         QCOMPARE(ProgramGlobals::gTextEditor, QStringLiteral("/usr/bin/true"));
         QVERIFY(ui.window->isVisible());
-        QCOMPARE(ProgramGlobals::thebox, ui.window->ListBox2);
 
         // The file's allowEdit reached the window: a text file opens read-only.
         TestTheme theme;
@@ -79,7 +78,7 @@ private Q_SLOTS:
     void mainWindow_opensAsDesigned()
     {
         MainWindowFixture ui;
-        Window1* w = ui.window;
+        MainWindow* w = ui.window;
         QCOMPARE(w->windowTitle(), QStringLiteral("Vellumary"));
         QCOMPARE(w->size(), QSize(900, 529));
         QCOMPARE(w->minimumSize(), QSize(857, 400));
@@ -227,7 +226,7 @@ private Q_SLOTS:
         ui.expand(ui.row(QStringLiteral("sub")));
         QTreeWidgetItem* loop = ui.row(QStringLiteral("loop"));
         QVERIFY(loop);
-        QCOMPARE(loop->text(FileLister::PathColumn), theme.pathOf(QStringLiteral("sub/loop")));
+        QCOMPARE(loop->text(ThemeTree::PathColumn), theme.pathOf(QStringLiteral("sub/loop")));
         ui.expand(loop);
         QCOMPARE(loop->childCount(), 1); // the theme's own "sub" again, not expanded
         QCOMPARE(ui.shownRows().size(), 4);
@@ -452,7 +451,7 @@ private Q_SLOTS:
 
         ui.platform.confirmAnswers.enqueue(true);
         ui.clickToolbar(QStringLiteral("Delete"));
-        const Platform::Confirmation asked = ui.platform.confirmations.value(0);
+        const Dialogs::Confirmation asked = ui.platform.confirmations.value(0);
         QCOMPARE(asked.message,
                  QStringLiteral("Are you sure you want to trash the selected item?"));
         QCOMPARE(asked.explanation, QStringLiteral("This action cannot be undone. "));
@@ -599,7 +598,7 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("b.css")));
-        FileLister* tree = ui.window->ListBox2;
+        ThemeTree* tree = ui.window->ListBox2;
         const QImage painted = tree->viewport()->grab().toImage();
         const QRect plain = tree->visualItemRect(ui.row(QStringLiteral("a.css")));
         const QRect selected = tree->visualItemRect(ui.row(QStringLiteral("b.css")));

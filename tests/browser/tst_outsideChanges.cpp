@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
-#include "browser/FileLister.h"
+#include "ThemeTree.h"
 
-#include "browser/text/CodeArea.h"
+#include "CodeArea.h"
 #include <QStandardPaths>
 #include <QtTest>
 

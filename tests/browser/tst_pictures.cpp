@@ -1,12 +1,12 @@
+#include "MainMenuBar.h"
 #include "MainWindowFixture.h"
+#include "PictureLoader.h"
+#include "PreviewCanvas.h"
+#include "ProgramGlobals.h"
 #include "TestTheme.h"
-#include "app/ProgramGlobals.h"
-#include "browser/FileLister.h"
-#include "browser/MenuBar1.h"
-#include "browser/PictureLoader.h"
-#include "browser/PreviewCanvas.h"
+#include "ThemeTree.h"
 
-#include "browser/text/CodeArea.h"
+#include "CodeArea.h"
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
@@ -99,13 +99,13 @@ bool returnsInChild(const std::function<void()>& work, unsigned seconds)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-QStringList expandedRows(FileLister* tree)
+QStringList expandedRows(ThemeTree* tree)
 {
     QStringList names;
     for (QTreeWidgetItem* at = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr; at;
          at = tree->itemBelow(at)) {
         if (at->isExpanded())
-            names.append(at->text(FileLister::NameColumn));
+            names.append(at->text(ThemeTree::NameColumn));
     }
     return names;
 }
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(QStringLiteral(".."), link));
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        FileLister* tree = ui.window->ListBox2;
+        ThemeTree* tree = ui.window->ListBox2;
         // Should the walk ever follow the link, cutting it ends the walk so the test fails
         // instead of filling the memory.
         int expansions = 0;
@@ -155,12 +155,12 @@ private Q_SLOTS:
     {
         TestTheme theme;
         theme.addFolder(QStringLiteral("big/many"));
-        for (int i = 0; i < FileLister::kExpandAllRowLimit + 50; ++i)
+        for (int i = 0; i < ThemeTree::kExpandAllRowLimit + 50; ++i)
             theme.addFile(QStringLiteral("big/many/f%1.css").arg(i));
         theme.addFile(QStringLiteral("big/zz-later/x.css"));
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        FileLister* tree = ui.window->ListBox2;
+        ThemeTree* tree = ui.window->ListBox2;
         ui.select(ui.row(QStringLiteral("big")));
         QTest::keyClick(tree, Qt::Key_Asterisk);
         QTRY_VERIFY(!tree->isExpandingAll());
@@ -179,7 +179,7 @@ private Q_SLOTS:
         }
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        FileLister* tree = ui.window->ListBox2;
+        ThemeTree* tree = ui.window->ListBox2;
         ui.select(ui.row(QStringLiteral("root")));
         QTest::keyClick(tree, Qt::Key_Asterisk);
         QTest::keyClick(tree, Qt::Key_Escape);

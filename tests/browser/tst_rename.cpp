@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
+#include "RenameSheet.h"
 #include "TestTheme.h"
-#include "browser/FileLister.h"
-#include "browser/renameWindow.h"
+#include "ThemeTree.h"
 
-#include "browser/text/CodeArea.h"
+#include "CodeArea.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +16,7 @@ class TestRename : public QObject
 {
     Q_OBJECT
 
-    static renameWindow* openSheet(MainWindowFixture& ui, const QString& name)
+    static RenameSheet* openSheet(MainWindowFixture& ui, const QString& name)
     {
         ui.select(ui.row(name));
         return ui.openRenameSheet();
@@ -93,7 +93,7 @@ private Q_SLOTS:
             theme.addFile(QStringLiteral("Info.plist"), "<plist>logo.png</plist>");
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        renameWindow* sheet = openSheet(ui, item);
+        RenameSheet* sheet = openSheet(ui, item);
         QVERIFY(sheet);
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
         QCOMPARE(sheet->StaticText1->text(), QStringLiteral("Enter new item name:"));
@@ -117,17 +117,17 @@ private Q_SLOTS:
             QVERIFY(sheet->isVisible());
             QCOMPARE(sheet->EditField1->text(), typed);
             QCOMPARE(fileContents(theme.pathOf(item)), bytes);
-            QCOMPARE(row->text(FileLister::NameColumn), item);
-            QCOMPARE(row->text(FileLister::PathColumn), theme.pathOf(item));
+            QCOMPARE(row->text(ThemeTree::NameColumn), item);
+            QCOMPARE(row->text(ThemeTree::PathColumn), theme.pathOf(item));
             sheet->PushButton2->click();
         } else {
             QVERIFY(ui.platform.messages.isEmpty());
             QVERIFY(!QFileInfo::exists(theme.pathOf(item)));
             QCOMPARE(fileContents(theme.pathOf(renamed)), bytes);
-            QCOMPARE(row->text(FileLister::NameColumn), renamed);
-            QCOMPARE(row->text(FileLister::PathColumn), theme.pathOf(renamed));
+            QCOMPARE(row->text(ThemeTree::NameColumn), renamed);
+            QCOMPARE(row->text(ThemeTree::PathColumn), theme.pathOf(renamed));
         }
-        QTRY_VERIFY(!ui.window->findChild<renameWindow*>());
+        QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
         // Nothing inside the theme's files follows the new name.
         QCOMPARE(fileContents(plist), QByteArray("<plist>logo.png</plist>"));
     }
@@ -138,11 +138,11 @@ private Q_SLOTS:
         theme.addFile(QStringLiteral("style.css"), "a");
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        renameWindow* sheet = openSheet(ui, QStringLiteral("style.css"));
+        RenameSheet* sheet = openSheet(ui, QStringLiteral("style.css"));
         QVERIFY(sheet);
         QTest::keyClicks(sheet->EditField1, QStringLiteral("other"));
         sheet->PushButton2->click();
-        QTRY_VERIFY(!ui.window->findChild<renameWindow*>());
+        QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
         QCOMPARE(ui.shownRows(), QStringList{QStringLiteral("style.css|") +
                                              theme.pathOf(QStringLiteral("style.css"))});
         QVERIFY(QFileInfo::exists(theme.pathOf(QStringLiteral("style.css"))));
@@ -157,7 +157,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         QTreeWidgetItem* folder = ui.row(QStringLiteral("Images"));
         ui.expand(folder);
-        renameWindow* sheet = openSheet(ui, QStringLiteral("Images"));
+        RenameSheet* sheet = openSheet(ui, QStringLiteral("Images"));
         QVERIFY(sheet);
         QTest::keyClicks(sheet->EditField1, QStringLiteral("Pictures"));
         sheet->PushButton1->click();
@@ -183,7 +183,7 @@ private Q_SLOTS:
         area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
         QTest::keyClicks(area, QStringLiteral(" /* new */"));
 
-        renameWindow* sheet = openSheet(ui, QStringLiteral("style.css"));
+        RenameSheet* sheet = openSheet(ui, QStringLiteral("style.css"));
         QVERIFY(sheet);
         QCOMPARE(fileContents(theme.pathOf(QStringLiteral("style.css"))),
                  QByteArray("body {} /* new */"));

@@ -1,15 +1,15 @@
 #include "../text/UnprivilegedChild.h"
+#include "BackupName.h"
 #include "DiskFullAfter.h"
 #include "MainWindowFixture.h"
+#include "PictureCompleteness.h"
+#include "PictureReplacement.h"
+#include "PreviewCanvas.h"
+#include "ProgramGlobals.h"
 #include "TestTheme.h"
-#include "app/ProgramGlobals.h"
-#include "browser/BackupName.h"
-#include "browser/FileLister.h"
-#include "browser/PictureCompleteness.h"
-#include "browser/PictureReplacement.h"
-#include "browser/PreviewCanvas.h"
+#include "ThemeTree.h"
 
-#include "browser/text/CodeArea.h"
+#include "CodeArea.h"
 #include <QBuffer>
 #include <QDir>
 #include <QDropEvent>
@@ -68,7 +68,7 @@ QString sizeText(QSize size)
 }
 
 // Waits until the preview shows the picture it was asked for.
-void waitForPreview(Window1* window, QSize size)
+void waitForPreview(MainWindow* window, QSize size)
 {
     QTRY_VERIFY(!window->Canvas1->isLoading());
     QCOMPARE(window->Canvas1->actualSize(), size);
@@ -295,7 +295,7 @@ private Q_SLOTS:
         ui.clickToolbar(QStringLiteral("Replace"));
 
         QCOMPARE(ui.platform.questions.size(), 1);
-        const Platform::Question& asked = ui.platform.questions.first();
+        const Dialogs::Question& asked = ui.platform.questions.first();
         QCOMPARE(asked.message,
                  QStringLiteral("The dimensions of the image you have selected do not match those "
                                 "of the image you are replacing.  Do you wish to resize the "

@@ -1,8 +1,8 @@
+#include "ItemKind.h"
+#include "PictureLoader.h"
+#include "PreviewGeometry.h"
 #include "TestTheme.h"
-#include "app/WindowFrames.h"
-#include "browser/ItemKind.h"
-#include "browser/PictureLoader.h"
-#include "browser/PreviewGeometry.h"
+#include "WindowFrames.h"
 
 #include <QImage>
 #include <QImageWriter>

@@ -1,13 +1,13 @@
 #include "DiskFullAfter.h"
+#include "FindWindow.h"
+#include "MainMenuBar.h"
 #include "MainWindowFixture.h"
+#include "ProgramGlobals.h"
 #include "TestTheme.h"
-#include "app/ProgramGlobals.h"
-#include "browser/FileLister.h"
-#include "browser/MenuBar1.h"
-#include "find/findWindow.h"
-#include "prefs/prefsDictionary.h"
+#include "ThemeTree.h"
+#include "prefsDictionary.h"
 
-#include "browser/text/CodeArea.h"
+#include "CodeArea.h"
 #include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
@@ -30,16 +30,16 @@ class TestTextEditing : public QObject
 
     CodeArea* area(MainWindowFixture& ui) { return ui.window->EditField1; }
 
-    findWindow* openFind(MainWindowFixture& ui)
+    FindWindow* openFind(MainWindowFixture& ui)
     {
         ui.clickToolbar(QStringLiteral("Find"));
-        auto* window = ui.window->findChild<findWindow*>();
+        auto* window = ui.window->findChild<FindWindow*>();
         if (window && !QTest::qWaitForWindowExposed(window))
             return nullptr;
         return window;
     }
 
-    QLineEdit* field(findWindow* window, const QString& name)
+    QLineEdit* field(FindWindow* window, const QString& name)
     {
         for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
             if (edit->accessibleName() == name)
@@ -48,7 +48,7 @@ class TestTextEditing : public QObject
         return nullptr;
     }
 
-    QPushButton* button(findWindow* window, const QString& caption)
+    QPushButton* button(FindWindow* window, const QString& caption)
     {
         for (QPushButton* push : window->findChildren<QPushButton*>()) {
             if (push->text() == caption)
@@ -61,13 +61,13 @@ class TestTextEditing : public QObject
     void runFind(MainWindowFixture& ui, const QString& find, const QString& replacement,
                  const QString& action)
     {
-        findWindow* window = openFind(ui);
+        FindWindow* window = openFind(ui);
         QVERIFY(window);
         field(window, QStringLiteral("Find"))->clear();
         QTest::keyClicks(field(window, QStringLiteral("Find")), find);
         QTest::keyClicks(field(window, QStringLiteral("Replace With")), replacement);
         QTest::mouseClick(button(window, action), Qt::LeftButton);
-        QTRY_VERIFY(!ui.window->findChild<findWindow*>());
+        QTRY_VERIFY(!ui.window->findChild<FindWindow*>());
         // The main window becomes active again, as when the find window closes for real.
         QApplication::setActiveWindow(ui.window);
         QCoreApplication::processEvents();
@@ -131,7 +131,7 @@ private Q_SLOTS:
             ui.platform.folderAnswers.enqueue(saveTo);
             ui.clickToolbar(command);
         } else if (command == QLatin1String("Rename")) {
-            renameWindow* sheet = ui.openRenameSheet();
+            RenameSheet* sheet = ui.openRenameSheet();
             QVERIFY(sheet);
             sheet->reject();
         } else {
@@ -262,7 +262,7 @@ private Q_SLOTS:
         }
         QCOMPARE(fileContents(a), original);
         QCOMPARE(ui.platform.questions.size(), 2);
-        const Platform::Question asked = ui.platform.questions.first();
+        const Dialogs::Question asked = ui.platform.questions.first();
         QVERIFY2(asked.message.startsWith(QStringLiteral("The file \u201Ca.css\u201D could not be "
                                                          "saved: File too large")),
                  qPrintable(asked.message));
@@ -345,10 +345,10 @@ private Q_SLOTS:
         runFind(ui, QStringLiteral("cat"), QStringLiteral("dog"), QStringLiteral("Replace"));
         QCOMPARE(area(ui)->text(), QStringLiteral("xABCx cat dog\n x"));
         QVERIFY(ui.window->textEdited());
-        findWindow* reopened = openFind(ui);
+        FindWindow* reopened = openFind(ui);
         QCOMPARE(field(reopened, QStringLiteral("Find"))->text(), QStringLiteral("dog"));
         reopened->close();
-        QTRY_VERIFY(!ui.window->findChild<findWindow*>());
+        QTRY_VERIFY(!ui.window->findChild<FindWindow*>());
 
         runFind(ui, QStringLiteral("x"), QStringLiteral("xx"), QStringLiteral("Replace All"));
         QCOMPARE(area(ui)->text(), QStringLiteral("xxABCxx cat dog\n xx"));

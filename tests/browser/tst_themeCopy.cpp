@@ -1,11 +1,11 @@
+#include "DesktopDialogs.h"
+#include "MainMenuBar.h"
 #include "MainWindowFixture.h"
 #include "TestMount.h"
 #include "TestTheme.h"
-#include "app/DesktopPlatform.h"
-#include "browser/FileLister.h"
-#include "browser/MenuBar1.h"
+#include "ThemeTree.h"
 
-#include "browser/text/CodeArea.h"
+#include "CodeArea.h"
 #include <QAction>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -89,7 +89,7 @@ private Q_SLOTS:
             ui.clickToolbar(QStringLiteral("Saveas"));
 
         QCOMPARE(ui.platform.folderRequests.size(), 2);
-        const Platform::FolderRequest asked = ui.platform.folderRequests.last();
+        const Dialogs::FolderRequest asked = ui.platform.folderRequests.last();
         QCOMPARE(asked.title, QStringLiteral("Save Theme As"));
         QCOMPARE(asked.actionCaption, QStringLiteral("Select"));
         QCOMPARE(asked.prompt, QStringLiteral("Select Location"));
@@ -126,7 +126,7 @@ private Q_SLOTS:
         fill(theme);
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        Platform::install(std::make_unique<DesktopPlatform>());
+        Dialogs::install(std::make_shared<DesktopDialogs>());
         auto scriptedAgain = qScopeGuard([] { ScriptedPlatform::install(); });
 
         QStringList shown; // title, prompt, action caption
@@ -356,7 +356,7 @@ private Q_SLOTS:
         }
 
         QCOMPARE(ui.platform.questions.size(), 1);
-        const Platform::Question asked = ui.platform.questions.first();
+        const Dialogs::Question asked = ui.platform.questions.first();
         QCOMPARE(asked.message,
                  QStringLiteral("An item named \u201C%1\u201D already exists in \u201C%2\u201D.")
                      .arg(name, QFileInfo(elsewhere.path()).fileName()));

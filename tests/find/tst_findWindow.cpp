@@ -1,4 +1,4 @@
-#include "find/findWindow.h"
+#include "FindWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(findWindow::Action)
+Q_DECLARE_METATYPE(FindWindow::Action)
 
 class FindWindowTest : public QObject
 {
@@ -34,7 +34,7 @@ private:
     QPushButton* button(const QString& caption) const;
 
     QWidget* m_parent = nullptr;
-    QPointer<findWindow> m_window;
+    QPointer<FindWindow> m_window;
 };
 
 void FindWindowTest::init()
@@ -51,7 +51,7 @@ void FindWindowTest::cleanup()
 
 void FindWindowTest::open(const QString& lastSearch)
 {
-    m_window = new findWindow(m_parent, lastSearch);
+    m_window = new FindWindow(m_parent, lastSearch);
     m_window->show();
 }
 
@@ -198,38 +198,38 @@ void FindWindowTest::action_closesTheWindowThenRequests_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("replacement");
-    QTest::addColumn<findWindow::Action>("action");
+    QTest::addColumn<FindWindow::Action>("action");
 
     QTest::addRow("Find") << "Find"
-                          << "" << findWindow::Action::Find;
+                          << "" << FindWindow::Action::Find;
     QTest::addRow("Find with a replacement") << "Find"
-                                             << "dog" << findWindow::Action::Find;
+                                             << "dog" << FindWindow::Action::Find;
     QTest::addRow("Replace") << "Replace"
-                             << "dog" << findWindow::Action::Replace;
+                             << "dog" << FindWindow::Action::Replace;
     QTest::addRow("Replace All") << "Replace All"
-                                 << "dog" << findWindow::Action::ReplaceAll;
+                                 << "dog" << FindWindow::Action::ReplaceAll;
 }
 
 void FindWindowTest::action_closesTheWindowThenRequests()
 {
     QFETCH(QString, caption);
     QFETCH(QString, replacement);
-    QFETCH(findWindow::Action, action);
+    QFETCH(FindWindow::Action, action);
 
     open("cat ");
     QTest::keyClicks(field("Replace With"), replacement);
-    QList<findWindow::Action> actions;
+    QList<FindWindow::Action> actions;
     QStringList texts;
     bool visibleWhenRequested = true;
-    connect(m_window, &findWindow::requested, this,
-            [&](findWindow::Action requested, const QString& findText, const QString& with) {
+    connect(m_window, &FindWindow::requested, this,
+            [&](FindWindow::Action requested, const QString& findText, const QString& with) {
                 actions.append(requested);
                 texts << findText << with;
                 visibleWhenRequested = m_window->isVisible();
             });
 
     QTest::mouseClick(button(caption), Qt::LeftButton);
-    QCOMPARE(actions, QList<findWindow::Action>{action});
+    QCOMPARE(actions, QList<FindWindow::Action>{action});
     QCOMPARE(texts, (QStringList{"cat ", replacement}));
     QVERIFY(!visibleWhenRequested);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -239,10 +239,10 @@ void FindWindowTest::action_closesTheWindowThenRequests()
 void FindWindowTest::returnKey_pressesFind()
 {
     open("cat");
-    QSignalSpy requested(m_window.data(), &findWindow::requested);
+    QSignalSpy requested(m_window.data(), &FindWindow::requested);
     QTest::keyClick(field("Find"), Qt::Key_Return);
     QCOMPARE(requested.size(), 1);
-    QCOMPARE(requested.first().at(0).value<findWindow::Action>(), findWindow::Action::Find);
+    QCOMPARE(requested.first().at(0).value<FindWindow::Action>(), FindWindow::Action::Find);
 }
 
 void FindWindowTest::cancel_closesWithoutRequest_data()
@@ -259,7 +259,7 @@ void FindWindowTest::cancel_closesWithoutRequest()
 
     open("cat");
     QTest::keyClicks(field("Replace With"), "dog");
-    QSignalSpy requested(m_window.data(), &findWindow::requested);
+    QSignalSpy requested(m_window.data(), &FindWindow::requested);
     if (how == "Cancel button")
         QTest::mouseClick(button("Cancel"), Qt::LeftButton);
     else if (how == "close box")

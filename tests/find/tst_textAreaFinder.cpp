@@ -1,8 +1,8 @@
-#include "find/TextAreaFinder.h"
+#include "TextAreaFinder.h"
 
 #include "ScriptedPlatform.h"
 
-#include "browser/text/CodeArea.h"
+#include "CodeArea.h"
 
 #include <QLineEdit>
 #include <QTest>

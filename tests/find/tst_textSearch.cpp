@@ -1,4 +1,4 @@
-#include "find/TextSearch.h"
+#include "TextSearch.h"
 
 #include <QTest>
 

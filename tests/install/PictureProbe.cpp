@@ -1,7 +1,7 @@
 // Placed beside an installed program, finds each named picture the way the program does.
 // Exits 0 when every one is found; otherwise prints the missing ones and exits 1.
 
-#include "app/Pictures.h"
+#include "Pictures.h"
 
 #include <QApplication>
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #include "DesktopSandbox.h"
 
-#include "prefs/DesktopApplications.h"
+#include "DesktopApplications.h"
 
 #include <QDir>
 #include <QFile>

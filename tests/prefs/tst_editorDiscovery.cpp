@@ -1,9 +1,9 @@
+#include "App.h"
 #include "DesktopSandbox.h"
+#include "EditorDiscovery.h"
+#include "ProgramGlobals.h"
 #include "ScriptedPlatform.h"
-#include "app/App.h"
-#include "app/ProgramGlobals.h"
-#include "prefs/EditorDiscovery.h"
-#include "prefs/prefsDictionary.h"
+#include "prefsDictionary.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,7 +21,7 @@ public:
     void showMessage(QWidget* parent, const QString& text) override
     {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<Window1*>(window) && window->isVisible())
+            if (qobject_cast<MainWindow*>(window) && window->isVisible())
                 ++messagesOverMainWindow;
         }
         ScriptedPlatform::showMessage(parent, text);
@@ -153,9 +153,9 @@ void TestEditorDiscovery::startUp_resolvesEditorsInOrderAndTellsBeforeTheWindow(
         preferences.*editorSettings().at(row).key = pathOf(chosen.at(row));
     writePreferences(preferences);
 
-    auto platform = std::make_unique<WatchingPlatform>();
+    auto platform = std::make_shared<WatchingPlatform>();
     WatchingPlatform& watching = *platform;
-    Platform::install(std::move(platform));
+    ScriptedPlatform::install(platform);
     App app;
     app.Event_Open();
 

@@ -1,11 +1,11 @@
 #include "DesktopSandbox.h"
+#include "EditorDiscovery.h"
 #include "MainWindowFixture.h"
+#include "ProgramGlobals.h"
 #include "TestTheme.h"
-#include "app/ProgramGlobals.h"
-#include "browser/FileLister.h"
-#include "prefs/EditorDiscovery.h"
+#include "ThemeTree.h"
 
-#include "browser/text/CodeArea.h"
+#include "CodeArea.h"
 #include <QApplication>
 #include <QFile>
 #include <QtTest>
@@ -15,7 +15,7 @@ namespace
 // The editors by the names the tables use, in the order of editorSettings().
 const QStringList kEditors{"image", "text", "css", "plist", "html", "java"};
 
-void doubleClick(FileLister* tree, QTreeWidgetItem* row)
+void doubleClick(ThemeTree* tree, QTreeWidgetItem* row)
 {
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
 }

@@ -1,5 +1,5 @@
-#include "prefs/PreferencesCodec.h"
-#include "prefs/prefsDictionary.h"
+#include "PreferencesCodec.h"
+#include "prefsDictionary.h"
 
 #include <QFile>
 #include <QtTest>

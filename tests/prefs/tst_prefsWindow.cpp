@@ -1,12 +1,12 @@
 #include "DesktopSandbox.h"
+#include "EditorDiscovery.h"
+#include "IconCanvas.h"
+#include "MainMenuBar.h"
 #include "MainWindowFixture.h"
-#include "app/ProgramGlobals.h"
-#include "browser/MenuBar1.h"
-#include "prefs/EditorDiscovery.h"
-#include "prefs/IconCanvas.h"
-#include "prefs/prefsDictionary.h"
-#include "prefs/prefsWindow.h"
-#include "update/StartVersionCheck.h"
+#include "PreferencesWindow.h"
+#include "ProgramGlobals.h"
+#include "StartVersionCheck.h"
+#include "prefsDictionary.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,8 +34,8 @@ private Q_SLOTS:
     void versionCheckBox_takesEffectAtOnceAndReachesTheFileAtQuit();
 
 private:
-    prefsWindow* openPreferences();
-    QStringList fieldTexts(const prefsWindow* window) const;
+    PreferencesWindow* openPreferences();
+    QStringList fieldTexts(const PreferencesWindow* window) const;
 
     std::unique_ptr<MainWindowFixture> m_app;
     QString m_studio; // an entry with a name and an icon file
@@ -74,19 +74,19 @@ void TestPrefsWindow::cleanup()
     m_app.reset();
 }
 
-prefsWindow* TestPrefsWindow::openPreferences()
+PreferencesWindow* TestPrefsWindow::openPreferences()
 {
     m_app->window->Menus->FilePreferences->trigger();
-    prefsWindow* window = m_app->window->findChild<prefsWindow*>();
+    PreferencesWindow* window = m_app->window->findChild<PreferencesWindow*>();
     if (window)
         (void)QTest::qWaitForWindowExposed(window);
     return window;
 }
 
-QStringList TestPrefsWindow::fieldTexts(const prefsWindow* window) const
+QStringList TestPrefsWindow::fieldTexts(const PreferencesWindow* window) const
 {
     QStringList texts;
-    for (const prefsWindow::Row& row : window->rows())
+    for (const PreferencesWindow::Row& row : window->rows())
         texts.append(row.field->text());
     return texts;
 }
@@ -96,7 +96,7 @@ void TestPrefsWindow::menu_opensOneWindowOfTheDesignedLayout()
     QApplication::setActiveWindow(m_app->window);
     QVERIFY(QTest::qWaitForWindowActive(m_app->window));
     QTest::keyClick(m_app->window, Qt::Key_Comma, Qt::ControlModifier);
-    prefsWindow* window = m_app->window->findChild<prefsWindow*>();
+    PreferencesWindow* window = m_app->window->findChild<PreferencesWindow*>();
     QVERIFY(window);
     QCOMPARE(m_app->window->Menus->FilePreferences->text(), QStringLiteral("Preferences..."));
     QCOMPARE(window->windowTitle(), QStringLiteral("Preferences"));
@@ -109,7 +109,7 @@ void TestPrefsWindow::menu_opensOneWindowOfTheDesignedLayout()
 
     QStringList labels;
     QStringList labelNames;
-    for (const prefsWindow::Row& row : window->rows()) {
+    for (const PreferencesWindow::Row& row : window->rows()) {
         labels.append(row.label->text());
         labelNames.append(row.label->objectName());
         QCOMPARE(row.label->accessibleName(), row.label->text());
@@ -127,9 +127,9 @@ void TestPrefsWindow::menu_opensOneWindowOfTheDesignedLayout()
 
     // Asking again brings the same window forward.
     QCOMPARE(openPreferences(), window);
-    QCOMPARE(m_app->window->findChildren<prefsWindow*>().size(), 1);
+    QCOMPARE(m_app->window->findChildren<PreferencesWindow*>().size(), 1);
     QTest::mouseClick(window->PushButton2, Qt::LeftButton);
-    QTRY_VERIFY(m_app->window->findChildren<prefsWindow*>().isEmpty());
+    QTRY_VERIFY(m_app->window->findChildren<PreferencesWindow*>().isEmpty());
 }
 
 void TestPrefsWindow::rows_showTheEditorsInForce()
@@ -142,7 +142,7 @@ void TestPrefsWindow::rows_showTheEditorsInForce()
     gHtmlEditor = DesktopSandbox::instance().addRecorder(QStringLiteral("html-tool"));
     gJavaEditor.clear();
 
-    const prefsWindow* window = openPreferences();
+    const PreferencesWindow* window = openPreferences();
     QVERIFY(window);
     QCOMPARE(fieldTexts(window), (QStringList{"Picture Studio", "Default Text Editor", "TextEdit",
                                               "Writer", "html-tool", "TextEdit"}));
@@ -183,13 +183,13 @@ void TestPrefsWindow::select_takesEffectAtOnceAndReachesTheFileAtQuit()
     for (const EditorSetting& setting : editorSettings())
         setting.global->clear();
 
-    prefsWindow* window = openPreferences();
+    PreferencesWindow* window = openPreferences();
     QVERIFY(window);
     m_app->platform.applicationAnswers.enqueue(m_studio);
     QTest::mouseClick(window->rows().at(row).select, Qt::LeftButton);
 
     QCOMPARE(m_app->platform.applicationRequests.size(), 1);
-    const Platform::ApplicationRequest request = m_app->platform.applicationRequests.first();
+    const Dialogs::ApplicationRequest request = m_app->platform.applicationRequests.first();
     QCOMPARE(request.title, title);
     QCOMPARE(request.startFolder, ProgramGlobals::aFolder);
     QCOMPARE(request.applicationFolders,
@@ -201,7 +201,7 @@ void TestPrefsWindow::select_takesEffectAtOnceAndReachesTheFileAtQuit()
 
     // Closed by OK and opened again, the window shows the choice.
     QTest::mouseClick(window->PushButton2, Qt::LeftButton);
-    QTRY_VERIFY(m_app->window->findChildren<prefsWindow*>().isEmpty());
+    QTRY_VERIFY(m_app->window->findChildren<PreferencesWindow*>().isEmpty());
     window = openPreferences();
     QCOMPARE(window->rows().at(row).field->text(), QStringLiteral("Picture Studio"));
 
@@ -250,7 +250,7 @@ void TestPrefsWindow::select_cancelledOrRefused_changesNothing()
     gTextEditor = m_writer;
     const Preferences before = prefsDictionary::prefsDict;
 
-    prefsWindow* window = openPreferences();
+    PreferencesWindow* window = openPreferences();
     QVERIFY(window);
     const QStringList shown = fieldTexts(window);
     for (int row : {0, 1}) {
@@ -269,7 +269,7 @@ void TestPrefsWindow::versionCheckBox_takesEffectAtOnceAndReachesTheFileAtQuit()
 {
     if (!VersionCheck::isBuiltIn())
         QSKIP("The version check is left out of this build");
-    prefsWindow* window = openPreferences();
+    PreferencesWindow* window = openPreferences();
     QVERIFY(window);
     QCheckBox* box = window->CheckBox1;
     const QString text = QStringLiteral("Check for new versions when Vellumary starts");
@@ -285,7 +285,7 @@ void TestPrefsWindow::versionCheckBox_takesEffectAtOnceAndReachesTheFileAtQuit()
     QCOMPARE(prefsDictionary::prefsDict.checkForNewVersions, false);
 
     QTest::mouseClick(window->PushButton2, Qt::LeftButton);
-    QTRY_VERIFY(m_app->window->findChildren<prefsWindow*>().isEmpty());
+    QTRY_VERIFY(m_app->window->findChildren<PreferencesWindow*>().isEmpty());
     window = openPreferences();
     QVERIFY(!window->CheckBox1->isChecked());
 

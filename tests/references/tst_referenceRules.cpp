@@ -1,5 +1,5 @@
-#include "references/ReferenceResolution.h"
-#include "references/ReferenceScanner.h"
+#include "ReferenceResolution.h"
+#include "ReferenceScanner.h"
 
 #include <QStandardPaths>
 #include <QtTest>

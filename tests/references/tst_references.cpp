@@ -1,10 +1,10 @@
+#include "FileHistory.h"
+#include "MainMenuBar.h"
 #include "MainWindowFixture.h"
+#include "ReferencesWindow.h"
+#include "RenameSheet.h"
 #include "TestTheme.h"
-#include "browser/FileLister.h"
-#include "browser/MenuBar1.h"
-#include "browser/renameWindow.h"
-#include "browser/text/FileHistory.h"
-#include "references/referencesWindow.h"
+#include "ThemeTree.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -97,7 +97,7 @@ private Q_SLOTS:
         ui.openTheme(site.theme.path());
         QVERIFY(ui.toolbarEnabled(QStringLiteral("CheckReferences")));
         ui.clickToolbar(QStringLiteral("CheckReferences"));
-        auto* window = ui.window->findChild<referencesWindow*>();
+        auto* window = ui.window->findChild<ReferencesWindow*>();
         QVERIFY(window);
         QVERIFY(window->isVisible());
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
         // The menu command lists afresh what the theme holds now.
         site.theme.addPicture(QStringLiteral("images/gone.png"), QSize(2, 2));
         ui.window->Menus->FileCheckReferences->trigger();
-        QCOMPARE(ui.window->findChildren<referencesWindow*>().size(), 1);
+        QCOMPARE(ui.window->findChildren<ReferencesWindow*>().size(), 1);
         QCOMPARE(window->brokenGroup()->text(0), QStringLiteral("Broken References (0)"));
     }
 
@@ -181,7 +181,7 @@ private Q_SLOTS:
         selectItem(ui, site.theme, item);
         QTRY_VERIFY(!usedBy(ui)->accessibleName().isEmpty());
 
-        renameWindow* sheet = ui.openRenameSheet();
+        RenameSheet* sheet = ui.openRenameSheet();
         QVERIFY(sheet);
         QVERIFY(sheet->StaticText2 && sheet->CheckBox1);
         QCOMPARE(sheet->StaticText2->text(), counted);
@@ -190,7 +190,7 @@ private Q_SLOTS:
             QTest::mouseClick(sheet->CheckBox1, Qt::LeftButton);
         sheet->EditField1->setText(newName);
         QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
-        QTRY_VERIFY(!ui.window->findChild<renameWindow*>());
+        QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
         QCOMPARE(ui.platform.messages, QStringList());
 
         const QString renamedItem =
@@ -220,12 +220,12 @@ private Q_SLOTS:
         ui.typeInto(QStringLiteral("style.css"), QStringLiteral("h4 { color: red }"));
         QVERIFY(ui.window->textEdited());
 
-        renameWindow* sheet = ui.openRenameSheet();
+        RenameSheet* sheet = ui.openRenameSheet();
         QVERIFY(sheet && sheet->CheckBox1);
         QCOMPARE(sheet->StaticText2->text(), QStringLiteral("1 reference in 1 file"));
         sheet->EditField1->setText(QStringLiteral("main.css"));
         QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
-        QTRY_VERIFY(!ui.window->findChild<renameWindow*>());
+        QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
 
         const QString renamed = site.theme.pathOf(QStringLiteral("css/main.css"));
         QVERIFY(fileContents(renamed).endsWith("h4 { color: red }"));
@@ -245,13 +245,13 @@ private Q_SLOTS:
         // Another program writes pages while the theme is open, and while the sheet is.
         const QByteArray using_("<img src=\"images/a.png\">\n");
         const QString before = site.theme.addFile(QStringLiteral("about.html"), using_);
-        renameWindow* sheet = ui.openRenameSheet();
+        RenameSheet* sheet = ui.openRenameSheet();
         QVERIFY(sheet && sheet->StaticText2);
         QCOMPARE(sheet->StaticText2->text(), QStringLiteral("5 references in 3 files"));
         const QString during = site.theme.addFile(QStringLiteral("contact.html"), using_);
         sheet->EditField1->setText(QStringLiteral("b.png"));
         QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
-        QTRY_VERIFY(!ui.window->findChild<renameWindow*>());
+        QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
         QCOMPARE(ui.platform.messages, QStringList());
         const QByteArray updated("<img src=\"images/b.png\">\n");
         QCOMPARE(fileContents(before), updated);
@@ -274,12 +274,12 @@ private Q_SLOTS:
         selectItem(ui, site.theme, QStringLiteral("images/a.png"));
         QTRY_VERIFY(!usedBy(ui)->accessibleName().isEmpty());
 
-        renameWindow* sheet = ui.openRenameSheet();
+        RenameSheet* sheet = ui.openRenameSheet();
         QVERIFY(sheet && sheet->StaticText2);
         QCOMPARE(sheet->StaticText2->text(), QStringLiteral("4 references in 2 files"));
         sheet->EditField1->setText(QStringLiteral("b.png"));
         QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
-        QTRY_VERIFY(!ui.window->findChild<renameWindow*>());
+        QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
 
         QCOMPARE(ui.platform.messages,
                  QStringList{QStringLiteral("These files refer to \u201Ca.png\u201D but are "
@@ -304,12 +304,12 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("a.png")));
-        renameWindow* sheet = ui.openRenameSheet();
+        RenameSheet* sheet = ui.openRenameSheet();
         QVERIFY(sheet && sheet->StaticText2);
         QCOMPARE(sheet->StaticText2->text(), QStringLiteral("2 references in 2 files"));
         sheet->EditField1->setText(QStringLiteral("\u00e9t\u00e9.png"));
         QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
-        QTRY_VERIFY(!ui.window->findChild<renameWindow*>());
+        QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
         QCOMPARE(ui.platform.messages, QStringList());
         QVERIFY(QFileInfo::exists(theme.pathOf(QStringLiteral("\u00e9t\u00e9.png"))));
         QCOMPARE(fileContents(latin1),

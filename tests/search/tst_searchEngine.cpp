@@ -1,7 +1,7 @@
 // The theme search engine and its text matching, without any window.
-#include "search/FSGlobals.h"
-#include "search/FolderListing.h"
-#include "search/TextMatcher.h"
+#include "FolderListing.h"
+#include "TextMatcher.h"
+#include "ThemeSearch.h"
 
 #include "TestTheme.h"
 
@@ -17,8 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using FSGlobals::EntryKind;
-using FSGlobals::SearchMode;
+using ThemeSearch::SearchMode;
+using ThemeWalk::EntryKind;
 
 namespace
 {
@@ -46,13 +46,13 @@ Run search(const QString& folder, const QString& text, SearchMode mode,
            std::function<bool()> cancelled = {})
 {
     Run run;
-    FSGlobals::SearchCallbacks callbacks;
+    ThemeSearch::SearchCallbacks callbacks;
     callbacks.entryExamined = [&](const QString& name) { run.examined.append(name); };
     callbacks.hit = [&](const QString& name, const QString& path) {
         run.hits.append({name, path});
     };
     callbacks.cancelled = std::move(cancelled);
-    FSGlobals::gSearchAllFolders(folder, text, mode, callbacks);
+    ThemeSearch::searchTheme(folder, text, mode, callbacks);
     return run;
 }
 
@@ -236,13 +236,13 @@ void TestSearchEngine::cancel_onceInsideSubfolder_endsThatFolderOnly()
     // The cancel is seen once, by the poll that comes after c1.css, two levels deep.
     QString last;
     Run run;
-    FSGlobals::SearchCallbacks callbacks;
+    ThemeSearch::SearchCallbacks callbacks;
     callbacks.entryExamined = [&](const QString& name) { last = name; };
     callbacks.hit = [&](const QString& name, const QString& path) {
         run.hits.append({name, path});
     };
     callbacks.cancelled = [&] { return std::exchange(last, QString()) == "c1.css"; };
-    FSGlobals::gSearchAllFolders(theme.path(), "M", SearchMode::Contents, callbacks);
+    ThemeSearch::searchTheme(theme.path(), "M", SearchMode::Contents, callbacks);
     QCOMPARE(relativeHits(run, theme.path()), (QStringList{"a/b/c1.css", "a/d.css", "e.css"}));
 }
 
@@ -253,7 +253,7 @@ void TestSearchEngine::cancel_thatStaysSet_endsWholeSearch()
         theme.addFile(name, "m");
     bool cancelled = false;
     Run run;
-    FSGlobals::SearchCallbacks callbacks;
+    ThemeSearch::SearchCallbacks callbacks;
     callbacks.entryExamined = [&](const QString& name) {
         cancelled = cancelled || name == "c1.css";
     };
@@ -261,7 +261,7 @@ void TestSearchEngine::cancel_thatStaysSet_endsWholeSearch()
         run.hits.append({name, path});
     };
     callbacks.cancelled = [&] { return cancelled; };
-    FSGlobals::gSearchAllFolders(theme.path(), "m", SearchMode::Contents, callbacks);
+    ThemeSearch::searchTheme(theme.path(), "m", SearchMode::Contents, callbacks);
     QCOMPARE(relativeHits(run, theme.path()), QStringList{"a/b/c1.css"});
 }
 
@@ -278,7 +278,7 @@ void TestSearchEngine::walk_passesOverLinksPipesAndVanishedFiles()
     QCOMPARE(::mkfifo(QFile::encodeName(theme.pathOf("pipe.css")).constData(), 0600), 0);
 
     Run run;
-    FSGlobals::SearchCallbacks callbacks;
+    ThemeSearch::SearchCallbacks callbacks;
     callbacks.entryExamined = [&](const QString& name) {
         if (name == "a.css")
             QFile::remove(theme.pathOf("b.css")); // vanishes after its folder was listed
@@ -286,7 +286,7 @@ void TestSearchEngine::walk_passesOverLinksPipesAndVanishedFiles()
     callbacks.hit = [&](const QString& name, const QString& path) {
         run.hits.append({name, path});
     };
-    FSGlobals::gSearchAllFolders(theme.path(), "m", SearchMode::Contents, callbacks);
+    ThemeSearch::searchTheme(theme.path(), "m", SearchMode::Contents, callbacks);
     QCOMPARE(relativeHits(run, theme.path()),
              (QStringList{"a.css", "alias.css", "c.css", "real/d.css"}));
 }
@@ -321,8 +321,8 @@ void TestSearchEngine::entryKind_sameWhetherOrNotTheFileSystemTellsIt()
         ::open(QFile::encodeName(theme.path()).constData(), O_RDONLY | O_DIRECTORY);
     QVERIFY(folderFd >= 0);
     const QByteArray rawName = QFile::encodeName(name);
-    const EntryKind told = FSGlobals::entryKind(folderFd, rawName.constData(), reportedType);
-    const EntryKind untold = FSGlobals::entryKind(folderFd, rawName.constData(), DT_UNKNOWN);
+    const EntryKind told = ThemeWalk::entryKind(folderFd, rawName.constData(), reportedType);
+    const EntryKind untold = ThemeWalk::entryKind(folderFd, rawName.constData(), DT_UNKNOWN);
     ::close(folderFd);
     QCOMPARE(told, expected);
     QCOMPARE(untold, expected);

@@ -1,13 +1,13 @@
 // The theme search as a user meets it in the real main window: the toolbar's Search, the
 // "No matches found" message, and results followed into the theme tree.
-#include "search/folderSearchWindow.h"
-#include "search/resultsWindow.h"
+#include "SearchResultsWindow.h"
+#include "SearchWindow.h"
 
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
-#include "browser/FileLister.h"
+#include "ThemeTree.h"
 
-#include "browser/text/CodeArea.h"
+#include "CodeArea.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -43,8 +43,8 @@ private Q_SLOTS:
 
 private:
     // Clicks the toolbar's Search, chooses the mode button, types the text and presses Return.
-    folderSearchWindow* searchFromToolbar(MainWindowFixture& fixture, const QString& text,
-                                          const char* modeButton = "RadioButton2");
+    SearchWindow* searchFromToolbar(MainWindowFixture& fixture, const QString& text,
+                                    const char* modeButton = "RadioButton2");
 };
 
 void TestSearchMainWindow::initTestCase()
@@ -56,19 +56,18 @@ void TestSearchMainWindow::initTestCase()
 
 void TestSearchMainWindow::cleanup()
 {
-    if (resultsWindow* results = resultsWindow::existing())
+    if (SearchResultsWindow* results = SearchResultsWindow::existing())
         results->close();
-    if (folderSearchWindow* search = folderSearchWindow::existing())
+    if (SearchWindow* search = SearchWindow::existing())
         search->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-folderSearchWindow* TestSearchMainWindow::searchFromToolbar(MainWindowFixture& fixture,
-                                                            const QString& text,
-                                                            const char* modeButton)
+SearchWindow* TestSearchMainWindow::searchFromToolbar(MainWindowFixture& fixture,
+                                                      const QString& text, const char* modeButton)
 {
     fixture.clickToolbar(QStringLiteral("SearchTheme"));
-    folderSearchWindow* window = folderSearchWindow::existing();
+    SearchWindow* window = SearchWindow::existing();
     if (!window)
         return nullptr;
     window->findChild<QRadioButton*>(QString::fromLatin1(modeButton))->click();
@@ -85,12 +84,12 @@ void TestSearchMainWindow::toolbarSearch_withoutMatches_beepsAndSaysSo()
     theme.addFile("style.css", "body {}");
     MainWindowFixture fixture;
     fixture.openTheme(theme.path());
-    folderSearchWindow* window = searchFromToolbar(fixture, QStringLiteral("nowhere"));
+    SearchWindow* window = searchFromToolbar(fixture, QStringLiteral("nowhere"));
     QVERIFY2(window, "the toolbar's Search opens the search window");
     QCOMPARE(window->folderToSearch, fixture.window->currentSiteFolder);
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("StaticText1"))->text(),
              QFileInfo(theme.path()).fileName());
-    QVERIFY(!resultsWindow::existing());
+    QVERIFY(!SearchResultsWindow::existing());
     QCOMPARE(fixture.platform.beeps, 1);
     QCOMPARE(fixture.platform.messages, QStringList{"No matches found"});
     QVERIFY(window->findChild<QLabel*>(QStringLiteral("StaticText4"))->text().isEmpty());
@@ -106,12 +105,13 @@ void TestSearchMainWindow::followingResult_selectsItsOwnRowAndShowsItsText()
     MainWindowFixture fixture;
     fixture.openTheme(theme.path());
     fixture.select(fixture.row("top.css"));
-    FileLister* tree = fixture.window->ListBox2;
+    ThemeTree* tree = fixture.window->ListBox2;
 
     QVERIFY2(searchFromToolbar(fixture, QStringLiteral("MARKER")),
              "the toolbar's Search opens the search window");
-    QVERIFY(resultsWindow::existing());
-    auto* list = resultsWindow::existing()->findChild<QTreeWidget*>(QStringLiteral("ListBox1"));
+    QVERIFY(SearchResultsWindow::existing());
+    auto* list =
+        SearchResultsWindow::existing()->findChild<QTreeWidget*>(QStringLiteral("ListBox1"));
     QCOMPARE(list->topLevelItemCount(), 2);
     QCOMPARE(list->topLevelItem(1)->text(1), theme.pathOf("sub/style.css"));
 
@@ -153,8 +153,9 @@ void TestSearchMainWindow::everyResult_isARowOfTheTree()
     fixture.select(fixture.row("top.css"));
 
     QVERIFY(searchFromToolbar(fixture, QStringLiteral("ci"), modeButton.constData()));
-    QVERIFY(resultsWindow::existing());
-    auto* list = resultsWindow::existing()->findChild<QTreeWidget*>(QStringLiteral("ListBox1"));
+    QVERIFY(SearchResultsWindow::existing());
+    auto* list =
+        SearchResultsWindow::existing()->findChild<QTreeWidget*>(QStringLiteral("ListBox1"));
     QStringList found;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         found.append(list->topLevelItem(i)->text(1));

@@ -1,7 +1,7 @@
 // The search and results windows, driven through their real controls.
-#include "search/WindowPlacement.h"
-#include "search/folderSearchWindow.h"
-#include "search/resultsWindow.h"
+#include "SearchResultsWindow.h"
+#include "SearchWindow.h"
+#include "WindowPlacement.h"
 
 #include "ScriptedPlatform.h"
 #include "TestTheme.h"
@@ -97,7 +97,7 @@ private Q_SLOTS:
     void doubleClick_opensRowsFileOnly();
 
 private:
-    folderSearchWindow* openAndSearch(const QString& text, const char* mode = "RadioButton2");
+    SearchWindow* openAndSearch(const QString& text, const char* mode = "RadioButton2");
 
     ScriptedPlatform* m_platform = nullptr;
     std::unique_ptr<TestTheme> m_theme;
@@ -117,23 +117,23 @@ void TestSearchWindows::init()
     m_theme->addFile("alpha.css", "/* alpha */");
     m_theme->addFile("css/beta.css", "beta");
     m_theme->addFile("html/beta.html", "BETA");
-    folderSearchWindow::setEventInterval(10);
+    SearchWindow::setEventInterval(10);
 }
 
 void TestSearchWindows::cleanup()
 {
-    if (resultsWindow* results = resultsWindow::existing())
+    if (SearchResultsWindow* results = SearchResultsWindow::existing())
         results->close();
-    if (folderSearchWindow* search = folderSearchWindow::existing())
+    if (SearchWindow* search = SearchWindow::existing())
         search->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!resultsWindow::existing());
-    QVERIFY(!folderSearchWindow::existing());
+    QVERIFY(!SearchResultsWindow::existing());
+    QVERIFY(!SearchWindow::existing());
 }
 
-folderSearchWindow* TestSearchWindows::openAndSearch(const QString& text, const char* mode)
+SearchWindow* TestSearchWindows::openAndSearch(const QString& text, const char* mode)
 {
-    folderSearchWindow* window = folderSearchWindow::openFor(m_theme->path());
+    SearchWindow* window = SearchWindow::openFor(m_theme->path());
     QLineEdit* field = control<QLineEdit>(window, "EditField1");
     field->clear();
     QTest::keyClicks(field, text);
@@ -165,7 +165,7 @@ void TestSearchWindows::searchWindow_layout()
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
-    folderSearchWindow* window = folderSearchWindow::openFor(m_theme->path());
+    SearchWindow* window = SearchWindow::openFor(m_theme->path());
     QWidget* widget = window->findChild<QWidget*>(name);
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), geometry);
@@ -181,7 +181,7 @@ void TestSearchWindows::searchWindow_layout()
 
 void TestSearchWindows::searchWindow_opensCentredForTheTheme()
 {
-    folderSearchWindow* window = folderSearchWindow::openFor(m_theme->path());
+    SearchWindow* window = SearchWindow::openFor(m_theme->path());
     QCOMPARE(window->windowTitle(), QStringLiteral("Search Theme Files"));
     QCOMPARE(window->size(), QSize(408, 226));
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
@@ -203,7 +203,7 @@ void TestSearchWindows::searchWindow_opensCentredForTheTheme()
 
 void TestSearchWindows::labelsShowingValues_announceTheValueShown()
 {
-    folderSearchWindow* window = openAndSearch("alpha");
+    SearchWindow* window = openAndSearch("alpha");
     auto* theme = control<QLabel>(window, "StaticText1");
     auto* status = control<QLabel>(window, "StaticText4");
     QCOMPARE(theme->text(), QFileInfo(m_theme->path()).fileName());
@@ -214,17 +214,17 @@ void TestSearchWindows::labelsShowingValues_announceTheValueShown()
 
 void TestSearchWindows::windows_announcedAsDialogs()
 {
-    folderSearchWindow* window = openAndSearch("alpha");
-    QVERIFY(resultsWindow::existing());
+    SearchWindow* window = openAndSearch("alpha");
+    QVERIFY(SearchResultsWindow::existing());
     QCOMPARE(announcedRole(window), QAccessible::Dialog);
-    QCOMPARE(announcedRole(resultsWindow::existing()), QAccessible::Dialog);
+    QCOMPARE(announcedRole(SearchResultsWindow::existing()), QAccessible::Dialog);
     QVERIFY(!window->isModal());
-    QVERIFY(!resultsWindow::existing()->isModal());
+    QVERIFY(!SearchResultsWindow::existing()->isModal());
 }
 
 void TestSearchWindows::searchButton_enabledExactlyWhileTextIsTyped()
 {
-    folderSearchWindow* window = folderSearchWindow::openFor(m_theme->path());
+    SearchWindow* window = SearchWindow::openFor(m_theme->path());
     QLineEdit* field = control<QLineEdit>(window, "EditField1");
     QPushButton* search = control<QPushButton>(window, "PushButton2");
     QTest::keyClick(field, Qt::Key_A);
@@ -237,10 +237,10 @@ void TestSearchWindows::searchButton_enabledExactlyWhileTextIsTyped()
 
 void TestSearchWindows::reopening_keepsOneWindowWithTextAndMode()
 {
-    folderSearchWindow* window = folderSearchWindow::openFor(m_theme->path());
+    SearchWindow* window = SearchWindow::openFor(m_theme->path());
     QTest::keyClicks(control<QLineEdit>(window, "EditField1"), "abc");
     QTest::mouseClick(control<QRadioButton>(window, "RadioButton1"), Qt::LeftButton);
-    QCOMPARE(folderSearchWindow::openFor(m_theme->path()), window);
+    QCOMPARE(SearchWindow::openFor(m_theme->path()), window);
     QCOMPARE(control<QLineEdit>(window, "EditField1")->text(), QStringLiteral("abc"));
     QVERIFY(control<QRadioButton>(window, "RadioButton1")->isChecked());
     QVERIFY(control<QPushButton>(window, "PushButton2")->isEnabled());
@@ -256,21 +256,21 @@ void TestSearchWindows::cancel_closesSearchWindowOnly_data()
 void TestSearchWindows::cancel_closesSearchWindowOnly()
 {
     QFETCH(bool, byEscape);
-    folderSearchWindow* window = openAndSearch("alpha");
-    QVERIFY(resultsWindow::existing());
+    SearchWindow* window = openAndSearch("alpha");
+    QVERIFY(SearchResultsWindow::existing());
     if (byEscape)
         QTest::keyClick(control<QLineEdit>(window, "EditField1"), Qt::Key_Escape);
     else
         QTest::mouseClick(control<QPushButton>(window, "PushButton1"), Qt::LeftButton);
-    QVERIFY(!folderSearchWindow::existing());
-    QVERIFY(resultsWindow::existing());
-    QCOMPARE(resultsWindow::existing()->rowCount(), 1);
+    QVERIFY(!SearchWindow::existing());
+    QVERIFY(SearchResultsWindow::existing());
+    QCOMPARE(SearchResultsWindow::existing()->rowCount(), 1);
 }
 
 void TestSearchWindows::noMatches_beepsClearsStatusAndSaysSo()
 {
-    folderSearchWindow* window = openAndSearch("nowhere");
-    QVERIFY(!resultsWindow::existing());
+    SearchWindow* window = openAndSearch("nowhere");
+    QVERIFY(!SearchResultsWindow::existing());
     QCOMPARE(m_platform->beeps, 1);
     QCOMPARE(m_platform->messages, QStringList{"No matches found"});
     QVERIFY(control<QLabel>(window, "StaticText4")->text().isEmpty());
@@ -279,8 +279,8 @@ void TestSearchWindows::noMatches_beepsClearsStatusAndSaysSo()
 
 void TestSearchWindows::searches_appendToOneResultsListWhileItStaysOpen()
 {
-    folderSearchWindow* window = openAndSearch("alpha");
-    resultsWindow* results = resultsWindow::existing();
+    SearchWindow* window = openAndSearch("alpha");
+    SearchResultsWindow* results = SearchResultsWindow::existing();
     QVERIFY(results);
     QCOMPARE(results->windowTitle(), QStringLiteral("Folder File Search"));
     QCOMPARE(results->size(), QSize(352, 450));
@@ -295,7 +295,7 @@ void TestSearchWindows::searches_appendToOneResultsListWhileItStaysOpen()
     QCOMPARE(control<QLabel>(window, "StaticText4")->text(), QStringLiteral("beta.html"));
 
     openAndSearch("BETA", "RadioButton3");
-    QCOMPARE(resultsWindow::existing(), results);
+    QCOMPARE(SearchResultsWindow::existing(), results);
     QCOMPARE(rows(list, 0),
              (QStringList{"alpha.css", "beta.css", "beta.css", "beta.html", "beta.html"}));
     QCOMPARE(rows(list, 1),
@@ -312,8 +312,8 @@ void TestSearchWindows::searches_appendToOneResultsListWhileItStaysOpen()
     // Closing the results window discards its rows.
     results->close();
     openAndSearch("alpha");
-    QVERIFY(resultsWindow::existing());
-    QCOMPARE(resultsWindow::existing()->rowCount(), 1);
+    QVERIFY(SearchResultsWindow::existing());
+    QCOMPARE(SearchResultsWindow::existing()->rowCount(), 1);
 }
 
 void TestSearchWindows::cancelKey_endsWholeSearchKeepingHits_data()
@@ -331,11 +331,11 @@ void TestSearchWindows::cancelKey_endsWholeSearchKeepingHits()
     TestTheme theme;
     for (const char* name : {"a/b/c1.css", "a/b/c2.css", "a/d.css", "e.css"})
         theme.addFile(name, "m");
-    folderSearchWindow::setEventInterval(0); // the event loop runs before every entry
-    folderSearchWindow* window = folderSearchWindow::openFor(theme.path());
+    SearchWindow::setEventInterval(0); // the event loop runs before every entry
+    SearchWindow* window = SearchWindow::openFor(theme.path());
     QTest::keyClicks(control<QLineEdit>(window, "EditField1"), "m");
     // The user presses the cancel key as soon as the first hit is listed, two levels deep.
-    auto* list = control<QTreeWidget>(resultsWindow::instance(), "ListBox1");
+    auto* list = control<QTreeWidget>(SearchResultsWindow::instance(), "ListBox1");
     connect(list->model(), &QAbstractItemModel::rowsInserted, window, [window, key, modifiers] {
         QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, modifiers,
                                                           key == Qt::Key_Escape ? "\x1b" : "."));
@@ -349,7 +349,7 @@ void TestSearchWindows::cancelKey_endsWholeSearchKeepingHits()
 void TestSearchWindows::resultColumns_widenedByTheUserKeepTheirWidths()
 {
     openAndSearch("alpha");
-    resultsWindow* results = resultsWindow::existing();
+    SearchResultsWindow* results = SearchResultsWindow::existing();
     auto* list = control<QTreeWidget>(results, "ListBox1");
     QHeaderView* header = list->header();
     const int pathWidth = list->columnWidth(1);
@@ -410,11 +410,11 @@ void TestSearchWindows::besidePosition()
 
 void TestSearchWindows::resultsWindow_opensBesideSearchWindow()
 {
-    folderSearchWindow* window = folderSearchWindow::openFor(m_theme->path());
+    SearchWindow* window = SearchWindow::openFor(m_theme->path());
     const QRect screen = window->screen()->availableGeometry();
     window->move(screen.topLeft() + QPoint(0, 40));
     openAndSearch("alpha");
-    resultsWindow* results = resultsWindow::existing();
+    SearchResultsWindow* results = SearchResultsWindow::existing();
     QVERIFY(results);
     QCOMPARE(results->screen(), window->screen());
     QVERIFY(screen.contains(results->frameGeometry()));
@@ -426,7 +426,7 @@ void TestSearchWindows::resultsWindow_opensBesideSearchWindow()
 void TestSearchWindows::reveal_showsSelectedResultOnly()
 {
     openAndSearch("beta");
-    resultsWindow* results = resultsWindow::existing();
+    SearchResultsWindow* results = SearchResultsWindow::existing();
     auto* list = control<QTreeWidget>(results, "ListBox1");
     QPushButton* reveal = control<QPushButton>(results, "PushButton1");
     QTest::mouseClick(reveal, Qt::LeftButton);
@@ -440,7 +440,7 @@ void TestSearchWindows::reveal_showsSelectedResultOnly()
 void TestSearchWindows::doubleClick_opensRowsFileOnly()
 {
     openAndSearch("beta");
-    auto* list = control<QTreeWidget>(resultsWindow::existing(), "ListBox1");
+    auto* list = control<QTreeWidget>(SearchResultsWindow::existing(), "ListBox1");
     QWidget* viewport = list->viewport();
     const QPoint belowRows(10, viewport->height() - 5);
     QVERIFY(!list->itemAt(belowRows));

@@ -1,10 +1,10 @@
 #include "MainWindowFixture.h"
 
-#include "browser/FileLister.h"
-#include "browser/MenuBar1.h"
-#include "browser/Toolbar1.h"
-#include "browser/text/CodeArea.h"
-#include "update/VersionCheck.h"
+#include "CodeArea.h"
+#include "MainMenuBar.h"
+#include "MainToolbar.h"
+#include "ThemeTree.h"
+#include "VersionCheck.h"
 
 #include <QAction>
 #include <QTest>
@@ -31,10 +31,10 @@ void MainWindowFixture::openTheme(const QString& folder)
 
 QTreeWidgetItem* MainWindowFixture::row(const QString& name) const
 {
-    FileLister* tree = window->ListBox2;
+    ThemeTree* tree = window->ListBox2;
     for (QTreeWidgetItem* at = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr; at;
          at = tree->itemBelow(at)) {
-        if (at->text(FileLister::NameColumn) == name)
+        if (at->text(ThemeTree::NameColumn) == name)
             return at;
     }
     return nullptr;
@@ -42,7 +42,7 @@ QTreeWidgetItem* MainWindowFixture::row(const QString& name) const
 
 void MainWindowFixture::select(QTreeWidgetItem* row)
 {
-    FileLister* tree = window->ListBox2;
+    ThemeTree* tree = window->ListBox2;
     tree->setFocus();
     if (!row) {
         tree->clearSelection();
@@ -106,11 +106,11 @@ bool MainWindowFixture::menuEnabled(const QString& name) const
 QStringList MainWindowFixture::shownRows() const
 {
     QStringList rows;
-    FileLister* tree = window->ListBox2;
+    ThemeTree* tree = window->ListBox2;
     for (QTreeWidgetItem* at = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr; at;
          at = tree->itemBelow(at))
-        rows.append(at->text(FileLister::NameColumn) + QLatin1Char('|') +
-                    at->text(FileLister::PathColumn));
+        rows.append(at->text(ThemeTree::NameColumn) + QLatin1Char('|') +
+                    at->text(ThemeTree::PathColumn));
     return rows;
 }
 
@@ -122,10 +122,10 @@ int MainWindowFixture::caretLine() const
     return line + 1;
 }
 
-renameWindow* MainWindowFixture::openRenameSheet()
+RenameSheet* MainWindowFixture::openRenameSheet()
 {
     clickToolbar(QStringLiteral("Rename"));
-    auto* sheet = window->findChild<renameWindow*>();
+    auto* sheet = window->findChild<RenameSheet*>();
     if (sheet && !QTest::qWaitForWindowExposed(sheet))
         return nullptr;
     return sheet;

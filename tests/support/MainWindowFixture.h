@@ -1,9 +1,9 @@
 #pragma once
 
+#include "App.h"
+#include "MainWindow.h"
+#include "RenameSheet.h"
 #include "ScriptedPlatform.h"
-#include "app/App.h"
-#include "browser/Window1.h"
-#include "browser/renameWindow.h"
 
 #include <QTreeWidgetItem>
 #include <QUrl>
@@ -19,7 +19,7 @@ public:
 
     ScriptedPlatform& platform;
     App app;
-    Window1* window = nullptr;
+    MainWindow* window = nullptr;
     // What start-up told before the window showed (editors not found, which depends on the
     // machine's applications); platform.messages then holds only what came after.
     QStringList startUpMessages;
@@ -43,7 +43,7 @@ public:
     // Rows shown, top to bottom, as "name|path".
     QStringList shownRows() const;
     // Clicks Rename for the selected item; the sheet once it shows (null when none does).
-    renameWindow* openRenameSheet();
+    RenameSheet* openRenameSheet();
     // The line (from 1) of the text area that holds the caret.
     int caretLine() const;
 };

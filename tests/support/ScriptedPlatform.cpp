@@ -1,7 +1,7 @@
 #include "ScriptedPlatform.h"
 
-#include "app/FileManager.h"
-#include "browser/text/FileHistory.h"
+#include "FileHistory.h"
+#include "FileManager.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -95,7 +95,7 @@ void ScriptedPlatform::followJob(QWidget*, const JobRequest& request, Background
         loop.exec();
 }
 
-void ScriptedPlatform::revealInFinder2(const QString& path)
+void ScriptedPlatform::revealInFileManager(const QString& path)
 {
     revealed.append(path);
 }
@@ -128,8 +128,13 @@ bool ScriptedPlatform::openUrl(const QUrl& url)
 
 ScriptedPlatform& ScriptedPlatform::install()
 {
-    auto platform = std::make_unique<ScriptedPlatform>();
-    ScriptedPlatform& scripted = *platform;
-    Platform::install(std::move(platform));
-    return scripted;
+    return install(std::make_shared<ScriptedPlatform>());
+}
+
+ScriptedPlatform& ScriptedPlatform::install(std::shared_ptr<ScriptedPlatform> platform)
+{
+    Dialogs::install(platform);
+    DesktopServices::install(platform);
+    VersionChooser::install(platform);
+    return *platform;
 }

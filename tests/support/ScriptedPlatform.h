@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/Platform.h"
+#include "DesktopServices.h"
+#include "Dialogs.h"
+#include "VersionChooser.h"
 
 #include <QList>
 #include <QQueue>
@@ -10,7 +12,7 @@
 // every dialog, message, beep and file-manager request is recorded. Moving to the Trash and
 // launching an application are the real ones (tests point XDG_DATA_HOME at a temporary folder,
 // and launch only desktop entries they wrote themselves).
-class ScriptedPlatform : public Platform
+class ScriptedPlatform : public Dialogs, public DesktopServices, public VersionChooser
 {
 public:
     // Answers, used in order; an empty queue answers "cancel".
@@ -61,12 +63,15 @@ public:
     void beep() override;
     void followJob(QWidget* parent, const JobRequest& request, BackgroundJob& job) override;
 
-    void revealInFinder2(const QString& path) override;
+    void revealInFileManager(const QString& path) override;
     bool trashItem(const QString& path, QString* reason = nullptr) override;
     bool openFileWith(const QString& documentPath, const QString& applicationPath) override;
     bool openDocument(const QString& path) override;
     bool openUrl(const QUrl& url) override;
 
-    // Installs a fresh scripted platform and returns it.
+    // Installs a fresh scripted platform as the dialogs, the desktop services and the version
+    // chooser, and returns it.
     static ScriptedPlatform& install();
+    // Installs this one (a subclass that a test made) in all three places.
+    static ScriptedPlatform& install(std::shared_ptr<ScriptedPlatform> platform);
 };

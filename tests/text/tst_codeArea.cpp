@@ -1,9 +1,9 @@
+#include "CodeArea.h"
+#include "CodeLexers.h"
+#include "ColorSwatches.h"
+#include "ColorValues.h"
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
-#include "browser/text/CodeArea.h"
-#include "browser/text/CodeLexers.h"
-#include "browser/text/ColorSwatches.h"
-#include "browser/text/ColorValues.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>

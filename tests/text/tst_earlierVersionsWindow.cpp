@@ -1,4 +1,4 @@
-#include "browser/text/earlierVersionsWindow.h"
+#include "EarlierVersionsWindow.h"
 
 #include "TestTheme.h"
 
@@ -94,7 +94,7 @@ void EarlierVersionsWindowTest::keepTwoVersions()
 void EarlierVersionsWindowTest::listsVersionsNewestFirstWithTimeAndSize()
 {
     keepTwoVersions();
-    earlierVersionsWindow window(m_path, QStringLiteral("third\n"), *m_history, nullptr);
+    EarlierVersionsWindow window(m_path, QStringLiteral("third\n"), *m_history, nullptr);
     auto* list = control<QListWidget>(window, QStringLiteral("Earlier versions"));
     QVERIFY(list);
 
@@ -107,7 +107,7 @@ void EarlierVersionsWindowTest::listsVersionsNewestFirstWithTimeAndSize()
 void EarlierVersionsWindowTest::selectingAVersionShowsItBesideTheCurrentText()
 {
     keepTwoVersions();
-    earlierVersionsWindow window(m_path, QStringLiteral("third\n"), *m_history, nullptr);
+    EarlierVersionsWindow window(m_path, QStringLiteral("third\n"), *m_history, nullptr);
     window.show();
     auto* list = control<QListWidget>(window, QStringLiteral("Earlier versions"));
     auto* earlier = control<QPlainTextEdit>(window, QStringLiteral("Earlier version"));
@@ -151,7 +151,7 @@ void EarlierVersionsWindowTest::button_givesTheSelectedVersionOrNothing()
     QFETCH(int, result);
     QFETCH(std::optional<QByteArray>, chosen);
     keepTwoVersions();
-    earlierVersionsWindow window(m_path, QStringLiteral("third\n"), *m_history, nullptr);
+    EarlierVersionsWindow window(m_path, QStringLiteral("third\n"), *m_history, nullptr);
     window.show();
     auto* list = control<QListWidget>(window, QStringLiteral("Earlier versions"));
     QVERIFY(list);
@@ -169,7 +169,7 @@ void EarlierVersionsWindowTest::button_givesTheSelectedVersionOrNothing()
 
 void EarlierVersionsWindowTest::withoutVersions_saysSo()
 {
-    earlierVersionsWindow window(m_path, QStringLiteral("body {}\n"), *m_history, nullptr);
+    EarlierVersionsWindow window(m_path, QStringLiteral("body {}\n"), *m_history, nullptr);
     window.show();
 
     const QString message = QStringLiteral("No earlier versions of this file.");
@@ -212,7 +212,7 @@ void EarlierVersionsWindowTest::shortOfRoom_saysHowManyAreKept()
         history.keepVersion(m_path);
     }
 
-    earlierVersionsWindow window(m_path, QStringLiteral("body {}\n"), history, nullptr);
+    EarlierVersionsWindow window(m_path, QStringLiteral("body {}\n"), history, nullptr);
     window.show();
 
     auto* label = control<QLabel>(window, heading);
@@ -226,7 +226,7 @@ void EarlierVersionsWindowTest::shortOfRoom_saysHowManyAreKept()
 void EarlierVersionsWindowTest::everyControlHasItsName()
 {
     keepTwoVersions();
-    earlierVersionsWindow window(m_path, QStringLiteral("third\n"), *m_history, nullptr);
+    EarlierVersionsWindow window(m_path, QStringLiteral("third\n"), *m_history, nullptr);
 
     const QList<QWidget*> controls = window.findChildren<QWidget*>();
     int checked = 0;

@@ -1,4 +1,4 @@
-#include "browser/text/FileHistory.h"
+#include "FileHistory.h"
 
 #include "DiskFullAfter.h"
 #include "TestTheme.h"

@@ -1,6 +1,6 @@
-#include "browser/text/SpellCheckHighlighter.h"
+#include "SpellCheckHighlighter.h"
 
-#include "browser/text/CodeArea.h"
+#include "CodeArea.h"
 
 #include <QSignalSpy>
 #include <QTest>

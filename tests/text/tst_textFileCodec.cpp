@@ -1,5 +1,5 @@
-#include "browser/text/TextFileCodec.h"
-#include "browser/text/CodeArea.h"
+#include "CodeArea.h"
+#include "TextFileCodec.h"
 
 #include <QTest>
 

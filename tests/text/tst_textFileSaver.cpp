@@ -1,4 +1,4 @@
-#include "browser/text/TextFileSaver.h"
+#include "TextFileSaver.h"
 
 #include "TestTheme.h"
 #include "UnprivilegedChild.h"

@@ -1,9 +1,9 @@
 #include "LocalHttpServer.h"
 #include "MainWindowFixture.h"
-#include "prefs/prefsDictionary.h"
-#include "update/StartVersionCheck.h"
-#include "update/VersionCheck.h"
-#include "update/newVersionWindow.h"
+#include "NewVersionWindow.h"
+#include "StartVersionCheck.h"
+#include "VersionCheck.h"
+#include "prefsDictionary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,10 +22,10 @@ const QString versionInfoPath = QStringLiteral("/VersionInfo/Vellumary.txt");
 const QString newerPrompt = QStringLiteral(
     "There is a newer version of Vellumary available. Would you like to download it now?");
 
-newVersionWindow* shownPrompt()
+NewVersionWindow* shownPrompt()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* prompt = qobject_cast<newVersionWindow*>(window);
+        auto* prompt = qobject_cast<NewVersionWindow*>(window);
         if (prompt && prompt->isVisible())
             return prompt;
     }
@@ -103,7 +103,7 @@ void VersionCheckTest::openingTheMainWindowOffersANewerVersion()
     }
 
     QTRY_VERIFY_WITH_TIMEOUT(shownPrompt(), 30000);
-    newVersionWindow* prompt = shownPrompt();
+    NewVersionWindow* prompt = shownPrompt();
     QCOMPARE(server.requestedPaths, QStringList{versionInfoPath});
     QCOMPARE(VersionCheck::theAppName, QStringLiteral("Vellumary"));
     QCOMPARE(VersionCheck::theVersionString, QStringLiteral("1.1"));
@@ -192,7 +192,7 @@ void VersionCheckTest::answerFromTheSite()
     QVERIFY(socket);
     QTRY_VERIFY_WITH_TIMEOUT(!socket, 60000);
 
-    newVersionWindow* prompt = shownPrompt();
+    NewVersionWindow* prompt = shownPrompt();
     QCOMPARE(prompt != nullptr, prompted);
     if (prompt)
         QCOMPARE(prompt->StaticText1->text(), newerPrompt);
@@ -225,13 +225,13 @@ void VersionCheckTest::promptButtons()
     const QUrl site(QStringLiteral("http://maker.example:8080/site"));
     VersionCheck::setMakerSite(site);
     VersionCheck::DownloadComplete(ui.window, "Vellumary\n2\n");
-    QPointer<newVersionWindow> prompt = shownPrompt();
+    QPointer<NewVersionWindow> prompt = shownPrompt();
     QVERIFY(prompt);
     // A second newer answer while the prompt is open does not ask again.
     VersionCheck::DownloadComplete(ui.window, "Vellumary\n3\n");
     int prompts = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
-        prompts += qobject_cast<newVersionWindow*>(window) && window->isVisible();
+        prompts += qobject_cast<NewVersionWindow*>(window) && window->isVisible();
     QCOMPARE(prompts, 1);
 
     if (button.isEmpty()) {
@@ -319,7 +319,7 @@ void VersionCheckTest::redirectChain()
     QVERIFY(socket);
     QTRY_VERIFY_WITH_TIMEOUT(!socket, 30000);
 
-    newVersionWindow* prompt = shownPrompt();
+    NewVersionWindow* prompt = shownPrompt();
     QCOMPARE(prompt != nullptr, prompted);
     if (prompt)
         QCOMPARE(prompt->StaticText1->text(), newerPrompt);

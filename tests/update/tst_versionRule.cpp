@@ -1,4 +1,4 @@
-#include "update/VersionCheck.h"
+#include "VersionCheck.h"
 
 #include <QTest>
 

@@ -1,0 +1,52 @@
+#include "ItemKind.h"
+
+#include "ItemPath.h"
+#include "PictureLoader.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+QString itemKind(const QString& path)
+{
+    if (!ItemPath::canBuild(path))
+        return {};
+    const QFileInfo item(path);
+    if (!item.exists())
+        return {};
+    QString kind;
+    if (item.isDir())
+        kind = QStringLiteral("folder");
+    else if (PictureLoader::opensAsPicture(path))
+        return QStringLiteral("image");
+
+    static const std::pair<const char*, const char*> suffixes[] = {
+        {".css", "css"}, {".html", "html"}, {".plist", "plist"}, {".js", "java"}};
+    const QString name = item.fileName();
+    for (const auto& [suffix, suffixKind] : suffixes) {
+        if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            kind = QLatin1String(suffixKind);
+    }
+    return kind;
+}
+
+bool isEnabledIn(AvailabilitySet set, const QString& itemName)
+{
+    static const QStringList always{QStringLiteral("Openbtn"), QStringLiteral("Colors")};
+    static const QStringList anyItem{
+        QStringLiteral("SearchTheme"), QStringLiteral("CheckReferences"), QStringLiteral("Saveas"),
+        QStringLiteral("Reveal"),      QStringLiteral("Rename"),          QStringLiteral("Delete")};
+    static const QStringList textOnly{QStringLiteral("EditText"), QStringLiteral("Find")};
+    static const QStringList imageOnly{QStringLiteral("EditImage"), QStringLiteral("Replace")};
+
+    if (always.contains(itemName))
+        return true;
+    switch (set) {
+    case AvailabilitySet::Text:
+        return anyItem.contains(itemName) || textOnly.contains(itemName);
+    case AvailabilitySet::Image:
+        return anyItem.contains(itemName) || imageOnly.contains(itemName);
+    case AvailabilitySet::Other:
+        return false;
+    }
+    return false;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMenuBar>
+
+class QAction;
+class QMenu;
+
+// The application's menu bar. Each item is a QAction whose object name is the item's name.
+class MainMenuBar : public QMenuBar
+{
+    Q_OBJECT
+public:
+    explicit MainMenuBar(QWidget* parent = nullptr);
+
+    QMenu* FileMenu;
+    QMenu* EditMenu;
+    QMenu* HelpMenu;
+
+    QAction* FileSaveAs;
+    QAction* FileSaveItemAs;
+    QAction* FileCheckReferences;
+    QAction* FilePreferences;
+    QAction* FileQuit;
+    QAction* EditCopy;
+    QAction* EditPaste;
+    QAction* EditSelectAll;
+    QAction* EditFind;
+    QAction* EditEarlierVersions;
+    QAction* HelpUsersGuide;
+    QAction* FileAboutVellumary;
+
+    QAction* item(const QString& name) const;
+    // Puts every item in its default state; the window then enables what its rules allow.
+    void resetToDefaults();
+
+Q_SIGNALS:
+    // A menu is about to open: its items must be brought up to date.
+    void enableMenuItems();
+
+private:
+    QAction* addItem(QMenu* menu, const QString& name, const QString& text,
+                     const QKeySequence& shortcut, bool autoEnable);
+    QList<QAction*> m_autoEnabled;
+    QList<QAction*> m_ruleEnabled;
+};

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "AnchoredPlacement.h"
+#include "FindWindow.h"
+#include "ItemKind.h"
+#include "RememberedWindow.h"
+#include "TextAreaFinder.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QTimer>
+
+class BackdropBar;
+class CodeArea;
+class ColorSwatches;
+class ThemeTree;
+class MainMenuBar;
+class PictureDropTarget;
+class PreviewCanvas;
+class QGroupBox;
+class QLabel;
+class ReferencesWindow;
+class RenameSheet;
+class SpellCheckHighlighter;
+class TextFileTie;
+class ThemeReferences;
+class MainToolbar;
+
+// The main window: the theme tree on the left; on the right the preview of the selected
+// picture with its actual size, or the text of the selected text file, saved automatically.
+class MainWindow : public RememberedWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(MainMenuBar* menuBar, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Controls, named as the rest of the program knows them.
+    ThemeTree* ListBox2;
+    BackdropBar* Canvas4;
+    QLabel* StaticText5;
+    QGroupBox* GroupBox1;
+    PreviewCanvas* Canvas1;
+    QLabel* StaticText3;
+    QLabel* StaticText6; // in the bottom bar: where the theme refers to the selected item
+    CodeArea* EditField1;
+    BackdropBar* Canvas2;
+    MainToolbar* Toolbar11;
+    MainMenuBar* Menus;
+
+    // The open theme folder; empty until one is opened.
+    QString currentSiteFolder;
+    // The text file tied to the text area, and whether the area changed since load or save.
+    const QString& currentTextFile() const;
+    bool textEdited() const;
+    QString selectedFile;
+
+    QString getType() const;
+    void DoTextButtons();
+    void DoImageButtons();
+    void DoOtherButtons();
+
+    // Saves pending edits of the tied file before a command that keeps it on screen; the area
+    // stays tied to it. False when the user chose to stay with edits that could not be saved.
+    bool commitTextFile();
+    // As commitTextFile(), for a change that takes the file off the screen: the area is then
+    // emptied, untied and hidden. False, with the edits and the tie kept, as above.
+    bool releaseTextFile();
+    // Re-selects the selected row so that the window rebuilds its view of it from disk.
+    void UpdateEdit();
+    // Finds the next occurrence of the text in the text area from where the last one ended.
+    void searchText(const QString& text);
+    TextAreaFinder& finder() { return m_finder; }
+
+    // Commands, as the toolbar and menus run them.
+    void openTheme();
+    void revealSelected();
+    void deleteSelected();
+    void showColors();
+    void showFind();
+    void showEarlierVersions();
+    void copySelectedPicture();
+    // Save Copy of Theme...: asks for a place, then copies the theme there.
+    void saveThemeCopy();
+    // Copies the whole theme into the folder under its own name; true when the copy was made.
+    bool saveThemeCopyTo(const QString& folder);
+    void saveSelectedItemAs();
+    // Opens the rename sheet for the selected item.
+    void renameSelected();
+    // Renames the item of the rename command; false, with the reason told, when it was not.
+    bool renameSelectedTo(const QString& typed);
+    void replaceImage();
+    // Lists the folder's row afresh and selects the row of the item in it.
+    void updateReplacement(const QString& folderPath, const QString& itemName);
+    void editSelectedText();
+    void editSelectedImage();
+    // Check References: lists the theme's broken references and unused files.
+    void checkReferences();
+    // Puts the caret of the text area at the start of the line (from 1) of the selected file.
+    void showLineOfSelected(int line);
+    void Event_EnableMenuItems();
+
+protected:
+    void Open() override;
+    void Close() override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct DiskStamp {
+        bool exists = false;
+        QDateTime modified;
+        qint64 size = -1;
+        bool operator==(const DiskStamp&) const = default;
+    };
+    static DiskStamp stampOf(const QString& path);
+
+    void buildControls();
+    void buildReferenceControls();
+    // The theme's items changed: the references are indexed afresh.
+    void rebuildReferences();
+    void showUsedBy();
+    // The theme's files that refer to the item, by their paths in the theme.
+    QStringList filesUsing(const QString& path);
+    // Selects the file and shows the line (from 1; 0 for none) in the text area.
+    void showReferenceAt(const QString& path, int line);
+    void AddMenuHandlers();
+    void Toolbar11_Action(QAction* item);
+    void ListBox2_Change();
+    void ListBox2_GotFocus();
+    void ListBox2_DoubleClick();
+    // Launches the editor with the item; the user is told when it cannot be started.
+    void openInEditor(const QString& path, const QString& editor);
+    bool EditField1_KeyDown(QKeyEvent* key);
+    void EditField1_LostFocus();
+    void Event_Activate();
+    void Timer1_Action();
+
+    // The picture branch of a selection change: false when the item is no picture.
+    bool showPicture(const QString& path);
+    void Canvas1_PictureShown(const QString& path, const QImage& image, QSize actualSize);
+    void Canvas1_PictureFailed(const QString& path);
+
+    void Canvas1_DropObject(const QString& path);
+    // The selected picture's replacement by the chosen file, once both are known.
+    void replaceImageWith(const QString& picturePath, const QString& replacementPath);
+    // The selected picture, once pending text edits are saved; empty, after telling the user
+    // when a row is missing, when there is nothing to replace.
+    QString pictureToReplace();
+
+    void loadTextFile(const QString& path);
+    void showTextArea(bool shown);
+    // The right-hand side as when nothing is selected: the logo, no size, no text.
+    void showEmptyPreview();
+    void keepEditedRowSelected();
+    void performFind(FindWindow::Action action, const QString& findText,
+                     const QString& replacement);
+    // Copies source into folder as name, asking when the name is taken; the messages tell
+    // what went wrong. False when no copy was made.
+    bool copyItemInto(const QString& source, const QString& folder, QString name,
+                      const QString& title, const QString& insideItself);
+
+    AnchoredPlacement m_placement;
+    QWidget* m_content = nullptr;
+    SpellCheckHighlighter* m_spellCheck = nullptr;
+    ColorSwatches* m_swatches = nullptr;
+    TextAreaFinder m_finder;
+    TextFileTie* m_tie = nullptr;
+    PictureDropTarget* m_pictureDrop = nullptr;
+    DiskStamp m_shownStamp;
+    QString m_shownPath;
+    bool m_selectedIsPicture = false;
+    QTimer Timer1;
+    QPointer<RenameSheet> m_renameSheet;
+    ThemeReferences* m_references = nullptr;
+    QPointer<ReferencesWindow> m_referencesWindow;
+};

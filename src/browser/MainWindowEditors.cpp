@@ -1,0 +1,111 @@
+#include "MainWindow.h"
+
+#include "DesktopApplications.h"
+#include "DesktopServices.h"
+#include "Dialogs.h"
+#include "ItemPath.h"
+#include "ProgramGlobals.h"
+#include "ThemeTree.h"
+
+#include <QFileInfo>
+
+// Opening the selected item in the editor application chosen for its kind. The editor runs on
+// its own; what it changes shows when this window becomes active again.
+
+namespace
+{
+
+// The editor of a text kind; null for kinds that have none.
+const QString* editorOfKind(const QString& kind)
+{
+    using namespace ProgramGlobals;
+    if (kind == QLatin1String("css"))
+        return &gCssEditor;
+    if (kind == QLatin1String("html"))
+        return &gHtmlEditor;
+    if (kind == QLatin1String("plist"))
+        return &gPlistEditor;
+    if (kind == QLatin1String("java"))
+        return &gJavaEditor;
+    return nullptr;
+}
+
+// The editor chosen for the name's ending, which may be unset.
+QString editorOfName(const QString& name)
+{
+    using namespace ProgramGlobals;
+    static const std::pair<const char*, const QString*> endings[] = {{".css", &gCssEditor},
+                                                                     {".html", &gHtmlEditor},
+                                                                     {".js", &gJavaEditor},
+                                                                     {".plist", &gPlistEditor}};
+    for (const auto& [ending, editor] : endings) {
+        if (name.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
+            return *editor;
+    }
+    return {};
+}
+
+bool exists(const QString& path)
+{
+    return ItemPath::canBuild(path) && QFileInfo::exists(path);
+}
+
+} // namespace
+
+void MainWindow::ListBox2_DoubleClick()
+{
+    const QString path = ListBox2->selectedPath();
+    if (!exists(path))
+        return;
+    const QString kind = itemKind(path);
+    if (kind == QLatin1String("folder")) {
+        DesktopServices::instance().revealInFileManager(path);
+        return;
+    }
+    // Pictures have no fallback: a text editor is never used for them.
+    if (kind == QLatin1String("image")) {
+        if (!ProgramGlobals::gImageEditor.isEmpty())
+            openInEditor(path, ProgramGlobals::gImageEditor);
+        return;
+    }
+    const QString* own = editorOfKind(kind);
+    if (!own)
+        return;
+    const QString& editor = own->isEmpty() ? ProgramGlobals::gTextEditor : *own;
+    if (!editor.isEmpty())
+        openInEditor(path, editor);
+}
+
+void MainWindow::editSelectedImage()
+{
+    const QString path = ListBox2->selectedPath();
+    if (!exists(path))
+        return;
+    if (exists(ProgramGlobals::gImageEditor))
+        openInEditor(path, ProgramGlobals::gImageEditor);
+}
+
+void MainWindow::editSelectedText()
+{
+    const QString path = ListBox2->selectedPath();
+    if (!exists(path))
+        return;
+    // The name's ending decides; the default text editor serves only a kind whose own editor
+    // is unset, not one whose editor has gone.
+    QString editor = editorOfName(QFileInfo(path).fileName());
+    if (editor.isEmpty())
+        editor = ProgramGlobals::gTextEditor;
+    if (exists(editor))
+        openInEditor(path, editor);
+}
+
+void MainWindow::openInEditor(const QString& path, const QString& editor)
+{
+    // The editor reads the file from disk, so the edits shown here go there first.
+    if (path == currentTextFile() && !commitTextFile())
+        return;
+    if (DesktopServices::instance().openFileWith(path, editor))
+        return;
+    Dialogs::instance().showMessage(this, QStringLiteral("\u201C%1\u201D could not be started.")
+                                              .arg(DesktopApplications::displayName(editor)));
+}

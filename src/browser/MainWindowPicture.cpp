@@ -1,0 +1,58 @@
+#include "MainWindow.h"
+
+#include "PictureLoader.h"
+#include "PreviewCanvas.h"
+#include "ProgramGlobals.h"
+#include "ThemeTree.h"
+
+#include <QLabel>
+
+namespace
+{
+QString sizeText(QSize actualSize)
+{
+    return QStringLiteral("Actual Image Size: %1 x %2")
+        .arg(actualSize.width())
+        .arg(actualSize.height());
+}
+} // namespace
+
+bool MainWindow::showPicture(const QString& path)
+{
+    // The header alone says whether this is a picture and how large it is; the decode runs
+    // away from this thread, so a selection returns at once however large the picture.
+    const PictureLoader::Header header = PictureLoader::readHeader(path);
+    if (!header.isPicture())
+        return false;
+    ProgramGlobals::theImage = QImage();
+    StaticText3->setText(header.actualSize.isValid() ? sizeText(header.actualSize) : QString());
+    if (PictureLoader::fitsBudget(header, Canvas1->size() * Canvas1->devicePixelRatioF()))
+        Canvas1->loadPicture(path, header.actualSize);
+    else
+        Canvas1->showNote(tr("This picture is too large to preview."), header.actualSize);
+    m_selectedIsPicture = true;
+    Event_EnableMenuItems();
+    return true;
+}
+
+void MainWindow::Canvas1_PictureShown(const QString& path, const QImage& image, QSize actualSize)
+{
+    if (ListBox2->selectedRow())
+        ProgramGlobals::theImage = image;
+    // A folder selected meanwhile keeps the size text it found.
+    if (path == m_shownPath)
+        StaticText3->setText(sizeText(actualSize));
+}
+
+void MainWindow::Canvas1_PictureFailed(const QString& path)
+{
+    // A picture that does not decode is not a picture for this window: while it is still the
+    // selected item, it is shown as a file that is not a picture.
+    if (path != m_shownPath || ListBox2->selectedPath() != path)
+        return;
+    m_selectedIsPicture = false;
+    DoTextButtons();
+    StaticText3->setText(QString());
+    loadTextFile(path);
+    Event_EnableMenuItems();
+}

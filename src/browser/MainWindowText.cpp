@@ -1,0 +1,134 @@
+#include "MainWindow.h"
+
+#include "CodeArea.h"
+#include "Dialogs.h"
+#include "TextFileTie.h"
+#include "ThemeTree.h"
+#include "VersionChooser.h"
+
+#include <QKeyEvent>
+
+// The text area: loading a file, the tab rule, saving at the commit points, find and replace.
+
+const QString& MainWindow::currentTextFile() const
+{
+    return m_tie->path();
+}
+
+bool MainWindow::textEdited() const
+{
+    return m_tie->isEdited();
+}
+
+void MainWindow::loadTextFile(const QString& path)
+{
+    showTextArea(true);
+    m_tie->load(path);
+}
+
+bool MainWindow::commitTextFile()
+{
+    return m_tie->commit();
+}
+
+bool MainWindow::releaseTextFile()
+{
+    if (!m_tie->release())
+        return false;
+    showTextArea(false);
+    return true;
+}
+
+void MainWindow::showEarlierVersions()
+{
+    // Pending edits are saved first, so that they too are among the versions and the current
+    // text is what the file holds.
+    if (currentTextFile().isEmpty() || !commitTextFile() || currentTextFile().isEmpty())
+        return;
+    const std::optional<QByteArray> chosen = VersionChooser::instance().chooseEarlierVersion(
+        this, currentTextFile(), EditField1->text());
+    if (chosen)
+        m_tie->replaceContents(*chosen);
+}
+
+void MainWindow::EditField1_LostFocus()
+{
+    // The tie is kept: later edits of the same file are saved at the next commit point.
+    m_tie->focusLost();
+}
+
+bool MainWindow::EditField1_KeyDown(QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        if (key->key() == Qt::Key_Tab && !EditField1->hasSelectedText() &&
+            !EditField1->isReadOnly())
+            EditField1->replaceSelectedText(TextFileTie::tabText());
+        return true; // a Tab never reaches the area and never moves the focus
+    }
+    if ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_G) {
+        searchText(m_finder.searchString);
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditField1) {
+        if (event->type() == QEvent::KeyPress)
+            return EditField1_KeyDown(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Tab and Ctrl+G belong to the area, not to any shortcut of the window.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_G)) {
+                event->accept();
+                return true;
+            }
+        }
+        if (event->type() == QEvent::FocusOut)
+            EditField1_LostFocus();
+    } else if (watched == ListBox2 && event->type() == QEvent::FocusIn) {
+        ListBox2_GotFocus();
+    }
+    return RememberedWindow::eventFilter(watched, event);
+}
+
+void MainWindow::searchText(const QString& text)
+{
+    m_finder.searchText(EditField1, text);
+}
+
+void MainWindow::showFind()
+{
+    auto* window = new FindWindow(this, m_finder.searchString);
+    connect(window, &FindWindow::requested, this, &MainWindow::performFind);
+    window->show();
+}
+
+void MainWindow::performFind(FindWindow::Action action, const QString& findText,
+                             const QString& replacement)
+{
+    if (findText.isEmpty())
+        return;
+    switch (action) {
+    case FindWindow::Action::Find:
+        m_finder.startSearch = 0;
+        m_finder.searchString = findText;
+        searchText(findText);
+        break;
+    case FindWindow::Action::Replace:
+    case FindWindow::Action::ReplaceAll: {
+        if (replacement.isEmpty())
+            return;
+        if (action == FindWindow::Action::ReplaceAll) {
+            m_finder.replaceAll(EditField1, findText, replacement);
+        } else {
+            m_finder.replaceNext(EditField1, findText, replacement);
+            searchText(replacement);
+            m_finder.searchString = replacement;
+        }
+        break;
+    }
+    }
+}

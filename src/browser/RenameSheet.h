@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The sheet in which the user types a new name for the selected item. It stays open until the
+// window has accepted a name or the user cancels, so a refused name can be corrected in place.
+class RenameSheet : public QDialog
+{
+    Q_OBJECT
+public:
+    RenameSheet(const QString& currentName, QWidget* parent);
+
+    QLabel* StaticText1;
+    QLineEdit* EditField1;
+    QPushButton* PushButton2;       // Cancel
+    QPushButton* PushButton1;       // OK
+    QLabel* StaticText2 = nullptr;  // how many references the theme has to the item
+    QCheckBox* CheckBox1 = nullptr; // whether to update them
+
+    // The item is referred to: the sheet says how often and offers to update the references,
+    // which it does unless the user declines.
+    void offerReferenceUpdate(int references, int files);
+    bool updatesReferences() const;
+
+Q_SIGNALS:
+    // OK was pressed with this text; the window renames and closes the sheet when it can.
+    void renameRequested(const QString& typed);
+
+private:
+    void PushButton1_Action();
+};

@@ -1,0 +1,206 @@
+#include "PreferencesWindow.h"
+
+#include "DesktopApplications.h"
+#include "Dialogs.h"
+#include "EditorDiscovery.h"
+#include "IconCanvas.h"
+#include "Pictures.h"
+#include "ProgramGlobals.h"
+#include "StartVersionCheck.h"
+#include "prefsDictionary.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace
+{
+
+// What each row looks like while its editor is unset or gone, and where its controls sit.
+struct RowDesign {
+    int number; // the design's number of the row's label, canvas and field
+    int buttonNumber;
+    const char* label;
+    const char* designText;
+    const char* chooserTitle;
+    int labelTop;
+    int canvasTop;
+    int canvasHeight;
+    int fieldTop;
+    int buttonTop;
+};
+
+constexpr std::array<RowDesign, 6> kRows{{
+    {1, 1, "Image Editor", "Preview", "Select an Image Viewer/Editor application", 23, 38, 36, 45,
+     45},
+    {6, 7, "Default Text Editor", "Default Text Editor", "Select a text editing application", 86,
+     96, 33, 107, 106},
+    {2, 3, "CSS Editor", "TextEdit", "Select a css editing application", 186, 196, 33, 207, 206},
+    {4, 5, "PLIST Editor", "TextEdit", "Select a plist editing application", 250, 260, 33, 271,
+     270},
+    {3, 4, "HTML Editor", "TextEdit", "Select a html editing application", 315, 325, 33, 336, 335},
+    {5, 6, "JAVA Editor", "TextEdit", "Select a javascript editing application", 381, 391, 33, 402,
+     401},
+}};
+
+constexpr int kIconSize = 32;
+
+QString named(const char* prefix, int number)
+{
+    return QLatin1String(prefix) + QString::number(number);
+}
+
+// The application's icon drawn at 32 by 32 pixels into a transparent picture.
+QPixmap iconPicture(const QString& application)
+{
+    return DesktopApplications::icon(application).pixmap(kIconSize, kIconSize);
+}
+
+} // namespace
+
+PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("prefsWindow"));
+    setWindowTitle(QStringLiteral("Preferences"));
+    setAccessibleName(QStringLiteral("Preferences"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    // Not modal: every choice applies at once, so nothing is gained by holding the rest of the
+    // program back, and the Help menu stays at hand while the user chooses.
+    setWindowModality(Qt::NonModal);
+    setFixedSize(391, 522);
+
+    for (int row = 0; row < int(kRows.size()); ++row)
+        buildRow(row);
+
+    Separator1 = new QFrame(this);
+    Separator1->setObjectName(QStringLiteral("Separator1"));
+    Separator1->setAccessibleName(QStringLiteral("Separator"));
+    Separator1->setFrameShape(QFrame::HLine);
+    Separator1->setFrameShadow(QFrame::Sunken);
+    Separator1->setGeometry(50, 161, 291, 1);
+
+    Separator2 = new QFrame(this);
+    Separator2->setObjectName(QStringLiteral("Separator2"));
+    Separator2->setAccessibleName(QStringLiteral("Separator"));
+    Separator2->setFrameShape(QFrame::HLine);
+    Separator2->setFrameShadow(QFrame::Sunken);
+    Separator2->setGeometry(50, 440, 291, 1);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Check for new versions when Vellumary starts"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setAccessibleName(CheckBox1->text());
+    CheckBox1->setGeometry(34, 452, 327, 20);
+    // A build without the version check has nothing for the setting to switch.
+    CheckBox1->setVisible(VersionCheck::isBuiltIn());
+    connect(CheckBox1, &QCheckBox::toggled, this, &PreferencesWindow::CheckBox1_Action);
+
+    PushButton2 = new QPushButton(QStringLiteral("OK"), this);
+    PushButton2->setObjectName(QStringLiteral("PushButton2"));
+    PushButton2->setAccessibleName(QStringLiteral("OK"));
+    PushButton2->setGeometry(281, 482, 80, 20);
+    PushButton2->setDefault(true);
+    // Every choice is already in force: OK only closes.
+    connect(PushButton2, &QPushButton::clicked, this, &QDialog::accept);
+
+    Event_Open();
+}
+
+void PreferencesWindow::buildRow(int row)
+{
+    const RowDesign& design = kRows.at(row);
+    Row& controls = m_rows.at(row);
+    const QString label = QLatin1String(design.label);
+
+    controls.label = new QLabel(label, this);
+    controls.label->setObjectName(named("StaticText", design.number));
+    controls.label->setAccessibleName(label);
+    QFont bold = controls.label->font();
+    bold.setBold(true);
+    controls.label->setFont(bold);
+    controls.label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    controls.label->setGeometry(84, design.labelTop, 287, 20);
+
+    controls.canvas = new IconCanvas(this);
+    controls.canvas->setObjectName(named("Canvas", design.number));
+    controls.canvas->setAccessibleName(label + QStringLiteral(" icon"));
+    controls.canvas->setGeometry(34, design.canvasTop, 38, design.canvasHeight);
+
+    controls.field = new QLineEdit(this);
+    controls.field->setObjectName(named("EditField", design.number));
+    controls.field->setAccessibleName(label);
+    controls.field->setReadOnly(true);
+    controls.field->setGeometry(84, design.fieldTop, 185, 22);
+    controls.label->setBuddy(controls.field);
+
+    controls.select = new QPushButton(QStringLiteral("Select"), this);
+    controls.select->setObjectName(named("PushButton", design.buttonNumber));
+    controls.select->setAccessibleName(QStringLiteral("Select ") + label);
+    controls.select->setAutoDefault(false);
+    controls.select->setGeometry(281, design.buttonTop, 80, 20);
+    static constexpr std::array<void (PreferencesWindow::*)(), 6> handlers{
+        &PreferencesWindow::PushButton1_Action, &PreferencesWindow::PushButton7_Action,
+        &PreferencesWindow::PushButton3_Action, &PreferencesWindow::PushButton5_Action,
+        &PreferencesWindow::PushButton4_Action, &PreferencesWindow::PushButton6_Action};
+    connect(controls.select, &QPushButton::clicked, this, handlers.at(row));
+}
+
+void PreferencesWindow::Event_Open()
+{
+    for (int row = 0; row < int(kRows.size()); ++row)
+        showRow(row);
+    CheckBox1->setChecked(prefsDictionary::prefsDict.checkForNewVersions);
+}
+
+void PreferencesWindow::CheckBox1_Action(bool checked)
+{
+    prefsDictionary::prefsDict.checkForNewVersions = checked;
+}
+
+void PreferencesWindow::showRow(int row)
+{
+    const QString& editor = *editorSettings().at(row).global;
+    Row& controls = m_rows.at(row);
+    if (editor.isEmpty() || !QFileInfo::exists(editor)) {
+        controls.field->setText(QLatin1String(kRows.at(row).designText));
+        controls.canvas->setBackdrop(row == 0 ? Pictures::picture(QStringLiteral("preview"))
+                                              : QPixmap());
+        return;
+    }
+    controls.canvas->setBackdrop(iconPicture(editor));
+    controls.field->setText(DesktopApplications::displayName(editor));
+    controls.field->setCursorPosition(0); // a long name shows its beginning
+}
+
+void PreferencesWindow::chooseEditor(int row)
+{
+    const QString chosen = Dialogs::instance().chooseApplication(
+        this, {QLatin1String(kRows.at(row).chooserTitle), ProgramGlobals::aFolder,
+               DesktopApplications::applicationFolders()});
+    if (chosen.isEmpty())
+        return;
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    const QString name = QFileInfo(path).fileName();
+    // The preferences file gives each path one length byte: a longer one would not come back.
+    if (!canStorePath(path)) {
+        Dialogs::instance().showMessage(
+            this, QStringLiteral("The path of \u201C%1\u201D is longer than 255 bytes, too long to "
+                                 "be kept in the preferences.")
+                      .arg(name));
+        return;
+    }
+    if (!DesktopApplications::isApplication(path)) {
+        Dialogs::instance().showMessage(
+            this, QStringLiteral("\u201C%1\u201D is not an application.").arg(name));
+        return;
+    }
+    const EditorSetting& setting = editorSettings().at(row);
+    if (setting.key == &Preferences::gDefaultImageAppPath)
+        prefsDictionary::prefsDict.gPreviewLocation = path;
+    prefsDictionary::prefsDict.*setting.key = path;
+    *setting.global = path;
+    showRow(row);
+}

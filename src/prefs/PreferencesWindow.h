@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class IconCanvas;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The Preferences window: the editor application for each item kind, each row showing the
+// application in force and a Select button to choose another, and whether to look for a newer
+// version at start. A choice takes effect at once; the preferences file gets it when the
+// program quits.
+class PreferencesWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PreferencesWindow(QWidget* parent = nullptr);
+
+    // One row per editor, top to bottom as editorSettings() lists them.
+    struct Row {
+        QLabel* label;
+        IconCanvas* canvas;
+        QLineEdit* field;
+        QPushButton* select;
+    };
+    const std::array<Row, 6>& rows() const { return m_rows; }
+    QCheckBox* CheckBox1;     // "Check for new versions when Vellumary starts"
+    QPushButton* PushButton2; // "OK"
+
+private:
+    void Event_Open();
+    void PushButton1_Action() { chooseEditor(0); }
+    void PushButton7_Action() { chooseEditor(1); }
+    void PushButton3_Action() { chooseEditor(2); }
+    void PushButton5_Action() { chooseEditor(3); }
+    void PushButton4_Action() { chooseEditor(4); }
+    void PushButton6_Action() { chooseEditor(5); }
+    void CheckBox1_Action(bool checked);
+
+    void buildRow(int row);
+    void chooseEditor(int row);
+    // Shows the row's editor global, or the row's design text and picture when it is unset or
+    // no longer there.
+    void showRow(int row);
+
+    std::array<Row, 6> m_rows{};
+    QFrame* Separator1 = nullptr;
+    QFrame* Separator2 = nullptr;
+};

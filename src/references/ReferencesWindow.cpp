@@ -1,0 +1,100 @@
+#include "ReferencesWindow.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace
+{
+constexpr int FileColumn = 0;
+constexpr int LineColumn = 1;
+constexpr int ReferenceColumn = 2;
+constexpr int PathRole = Qt::UserRole;
+constexpr int LineRole = Qt::UserRole + 1;
+} // namespace
+
+ReferencesWindow::ReferencesWindow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("referencesWindow"));
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Check References"));
+    setAccessibleName(QStringLiteral("Check References"));
+    resize(520, 450);
+
+    ListBox1 = new QTreeWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setAccessibleName(QStringLiteral("References"));
+    ListBox1->setColumnCount(3);
+    ListBox1->setHeaderLabels(
+        {QStringLiteral("File"), QStringLiteral("Line"), QStringLiteral("Reference")});
+    ListBox1->setUniformRowHeights(true);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setTextElideMode(Qt::ElideMiddle);
+    ListBox1->header()->setStretchLastSection(true);
+    ListBox1->setColumnWidth(FileColumn, 240);
+    ListBox1->setColumnWidth(LineColumn, 50);
+    connect(ListBox1, &QTreeWidget::itemSelectionChanged, this, &ReferencesWindow::ListBox1_Change);
+}
+
+void ReferencesWindow::list(const ReferenceIndex& index)
+{
+    ListBox1->clear();
+    const QDir theme(index.themeFolder());
+    const QList<ReferenceIndex::Broken> broken = index.brokenReferences();
+    auto* brokenRows = new QTreeWidgetItem(
+        ListBox1, {QStringLiteral("Broken References (%1)").arg(broken.size())});
+    for (const ReferenceIndex::Broken& reference : broken) {
+        auto* row = new QTreeWidgetItem(brokenRows, {theme.relativeFilePath(reference.holder),
+                                                     QString::number(reference.line),
+                                                     QString::fromUtf8(reference.written)});
+        row->setData(FileColumn, PathRole, reference.holder);
+        row->setData(FileColumn, LineRole, reference.line);
+    }
+    const QStringList unused = index.unusedFiles();
+    auto* unusedRows =
+        new QTreeWidgetItem(ListBox1, {QStringLiteral("Unused Files (%1)").arg(unused.size())});
+    for (const QString& file : unused) {
+        auto* row = new QTreeWidgetItem(unusedRows, {theme.relativeFilePath(file)});
+        row->setData(FileColumn, PathRole, file);
+        row->setData(FileColumn, LineRole, 0);
+    }
+    for (QTreeWidgetItem* group : {brokenRows, unusedRows}) {
+        group->setFirstColumnSpanned(true);
+        group->setFlags(Qt::ItemIsEnabled);
+        group->setExpanded(true);
+    }
+}
+
+QTreeWidgetItem* ReferencesWindow::brokenGroup() const
+{
+    return ListBox1->topLevelItem(0);
+}
+
+QTreeWidgetItem* ReferencesWindow::unusedGroup() const
+{
+    return ListBox1->topLevelItem(1);
+}
+
+QString ReferencesWindow::pathOf(const QTreeWidgetItem* row)
+{
+    return row->data(FileColumn, PathRole).toString();
+}
+
+int ReferencesWindow::lineOf(const QTreeWidgetItem* row)
+{
+    return row->data(FileColumn, LineRole).toInt();
+}
+
+void ReferencesWindow::ListBox1_Change()
+{
+    const QList<QTreeWidgetItem*> selected = ListBox1->selectedItems();
+    if (!selected.isEmpty() && !pathOf(selected.first()).isEmpty())
+        Q_EMIT showRequested(pathOf(selected.first()), lineOf(selected.first()));
+}
+
+void ReferencesWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    ListBox1->setGeometry(20, 14, width() - 40, height() - 28);
+}

@@ -1,0 +1,70 @@
+#include "DiskRecord.h"
+
+#include "ItemAccess.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace
+{
+QByteArray hashOf(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+bool statOf(const QString& path, struct stat* status)
+{
+    return ::stat(QFile::encodeName(path).constData(), status) == 0;
+}
+
+DiskRecord metadataOf(const struct stat& status)
+{
+    DiskRecord record;
+    record.size = qint64(status.st_size);
+    record.modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    record.inode = quint64(status.st_ino);
+    record.device = quint64(status.st_dev);
+    return record;
+}
+} // namespace
+
+DiskRecord DiskRecord::of(const QString& path, const QByteArray& bytes)
+{
+    struct stat status {
+    };
+    if (!statOf(path, &status))
+        return {};
+    DiskRecord record = metadataOf(status);
+    record.hash = hashOf(bytes);
+    return record;
+}
+
+bool metadataChanged(const QString& path, const DiskRecord& record)
+{
+    struct stat status {
+    };
+    if (!statOf(path, &status))
+        return true;
+    const DiskRecord now = metadataOf(status);
+    return now.size != record.size || now.modifiedNs != record.modifiedNs ||
+           now.inode != record.inode || now.device != record.device;
+}
+
+DiskChange compareWithDisk(const QString& path, const DiskRecord& record)
+{
+    struct stat status {
+    };
+    if (!statOf(path, &status))
+        return DiskChange::Vanished;
+    if (record.size < 0 || qint64(status.st_size) != record.size)
+        return DiskChange::Changed;
+    QFile file;
+    if (!ItemAccess::openForReading(path, file))
+        return DiskChange::Changed;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!hash.addData(&file))
+        return DiskChange::Changed;
+    return hash.result() == record.hash ? DiskChange::None : DiskChange::Changed;
+}

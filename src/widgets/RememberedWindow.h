@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QMainWindow>
+
+// A window that remembers its frame under its title for the rest of the run, and writes the
+// frames of the run to the window data file when it closes.
+class RememberedWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit RememberedWindow(QWidget* parent = nullptr);
+
+    // Applies the frame recorded for this title, or records the present one.
+    void getMySpecs();
+    // Updates this title's record from the present frame and writes the file.
+    void saveMySpecs();
+
+protected:
+    // Run after the frame step, as the subclass's own open and close handling.
+    virtual void Open() {}
+    virtual void Close() {}
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_opened = false;
+};
