@@ -70,7 +70,7 @@ void benchExpand(MainWindow& window, const QString& root, int files)
 {
     const QString folder = QStringLiteral("%1/f%2").arg(root).arg(files);
     makeFolder(folder, files);
-    ThemeTree* tree = window.ListBox2;
+    ThemeTree* tree = window.themeTree;
 
     double best = 1e18, bestBase = 1e18;
     double bytesPerRow = 0;
@@ -107,7 +107,7 @@ void benchLargeJpeg(MainWindow& window, const QString& root)
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/large.jpg");
     savePhotoLikePicture(path, QSize(6000, 4000));
-    ThemeTree* tree = window.ListBox2;
+    ThemeTree* tree = window.themeTree;
     tree->clear();
     tree->listfiles(folder, nullptr);
     QTreeWidgetItem* row = tree->topLevelItem(0);
@@ -127,11 +127,11 @@ void benchLargeJpeg(MainWindow& window, const QString& root)
         tree->setCurrentItem(row);
         bestReturn = std::min(bestReturn, timer.nsecsElapsed() / 1e6);
         // The picture is decoded away from the window; it is previewed once it is shown.
-        while (window.Canvas1->isLoading())
+        while (window.preview->isLoading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        window.Canvas1->repaint();
+        window.preview->repaint();
         best = std::min(best, timer.nsecsElapsed() / 1e6);
-        if (window.Canvas1->image().isNull() || window.Canvas1->actualSize() != QSize(6000, 4000))
+        if (window.preview->image().isNull() || window.preview->actualSize() != QSize(6000, 4000))
             std::puts("preview failed");
     }
     print("preview_6000x4000_jpeg_ms", best, "ms");
@@ -161,14 +161,14 @@ void benchLargeStyleSheet(MainWindow& window, const QString& root)
         file.open(QIODevice::WriteOnly);
         file.write(styleSheet(5 * 1024 * 1024));
     }
-    ThemeTree* tree = window.ListBox2;
+    ThemeTree* tree = window.themeTree;
     tree->clear();
     tree->listfiles(folder, nullptr);
     QTreeWidgetItem* row = tree->topLevelItem(0);
 
     double best = 1e18, bestBare = 1e18;
     QPlainTextEdit bare;
-    bare.resize(window.EditField1->size());
+    bare.resize(window.textArea->size());
     bare.show();
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer timer;
@@ -185,7 +185,7 @@ void benchLargeStyleSheet(MainWindow& window, const QString& root)
         QCoreApplication::processEvents();
         timer.restart();
         tree->setCurrentItem(row);
-        window.EditField1->repaint();
+        window.textArea->repaint();
         best = std::min(best, timer.nsecsElapsed() / 1e6);
     }
     print("select_5mb_css_ms", best, "ms");
@@ -193,7 +193,7 @@ void benchLargeStyleSheet(MainWindow& window, const QString& root)
     std::printf("select_5mb_css_ratio: %.2f\n", best / bestBare);
 
     // Typing at the end of the text, spell checking on, each keystroke painted.
-    CodeArea* area = window.EditField1;
+    CodeArea* area = window.textArea;
     area->setFocus();
     area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
     const QString typed = QStringLiteral("body { colr: red; } ");
@@ -220,7 +220,7 @@ void benchTextMemory(MainWindow& window, const QString& root)
     out.close();
     const double size = double(QFileInfo(path).size());
 
-    ThemeTree* tree = window.ListBox2;
+    ThemeTree* tree = window.themeTree;
     tree->clear();
     tree->listfiles(folder, nullptr);
     QCoreApplication::processEvents();

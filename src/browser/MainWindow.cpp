@@ -49,7 +49,7 @@ QLabel* makeLabel(const QString& text, int points, QWidget* parent)
 } // namespace
 
 MainWindow::MainWindow(MainMenuBar* menuBar, QWidget* parent)
-    : RememberedWindow(parent), Menus(menuBar), m_placement(kDesignSize)
+    : RememberedWindow(parent), menus(menuBar), m_placement(kDesignSize)
 {
     setObjectName(QStringLiteral("Window1"));
     setWindowTitle(QStringLiteral("Vellumary"));
@@ -60,21 +60,21 @@ MainWindow::MainWindow(MainMenuBar* menuBar, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    setMenuBar(Menus);
+    setMenuBar(menus);
     buildControls();
-    AddMenuHandlers();
+    connectMenus();
 
     // A row chosen in the theme search's results shows that item here.
     SearchResultsWindow::setPathSelectedHandler(
-        [tree = QPointer<ThemeTree>(ListBox2)](const QString& path) {
+        [tree = QPointer<ThemeTree>(themeTree)](const QString& path) {
             if (tree)
                 tree->selectPath(path);
         });
 
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(10);
-    connect(&Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Action);
-    Timer1.start();
+    m_repaintTimer.setSingleShot(true);
+    m_repaintTimer.setInterval(10);
+    connect(&m_repaintTimer, &QTimer::timeout, this, &MainWindow::repaintAfterOpening);
+    m_repaintTimer.start();
 }
 
 MainWindow::~MainWindow()
@@ -84,80 +84,81 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildControls()
 {
-    Toolbar11 = new MainToolbar(this);
-    addToolBar(Qt::TopToolBarArea, Toolbar11);
-    connect(Toolbar11, &MainToolbar::Action, this, &MainWindow::Toolbar11_Action);
+    toolbar = new MainToolbar(this);
+    addToolBar(Qt::TopToolBarArea, toolbar);
+    connect(toolbar, &MainToolbar::Action, this, &MainWindow::runToolbarItem);
 
     m_content = new QWidget(this);
     setCentralWidget(m_content);
 
-    ListBox2 = new ThemeTree(m_content);
-    ListBox2->setObjectName(QStringLiteral("ListBox2"));
-    ListBox2->setHeaderHidden(true);
-    ListBox2->installEventFilter(this);
-    connect(ListBox2, &ThemeTree::Change, this, &MainWindow::ListBox2_Change);
-    connect(ListBox2, &QTreeWidget::itemDoubleClicked, this, &MainWindow::ListBox2_DoubleClick);
+    themeTree = new ThemeTree(m_content);
+    themeTree->setObjectName(QStringLiteral("ListBox2"));
+    themeTree->setHeaderHidden(true);
+    themeTree->installEventFilter(this);
+    connect(themeTree, &ThemeTree::Change, this, &MainWindow::showSelectedItem);
+    connect(themeTree, &QTreeWidget::itemDoubleClicked, this, &MainWindow::openSelectedInEditor);
 
-    Canvas4 = new BackdropBar(Pictures::picture(QStringLiteral("listboxHeadercopy2")), m_content);
-    Canvas4->setObjectName(QStringLiteral("Canvas4"));
-    Canvas4->setAccessibleName(QStringLiteral("Theme Files header"));
-    StaticText5 = makeLabel(QStringLiteral("Theme Files"), 11, Canvas4);
-    StaticText5->setObjectName(QStringLiteral("StaticText5"));
-    StaticText5->setGeometry(9, 0, 193, 17);
-    StaticText5->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    treeHeader =
+        new BackdropBar(Pictures::picture(QStringLiteral("listboxHeadercopy2")), m_content);
+    treeHeader->setObjectName(QStringLiteral("Canvas4"));
+    treeHeader->setAccessibleName(QStringLiteral("Theme Files header"));
+    treeHeaderLabel = makeLabel(QStringLiteral("Theme Files"), 11, treeHeader);
+    treeHeaderLabel->setObjectName(QStringLiteral("StaticText5"));
+    treeHeaderLabel->setGeometry(9, 0, 193, 17);
+    treeHeaderLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    GroupBox1 = new QGroupBox(m_content);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setAccessibleName(QStringLiteral("Preview"));
+    previewFrame = new QGroupBox(m_content);
+    previewFrame->setObjectName(QStringLiteral("GroupBox1"));
+    previewFrame->setAccessibleName(QStringLiteral("Preview"));
 
-    Canvas1 = new PreviewCanvas(m_content);
-    Canvas1->setObjectName(QStringLiteral("Canvas1"));
-    connect(Canvas1, &PreviewCanvas::pictureShown, this, &MainWindow::Canvas1_PictureShown);
-    connect(Canvas1, &PreviewCanvas::pictureFailed, this, &MainWindow::Canvas1_PictureFailed);
-    m_pictureDrop = new PictureDropTarget(Canvas1);
-    connect(m_pictureDrop, &PictureDropTarget::DropObject, this, &MainWindow::Canvas1_DropObject);
+    preview = new PreviewCanvas(m_content);
+    preview->setObjectName(QStringLiteral("Canvas1"));
+    connect(preview, &PreviewCanvas::pictureShown, this, &MainWindow::pictureShown);
+    connect(preview, &PreviewCanvas::pictureFailed, this, &MainWindow::pictureFailed);
+    m_pictureDrop = new PictureDropTarget(preview);
+    connect(m_pictureDrop, &PictureDropTarget::DropObject, this, &MainWindow::pictureDropped);
 
-    StaticText3 = makeLabel(QStringLiteral("Actual Image Size: 000 x 000"), 12, m_content);
-    StaticText3->setObjectName(QStringLiteral("StaticText3"));
-    StaticText3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    StaticText3->hide();
+    sizeLabel = makeLabel(QStringLiteral("Actual Image Size: 000 x 000"), 12, m_content);
+    sizeLabel->setObjectName(QStringLiteral("StaticText3"));
+    sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sizeLabel->hide();
 
-    EditField1 = new CodeArea(m_content);
-    EditField1->setObjectName(QStringLiteral("EditField1"));
-    EditField1->setAccessibleName(QStringLiteral("Text"));
-    EditField1->setAttribute(Qt::WA_MacShowFocusRect, false);
-    EditField1->installEventFilter(this);
-    m_tie = new TextFileTie(EditField1, this);
-    connect(m_tie, &TextFileTie::reloadRequested, this, &MainWindow::UpdateEdit);
-    m_spellCheck = new SpellCheckHighlighter(EditField1);
-    m_swatches = new ColorSwatches(EditField1);
+    textArea = new CodeArea(m_content);
+    textArea->setObjectName(QStringLiteral("EditField1"));
+    textArea->setAccessibleName(QStringLiteral("Text"));
+    textArea->setAttribute(Qt::WA_MacShowFocusRect, false);
+    textArea->installEventFilter(this);
+    m_tie = new TextFileTie(textArea, this);
+    connect(m_tie, &TextFileTie::reloadRequested, this, &MainWindow::reloadSelectedItem);
+    m_spellCheck = new SpellCheckHighlighter(textArea);
+    m_swatches = new ColorSwatches(textArea);
 
-    Canvas2 = new BackdropBar(Pictures::picture(QStringLiteral("bottomLeopard2")), m_content);
-    Canvas2->setObjectName(QStringLiteral("Canvas2"));
-    Canvas2->setAccessibleName(QStringLiteral("Bottom bar"));
+    bottomBar = new BackdropBar(Pictures::picture(QStringLiteral("bottomLeopard2")), m_content);
+    bottomBar->setObjectName(QStringLiteral("Canvas2"));
+    bottomBar->setAccessibleName(QStringLiteral("Bottom bar"));
 
     using A = AnchoredPlacement;
-    m_placement.add(Canvas4, {0, 0, 337, 22}, A::Left | A::Top);
-    m_placement.add(ListBox2, {0, 22, 337, 480}, A::Left | A::Top | A::Bottom);
-    m_placement.add(GroupBox1, {360, 24, 516, 446}, A::All);
-    m_placement.add(Canvas1, {368, 34, 498, 428}, A::All);
-    m_placement.add(StaticText3, {613, 472, 253, 20}, A::Right | A::Bottom);
-    m_placement.add(EditField1, {336, 0, 565, 502}, A::All);
-    m_placement.add(Canvas2, {0, 501, 900, 28}, A::Left | A::Right | A::Bottom);
-    EditField1->raise();
-    Canvas2->raise();
+    m_placement.add(treeHeader, {0, 0, 337, 22}, A::Left | A::Top);
+    m_placement.add(themeTree, {0, 22, 337, 480}, A::Left | A::Top | A::Bottom);
+    m_placement.add(previewFrame, {360, 24, 516, 446}, A::All);
+    m_placement.add(preview, {368, 34, 498, 428}, A::All);
+    m_placement.add(sizeLabel, {613, 472, 253, 20}, A::Right | A::Bottom);
+    m_placement.add(textArea, {336, 0, 565, 502}, A::All);
+    m_placement.add(bottomBar, {0, 501, 900, 28}, A::Left | A::Right | A::Bottom);
+    textArea->raise();
+    bottomBar->raise();
     buildReferenceControls();
 
-    setTabOrder(ListBox2, EditField1);
-    ListBox2->setFocus();
+    setTabOrder(themeTree, textArea);
+    themeTree->setFocus();
 }
 
-void MainWindow::AddMenuHandlers()
+void MainWindow::connectMenus()
 {
-    connect(Menus, &MainMenuBar::enableMenuItems, this, &MainWindow::Event_EnableMenuItems);
-    connect(Menus->FileQuit, &QAction::triggered, this, &QWidget::close);
-    connect(Menus->EditCopy, &QAction::triggered, this, &MainWindow::copySelectedPicture);
-    connect(Menus->EditPaste, &QAction::triggered, this, [] {
+    connect(menus, &MainMenuBar::enableMenuItems, this, &MainWindow::updateMenuItems);
+    connect(menus->FileQuit, &QAction::triggered, this, &QWidget::close);
+    connect(menus->EditCopy, &QAction::triggered, this, &MainWindow::copySelectedPicture);
+    connect(menus->EditPaste, &QAction::triggered, this, [] {
         if (auto* area = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
             area->paste();
         else if (auto* code = qobject_cast<CodeArea*>(QApplication::focusWidget()))
@@ -166,7 +167,7 @@ void MainWindow::AddMenuHandlers()
             field->paste();
     });
     // Select All does nothing itself: the focused text control selects its own text.
-    connect(Menus->EditSelectAll, &QAction::triggered, this, [] {
+    connect(menus->EditSelectAll, &QAction::triggered, this, [] {
         if (auto* area = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
             area->selectAll();
         else if (auto* code = qobject_cast<CodeArea*>(QApplication::focusWidget()))
@@ -174,12 +175,12 @@ void MainWindow::AddMenuHandlers()
         else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
             field->selectAll();
     });
-    connect(Menus->EditFind, &QAction::triggered, this, &MainWindow::showFind);
-    connect(Menus->EditEarlierVersions, &QAction::triggered, this,
+    connect(menus->EditFind, &QAction::triggered, this, &MainWindow::showFind);
+    connect(menus->EditEarlierVersions, &QAction::triggered, this,
             &MainWindow::showEarlierVersions);
-    connect(Menus->FileSaveAs, &QAction::triggered, this, &MainWindow::saveThemeCopy);
-    connect(Menus->FileSaveItemAs, &QAction::triggered, this, &MainWindow::saveSelectedItemAs);
-    connect(Menus->FileCheckReferences, &QAction::triggered, this, &MainWindow::checkReferences);
+    connect(menus->FileSaveAs, &QAction::triggered, this, &MainWindow::saveThemeCopy);
+    connect(menus->FileSaveItemAs, &QAction::triggered, this, &MainWindow::saveSelectedItemAs);
+    connect(menus->FileCheckReferences, &QAction::triggered, this, &MainWindow::checkReferences);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -196,19 +197,19 @@ void MainWindow::Open()
     showTextArea(false);
     const QPixmap logo = Pictures::picture(QStringLiteral("logoPic"));
     ProgramGlobals::theImage = logo.toImage();
-    Canvas1->showLogo(ProgramGlobals::theImage);
-    for (QAction* item : {Toolbar11->Reveal, Toolbar11->Rename, Toolbar11->Delete,
-                          Toolbar11->EditText, Toolbar11->EditImage, Toolbar11->Replace})
+    preview->showLogo(ProgramGlobals::theImage);
+    for (QAction* item : {toolbar->Reveal, toolbar->Rename, toolbar->Delete, toolbar->EditText,
+                          toolbar->EditImage, toolbar->Replace})
         item->setEnabled(false);
-    Event_EnableMenuItems();
+    updateMenuItems();
     if (prefsDictionary::prefsDict.checkForNewVersions)
         VersionCheck::doVersionCheck(this);
 }
 
-void MainWindow::Timer1_Action()
+void MainWindow::repaintAfterOpening()
 {
-    Canvas1->update();
-    EditField1->viewport()->update();
+    preview->update();
+    textArea->viewport()->update();
     update();
 }
 
@@ -216,25 +217,25 @@ void MainWindow::changeEvent(QEvent* event)
 {
     RememberedWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Event_Activate();
+        windowActivated();
 }
 
-void MainWindow::Event_Activate()
+void MainWindow::windowActivated()
 {
     // Another program may have changed the selected item meanwhile. An item that is as it was
     // keeps its view, selection and scroll position; edits not yet saved are never reloaded over.
-    const QTreeWidgetItem* row = ListBox2->selectedRow();
+    const QTreeWidgetItem* row = themeTree->selectedRow();
     if (!row || m_tie->isAsking())
         return;
     const QString path = row->text(ThemeTree::PathColumn);
     if (!m_tie->path().isEmpty() && m_tie->path() == path) {
         // Edits not yet saved are never reloaded over: the next commit point asks about them.
         if (!m_tie->isEdited() && m_tie->changedOnDisk())
-            UpdateEdit();
+            reloadSelectedItem();
         return;
     }
     if (row->isExpanded() || stampOf(path) != m_shownStamp || path != m_shownPath)
-        UpdateEdit();
+        reloadSelectedItem();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -253,24 +254,24 @@ void MainWindow::Close()
 
 // ---- Item kind and availability
 
-QString MainWindow::getType() const
+QString MainWindow::selectedKind() const
 {
-    return itemKind(ListBox2->selectedPath());
+    return itemKind(themeTree->selectedPath());
 }
 
-void MainWindow::DoTextButtons()
+void MainWindow::enableTextItems()
 {
-    Toolbar11->apply(AvailabilitySet::Text);
+    toolbar->apply(AvailabilitySet::Text);
 }
 
-void MainWindow::DoImageButtons()
+void MainWindow::enableImageItems()
 {
-    Toolbar11->apply(AvailabilitySet::Image);
+    toolbar->apply(AvailabilitySet::Image);
 }
 
-void MainWindow::DoOtherButtons()
+void MainWindow::enableOtherItems()
 {
-    Toolbar11->apply(AvailabilitySet::Other);
+    toolbar->apply(AvailabilitySet::Other);
 }
 
 MainWindow::DiskStamp MainWindow::stampOf(const QString& path)
@@ -283,74 +284,75 @@ MainWindow::DiskStamp MainWindow::stampOf(const QString& path)
 
 // ---- Selection
 
-void MainWindow::ListBox2_GotFocus()
+void MainWindow::treeFocused()
 {
     // A file shown only as a note (not text, unreadable) has nothing to edit.
     if (!currentTextFile().isEmpty())
-        EditField1->setReadOnly(false);
+        textArea->setReadOnly(false);
 }
 
-void MainWindow::ListBox2_Change()
+void MainWindow::showSelectedItem()
 {
-    const QTreeWidgetItem* row = ListBox2->selectedRow();
+    const QTreeWidgetItem* row = themeTree->selectedRow();
     if (!row) {
-        DoOtherButtons();
+        enableOtherItems();
         ProgramGlobals::theImage = Pictures::picture(QStringLiteral("logoPic")).toImage();
-        StaticText3->show();
+        sizeLabel->show();
         m_selectedIsPicture = false;
-        Event_EnableMenuItems();
+        updateMenuItems();
         return;
     }
     if (!releaseTextFile()) {
         keepEditedRowSelected();
         return;
     }
-    StaticText3->show();
+    sizeLabel->show();
 
     const QString path = row->text(ThemeTree::PathColumn);
     const QFileInfo item(path);
     m_shownPath = path;
     m_shownStamp = stampOf(path);
     if (!ItemPath::isOnDisk(path)) {
-        Event_EnableMenuItems();
+        updateMenuItems();
         return;
     }
-    DoImageButtons();
+    enableImageItems();
     m_selectedIsPicture = false;
 
     // Only regular files of a sensible size are ever opened: anything else gets a note.
     const QString note = ItemAccess::note(ItemAccess::inspect(path));
     if (!note.isEmpty()) {
-        DoTextButtons();
-        StaticText3->setText(QString());
+        enableTextItems();
+        sizeLabel->setText(QString());
         showTextArea(true);
         m_tie->showNote(note);
-        Event_EnableMenuItems();
+        updateMenuItems();
         return;
     }
 
     if (!item.isDir() && showPicture(path))
         return;
     if (item.isDir()) {
-        Event_EnableMenuItems();
+        updateMenuItems();
         return;
     }
-    DoTextButtons();
-    StaticText3->setText(QString());
+    enableTextItems();
+    sizeLabel->setText(QString());
     loadTextFile(path);
-    Event_EnableMenuItems();
+    updateMenuItems();
 }
 
 void MainWindow::keepEditedRowSelected()
 {
     // The selection goes back to the file whose edits are still in the area, so what the
     // window shows and what the tree selects agree.
-    const QSignalBlocker blocker(ListBox2);
-    ListBox2->clearSelection();
-    for (QTreeWidgetItem* at = ListBox2->topLevelItemCount() ? ListBox2->topLevelItem(0) : nullptr;
-         at; at = ListBox2->itemBelow(at)) {
+    const QSignalBlocker blocker(themeTree);
+    themeTree->clearSelection();
+    for (QTreeWidgetItem* at = themeTree->topLevelItemCount() ? themeTree->topLevelItem(0)
+                                                              : nullptr;
+         at; at = themeTree->itemBelow(at)) {
         if (at->text(ThemeTree::PathColumn) == currentTextFile()) {
-            ListBox2->setCurrentItem(at);
+            themeTree->setCurrentItem(at);
             break;
         }
     }
@@ -358,9 +360,9 @@ void MainWindow::keepEditedRowSelected()
 
 void MainWindow::showTextArea(bool shown)
 {
-    EditField1->setVisible(shown);
-    Canvas1->setVisible(!shown);
-    GroupBox1->setVisible(!shown);
+    textArea->setVisible(shown);
+    preview->setVisible(!shown);
+    previewFrame->setVisible(!shown);
 }
 
 void MainWindow::showEmptyPreview()
@@ -368,24 +370,24 @@ void MainWindow::showEmptyPreview()
     m_tie->clear();
     showTextArea(false);
     ProgramGlobals::theImage = Pictures::picture(QStringLiteral("logoPic")).toImage();
-    Canvas1->showLogo(ProgramGlobals::theImage);
-    StaticText3->hide();
+    preview->showLogo(ProgramGlobals::theImage);
+    sizeLabel->hide();
     m_selectedIsPicture = false;
 }
 
-void MainWindow::UpdateEdit()
+void MainWindow::reloadSelectedItem()
 {
-    QTreeWidgetItem* row = ListBox2->selectedRow();
+    QTreeWidgetItem* row = themeTree->selectedRow();
     if (!row)
         return;
     if (row->isExpanded())
         row->setExpanded(false);
     {
-        const QSignalBlocker blocker(ListBox2);
-        ListBox2->clearSelection();
+        const QSignalBlocker blocker(themeTree);
+        themeTree->clearSelection();
     }
-    ListBox2_Change(); // the change to no selection
-    ListBox2->setCurrentItem(row);
+    showSelectedItem(); // the change to no selection
+    themeTree->setCurrentItem(row);
     if (!row->isSelected())
         row->setSelected(true);
 }

@@ -36,17 +36,17 @@ public:
     ~MainWindow() override;
 
     // Controls, named as the rest of the program knows them.
-    ThemeTree* ListBox2;
-    BackdropBar* Canvas4;
-    QLabel* StaticText5;
-    QGroupBox* GroupBox1;
-    PreviewCanvas* Canvas1;
-    QLabel* StaticText3;
-    QLabel* StaticText6; // in the bottom bar: where the theme refers to the selected item
-    CodeArea* EditField1;
-    BackdropBar* Canvas2;
-    MainToolbar* Toolbar11;
-    MainMenuBar* Menus;
+    ThemeTree* themeTree;
+    BackdropBar* treeHeader;
+    QLabel* treeHeaderLabel;
+    QGroupBox* previewFrame;
+    PreviewCanvas* preview;
+    QLabel* sizeLabel;
+    QLabel* usedByLabel; // in the bottom bar: where the theme refers to the selected item
+    CodeArea* textArea;
+    BackdropBar* bottomBar;
+    MainToolbar* toolbar;
+    MainMenuBar* menus;
 
     // The open theme folder; empty until one is opened.
     QString currentSiteFolder;
@@ -55,10 +55,10 @@ public:
     bool textEdited() const;
     QString selectedFile;
 
-    QString getType() const;
-    void DoTextButtons();
-    void DoImageButtons();
-    void DoOtherButtons();
+    QString selectedKind() const;
+    void enableTextItems();
+    void enableImageItems();
+    void enableOtherItems();
 
     // Saves pending edits of the tied file before a command that keeps it on screen; the area
     // stays tied to it. False when the user chose to stay with edits that could not be saved.
@@ -67,7 +67,7 @@ public:
     // emptied, untied and hidden. False, with the edits and the tie kept, as above.
     bool releaseTextFile();
     // Re-selects the selected row so that the window rebuilds its view of it from disk.
-    void UpdateEdit();
+    void reloadSelectedItem();
     // Finds the next occurrence of the text in the text area from where the last one ended.
     void searchText(const QString& text);
     TextAreaFinder& finder() { return m_finder; }
@@ -98,7 +98,7 @@ public:
     void checkReferences();
     // Puts the caret of the text area at the start of the line (from 1) of the selected file.
     void showLineOfSelected(int line);
-    void Event_EnableMenuItems();
+    void updateMenuItems();
 
 protected:
     void Open() override;
@@ -126,24 +126,24 @@ private:
     QStringList filesUsing(const QString& path);
     // Selects the file and shows the line (from 1; 0 for none) in the text area.
     void showReferenceAt(const QString& path, int line);
-    void AddMenuHandlers();
-    void Toolbar11_Action(QAction* item);
-    void ListBox2_Change();
-    void ListBox2_GotFocus();
-    void ListBox2_DoubleClick();
+    void connectMenus();
+    void runToolbarItem(QAction* item);
+    void showSelectedItem();
+    void treeFocused();
+    void openSelectedInEditor();
     // Launches the editor with the item; the user is told when it cannot be started.
     void openInEditor(const QString& path, const QString& editor);
-    bool EditField1_KeyDown(QKeyEvent* key);
-    void EditField1_LostFocus();
-    void Event_Activate();
-    void Timer1_Action();
+    bool textAreaKeyPressed(QKeyEvent* key);
+    void textAreaFocusLost();
+    void windowActivated();
+    void repaintAfterOpening();
 
     // The picture branch of a selection change: false when the item is no picture.
     bool showPicture(const QString& path);
-    void Canvas1_PictureShown(const QString& path, const QImage& image, QSize actualSize);
-    void Canvas1_PictureFailed(const QString& path);
+    void pictureShown(const QString& path, const QImage& image, QSize actualSize);
+    void pictureFailed(const QString& path);
 
-    void Canvas1_DropObject(const QString& path);
+    void pictureDropped(const QString& path);
     // The selected picture's replacement by the chosen file, once both are known.
     void replaceImageWith(const QString& picturePath, const QString& replacementPath);
     // The selected picture, once pending text edits are saved; empty, after telling the user
@@ -172,7 +172,7 @@ private:
     DiskStamp m_shownStamp;
     QString m_shownPath;
     bool m_selectedIsPicture = false;
-    QTimer Timer1;
+    QTimer m_repaintTimer;
     QPointer<RenameSheet> m_renameSheet;
     ThemeReferences* m_references = nullptr;
     QPointer<ReferencesWindow> m_referencesWindow;

@@ -22,7 +22,7 @@
 
 // The commands of the toolbar and the menus.
 
-void MainWindow::Toolbar11_Action(QAction* item)
+void MainWindow::runToolbarItem(QAction* item)
 {
     const QString name = item->objectName();
     if (name == QLatin1String("Openbtn"))
@@ -62,23 +62,23 @@ void MainWindow::openTheme()
     if (!releaseTextFile())
         return;
     const QString path = QFileInfo(folder).absoluteFilePath();
-    if (ListBox2->selectedRow())
-        ListBox2->clearSelection();
-    ListBox2->clear();
+    if (themeTree->selectedRow())
+        themeTree->clearSelection();
+    themeTree->clear();
     showEmptyPreview();
-    ListBox2->listfiles(path, nullptr);
+    themeTree->listfiles(path, nullptr);
     currentSiteFolder = path;
-    Toolbar11->SearchTheme->setEnabled(true);
-    Toolbar11->CheckReferences->setEnabled(true);
-    Toolbar11->Saveas->setEnabled(true);
-    StaticText5->setText(QFileInfo(path).fileName() + QStringLiteral(" files"));
+    toolbar->SearchTheme->setEnabled(true);
+    toolbar->CheckReferences->setEnabled(true);
+    toolbar->Saveas->setEnabled(true);
+    treeHeaderLabel->setText(QFileInfo(path).fileName() + QStringLiteral(" files"));
     rebuildReferences();
-    Event_EnableMenuItems();
+    updateMenuItems();
 }
 
 void MainWindow::revealSelected()
 {
-    const QString path = ListBox2->selectedPath();
+    const QString path = themeTree->selectedPath();
     if (!ItemPath::isOnDisk(path))
         return;
     DesktopServices::instance().revealInFileManager(path);
@@ -90,8 +90,8 @@ void MainWindow::deleteSelected()
             this, {QStringLiteral("Are you sure you want to trash the selected item?"),
                    QStringLiteral("This action cannot be undone. "), QStringLiteral("Trash")}))
         return;
-    QTreeWidgetItem* row = ListBox2->selectedRow();
-    const QString path = ListBox2->selectedPath();
+    QTreeWidgetItem* row = themeTree->selectedRow();
+    const QString path = themeTree->selectedPath();
     if (!row || !ItemPath::isOnDisk(path))
         return;
     QString reason;
@@ -103,30 +103,30 @@ void MainWindow::deleteSelected()
     }
     row->setExpanded(false);
     // No row is selected afterwards: the list must not move the selection to a neighbour.
-    ListBox2->setCurrentItem(nullptr);
-    ListBox2->clearSelection();
+    themeTree->setCurrentItem(nullptr);
+    themeTree->clearSelection();
     delete row;
-    for (QAction* button : {Toolbar11->Reveal, Toolbar11->Rename, Toolbar11->EditText,
-                            Toolbar11->EditImage, Toolbar11->Replace})
+    for (QAction* button : {toolbar->Reveal, toolbar->Rename, toolbar->EditText, toolbar->EditImage,
+                            toolbar->Replace})
         button->setEnabled(false);
     // The area never writes its text back to a file that is now in the Trash: its tie goes
     // with the text.
     showEmptyPreview();
     rebuildReferences();
-    Event_EnableMenuItems();
+    updateMenuItems();
 }
 
 void MainWindow::showColors()
 {
     const QString prompt = QStringLiteral("Select a Color");
     // With the caret on a colour value the picker changes that value.
-    if (EditField1->isVisibleTo(this) && !currentTextFile().isEmpty()) {
+    if (textArea->isVisibleTo(this) && !currentTextFile().isEmpty()) {
         if (const std::optional<ColorValue> value = m_swatches->valueAtCaret()) {
             const QColor chosen = Dialogs::instance().chooseColor(this, prompt, value->color);
             if (chosen.isValid())
-                EditField1->replaceOffsets(static_cast<int>(value->start),
-                                           static_cast<int>(value->start + value->length),
-                                           formatColorValue(chosen, *value));
+                textArea->replaceOffsets(static_cast<int>(value->start),
+                                         static_cast<int>(value->start + value->length),
+                                         formatColorValue(chosen, *value));
             return;
         }
     }
@@ -136,32 +136,32 @@ void MainWindow::showColors()
 
 void MainWindow::copySelectedPicture()
 {
-    if (QApplication::focusWidget() == EditField1) {
-        EditField1->copy();
+    if (QApplication::focusWidget() == textArea) {
+        textArea->copy();
         return;
     }
-    const QString path = ListBox2->selectedPath();
+    const QString path = themeTree->selectedPath();
     if (!ItemPath::canBuild(path) || !QFileInfo::exists(path))
         return;
     if (std::unique_ptr<QMimeData> copied = pictureMimeData(path))
         QGuiApplication::clipboard()->setMimeData(copied.release());
 }
 
-void MainWindow::Event_EnableMenuItems()
+void MainWindow::updateMenuItems()
 {
-    Menus->resetToDefaults();
+    menus->resetToDefaults();
     if (!currentSiteFolder.isEmpty()) {
-        Menus->FileSaveAs->setEnabled(true);
-        Menus->FileCheckReferences->setEnabled(true);
+        menus->FileSaveAs->setEnabled(true);
+        menus->FileCheckReferences->setEnabled(true);
     }
-    if (ListBox2->selectedRow())
-        Menus->FileSaveItemAs->setEnabled(true);
-    if (EditField1->isVisibleTo(this)) {
-        Menus->EditFind->setEnabled(true);
-        Menus->EditSelectAll->setEnabled(true);
+    if (themeTree->selectedRow())
+        menus->FileSaveItemAs->setEnabled(true);
+    if (textArea->isVisibleTo(this)) {
+        menus->EditFind->setEnabled(true);
+        menus->EditSelectAll->setEnabled(true);
     }
-    Menus->EditEarlierVersions->setEnabled(!currentTextFile().isEmpty());
+    menus->EditEarlierVersions->setEnabled(!currentTextFile().isEmpty());
     const bool textSelected =
-        QApplication::focusWidget() == EditField1 && EditField1->hasSelectedText();
-    Menus->EditCopy->setEnabled(textSelected || m_selectedIsPicture);
+        QApplication::focusWidget() == textArea && textArea->hasSelectedText();
+    menus->EditCopy->setEnabled(textSelected || m_selectedIsPicture);
 }

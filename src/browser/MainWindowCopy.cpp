@@ -53,7 +53,7 @@ bool MainWindow::saveThemeCopyTo(const QString& folder)
 
 void MainWindow::saveSelectedItemAs()
 {
-    const QString path = ListBox2->selectedPath();
+    const QString path = themeTree->selectedPath();
     if (!ItemPath::isOnDisk(path))
         return;
     const QString chosen = Dialogs::instance().chooseSaveFile(

@@ -52,9 +52,9 @@ bool exists(const QString& path)
 
 } // namespace
 
-void MainWindow::ListBox2_DoubleClick()
+void MainWindow::openSelectedInEditor()
 {
-    const QString path = ListBox2->selectedPath();
+    const QString path = themeTree->selectedPath();
     if (!exists(path))
         return;
     const QString kind = itemKind(path);
@@ -78,7 +78,7 @@ void MainWindow::ListBox2_DoubleClick()
 
 void MainWindow::editSelectedImage()
 {
-    const QString path = ListBox2->selectedPath();
+    const QString path = themeTree->selectedPath();
     if (!exists(path))
         return;
     if (exists(ProgramGlobals::gImageEditor))
@@ -87,7 +87,7 @@ void MainWindow::editSelectedImage()
 
 void MainWindow::editSelectedText()
 {
-    const QString path = ListBox2->selectedPath();
+    const QString path = themeTree->selectedPath();
     if (!exists(path))
         return;
     // The name's ending decides; the default text editor serves only a kind whose own editor

@@ -25,34 +25,34 @@ bool MainWindow::showPicture(const QString& path)
     if (!header.isPicture())
         return false;
     ProgramGlobals::theImage = QImage();
-    StaticText3->setText(header.actualSize.isValid() ? sizeText(header.actualSize) : QString());
-    if (PictureLoader::fitsBudget(header, Canvas1->size() * Canvas1->devicePixelRatioF()))
-        Canvas1->loadPicture(path, header.actualSize);
+    sizeLabel->setText(header.actualSize.isValid() ? sizeText(header.actualSize) : QString());
+    if (PictureLoader::fitsBudget(header, preview->size() * preview->devicePixelRatioF()))
+        preview->loadPicture(path, header.actualSize);
     else
-        Canvas1->showNote(tr("This picture is too large to preview."), header.actualSize);
+        preview->showNote(tr("This picture is too large to preview."), header.actualSize);
     m_selectedIsPicture = true;
-    Event_EnableMenuItems();
+    updateMenuItems();
     return true;
 }
 
-void MainWindow::Canvas1_PictureShown(const QString& path, const QImage& image, QSize actualSize)
+void MainWindow::pictureShown(const QString& path, const QImage& image, QSize actualSize)
 {
-    if (ListBox2->selectedRow())
+    if (themeTree->selectedRow())
         ProgramGlobals::theImage = image;
     // A folder selected meanwhile keeps the size text it found.
     if (path == m_shownPath)
-        StaticText3->setText(sizeText(actualSize));
+        sizeLabel->setText(sizeText(actualSize));
 }
 
-void MainWindow::Canvas1_PictureFailed(const QString& path)
+void MainWindow::pictureFailed(const QString& path)
 {
     // A picture that does not decode is not a picture for this window: while it is still the
     // selected item, it is shown as a file that is not a picture.
-    if (path != m_shownPath || ListBox2->selectedPath() != path)
+    if (path != m_shownPath || themeTree->selectedPath() != path)
         return;
     m_selectedIsPicture = false;
-    DoTextButtons();
-    StaticText3->setText(QString());
+    enableTextItems();
+    sizeLabel->setText(QString());
     loadTextFile(path);
-    Event_EnableMenuItems();
+    updateMenuItems();
 }

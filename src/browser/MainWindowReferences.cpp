@@ -21,21 +21,21 @@
 void MainWindow::buildReferenceControls()
 {
     m_references = new ThemeReferences(this);
-    StaticText6 = new QLabel(Canvas2);
-    StaticText6->setObjectName(QStringLiteral("StaticText6"));
-    StaticText6->setTextFormat(Qt::RichText);
-    StaticText6->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+    usedByLabel = new QLabel(bottomBar);
+    usedByLabel->setObjectName(QStringLiteral("StaticText6"));
+    usedByLabel->setTextFormat(Qt::RichText);
+    usedByLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
                                          Qt::LinksAccessibleByKeyboard);
-    StaticText6->setFocusPolicy(Qt::TabFocus);
-    auto* bar = new QHBoxLayout(Canvas2);
+    usedByLabel->setFocusPolicy(Qt::TabFocus);
+    auto* bar = new QHBoxLayout(bottomBar);
     bar->setContentsMargins(12, 0, 12, 0);
-    bar->addWidget(StaticText6);
-    connect(StaticText6, &QLabel::linkActivated, this, [this](const QString& address) {
+    bar->addWidget(usedByLabel);
+    connect(usedByLabel, &QLabel::linkActivated, this, [this](const QString& address) {
         const auto [line, path] = UsedBy::linkTarget(address);
         showReferenceAt(path, line);
     });
     connect(m_references, &ThemeReferences::ready, this, &MainWindow::showUsedBy);
-    connect(ListBox2, &ThemeTree::Change, this, &MainWindow::showUsedBy);
+    connect(themeTree, &ThemeTree::Change, this, &MainWindow::showUsedBy);
     connect(m_tie, &TextFileTie::saved, this, [this](const QString& path) {
         m_references->fileSaved(path);
         showUsedBy();
@@ -52,15 +52,15 @@ void MainWindow::rebuildReferences()
 void MainWindow::showUsedBy()
 {
     const ReferenceIndex* index = m_references->index();
-    const QString path = ListBox2->selectedPath();
-    if (!index || !ListBox2->selectedRow() || !ItemPath::isOnDisk(path)) {
-        StaticText6->clear();
-        StaticText6->setAccessibleName(QString());
+    const QString path = themeTree->selectedPath();
+    if (!index || !themeTree->selectedRow() || !ItemPath::isOnDisk(path)) {
+        usedByLabel->clear();
+        usedByLabel->setAccessibleName(QString());
         return;
     }
     const QList<ReferenceIndex::Use> uses = index->usersOf(path);
-    StaticText6->setText(UsedBy::linkedText(uses, currentSiteFolder));
-    StaticText6->setAccessibleName(UsedBy::plainText(uses, currentSiteFolder));
+    usedByLabel->setText(UsedBy::linkedText(uses, currentSiteFolder));
+    usedByLabel->setAccessibleName(UsedBy::plainText(uses, currentSiteFolder));
 }
 
 QStringList MainWindow::filesUsing(const QString& path)
@@ -75,9 +75,9 @@ QStringList MainWindow::filesUsing(const QString& path)
 
 void MainWindow::showReferenceAt(const QString& path, int line)
 {
-    if (path.isEmpty() || !ListBox2->selectPath(path))
+    if (path.isEmpty() || !themeTree->selectPath(path))
         return;
-    if (line > 0 && ListBox2->selectedPath() == path)
+    if (line > 0 && themeTree->selectedPath() == path)
         showLineOfSelected(line);
 }
 
@@ -85,13 +85,13 @@ void MainWindow::showLineOfSelected(int line)
 {
     if (currentTextFile().isEmpty())
         return;
-    if (line > EditField1->lines())
+    if (line > textArea->lines())
         return;
-    EditField1->setCursorPosition(line - 1, 0);
+    textArea->setCursorPosition(line - 1, 0);
     // The line in the middle of the area, with what leads up to it above.
-    const int shownLines = int(EditField1->SendScintilla(CodeArea::SCI_LINESONSCREEN));
-    EditField1->setFirstVisibleLine(std::max(0, line - 1 - shownLines / 2));
-    EditField1->setFocus();
+    const int shownLines = int(textArea->SendScintilla(CodeArea::SCI_LINESONSCREEN));
+    textArea->setFirstVisibleLine(std::max(0, line - 1 - shownLines / 2));
+    textArea->setFocus();
 }
 
 void MainWindow::checkReferences()

@@ -22,7 +22,7 @@
 
 void MainWindow::renameSelected()
 {
-    QTreeWidgetItem* row = ListBox2->selectedRow();
+    QTreeWidgetItem* row = themeTree->selectedRow();
     if (!row)
         return;
     selectedFile = row->text(ThemeTree::PathColumn);
@@ -106,11 +106,11 @@ bool MainWindow::renameSelectedTo(const QString& typed)
     if (!told.isEmpty())
         dialogs.showMessage(this, told.join(QStringLiteral("\n\n")));
     rebuildReferences();
-    if (QTreeWidgetItem* row = ListBox2->selectedRow()) {
+    if (QTreeWidgetItem* row = themeTree->selectedRow()) {
         row->setText(ThemeTree::NameColumn, typed);
         row->setText(ThemeTree::PathColumn, renamed);
     }
-    UpdateEdit();
-    ListBox2->viewport()->update();
+    reloadSelectedItem();
+    themeTree->viewport()->update();
     return true;
 }

@@ -56,15 +56,15 @@ bool isSameFile(const QString& one, const QString& other)
 
 QString MainWindow::pictureToReplace()
 {
-    if (!ListBox2->selectedRow()) {
+    if (!themeTree->selectedRow()) {
         Dialogs::instance().beep();
         Dialogs::instance().showMessage(this, QStringLiteral("Please select an image to replace."));
-        Canvas1->update();
+        preview->update();
         return {};
     }
     if (!commitTextFile())
         return {};
-    const QString picturePath = ListBox2->selectedPath();
+    const QString picturePath = themeTree->selectedPath();
     return isReplaceable(picturePath) ? picturePath : QString();
 }
 
@@ -79,7 +79,7 @@ void MainWindow::replaceImage()
         replaceImageWith(picturePath, chosen);
 }
 
-void MainWindow::Canvas1_DropObject(const QString& path)
+void MainWindow::pictureDropped(const QString& path)
 {
     const QString picturePath = pictureToReplace();
     if (!picturePath.isEmpty())
@@ -133,8 +133,8 @@ void MainWindow::replaceImageWith(const QString& picturePath, const QString& rep
     if (resize) {
         const QFileInfo picture(picturePath);
         updateReplacement(picture.path(), picture.fileName());
-    } else if (ListBox2->selectedPath() == picturePath) {
-        UpdateEdit();
+    } else if (themeTree->selectedPath() == picturePath) {
+        reloadSelectedItem();
     }
 }
 
@@ -142,16 +142,17 @@ void MainWindow::updateReplacement(const QString& folderPath, const QString& ite
 {
     // Paths are compared exactly: on this file system "Images" and "images" are two folders.
     QTreeWidgetItem* folderRow = nullptr;
-    for (QTreeWidgetItem* at = ListBox2->topLevelItemCount() ? ListBox2->topLevelItem(0) : nullptr;
-         at && !folderRow; at = ListBox2->itemBelow(at)) {
+    for (QTreeWidgetItem* at = themeTree->topLevelItemCount() ? themeTree->topLevelItem(0)
+                                                              : nullptr;
+         at && !folderRow; at = themeTree->itemBelow(at)) {
         if (at->text(ThemeTree::PathColumn) == folderPath)
             folderRow = at;
     }
     const QString itemPath = folderPath + QLatin1Char('/') + itemName;
     if (!folderRow) {
         // The theme folder itself has no row to list again; the preview still follows.
-        if (ListBox2->selectedPath() == itemPath)
-            UpdateEdit();
+        if (themeTree->selectedPath() == itemPath)
+            reloadSelectedItem();
         return;
     }
     // Listed again from disk, so the backup shows beside the new picture.
@@ -160,10 +161,10 @@ void MainWindow::updateReplacement(const QString& folderPath, const QString& ite
     for (int i = 0; i < folderRow->childCount(); ++i) {
         QTreeWidgetItem* row = folderRow->child(i);
         if (row->text(ThemeTree::PathColumn) == itemPath) {
-            ListBox2->setCurrentItem(row);
+            themeTree->setCurrentItem(row);
             if (!row->isSelected())
                 row->setSelected(true);
-            ListBox2->scrollToItem(row);
+            themeTree->scrollToItem(row);
             return;
         }
     }

@@ -45,24 +45,23 @@ void MainWindow::showEarlierVersions()
     // text is what the file holds.
     if (currentTextFile().isEmpty() || !commitTextFile() || currentTextFile().isEmpty())
         return;
-    const std::optional<QByteArray> chosen = VersionChooser::instance().chooseEarlierVersion(
-        this, currentTextFile(), EditField1->text());
+    const std::optional<QByteArray> chosen =
+        VersionChooser::instance().chooseEarlierVersion(this, currentTextFile(), textArea->text());
     if (chosen)
         m_tie->replaceContents(*chosen);
 }
 
-void MainWindow::EditField1_LostFocus()
+void MainWindow::textAreaFocusLost()
 {
     // The tie is kept: later edits of the same file are saved at the next commit point.
     m_tie->focusLost();
 }
 
-bool MainWindow::EditField1_KeyDown(QKeyEvent* key)
+bool MainWindow::textAreaKeyPressed(QKeyEvent* key)
 {
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-        if (key->key() == Qt::Key_Tab && !EditField1->hasSelectedText() &&
-            !EditField1->isReadOnly())
-            EditField1->replaceSelectedText(TextFileTie::tabText());
+        if (key->key() == Qt::Key_Tab && !textArea->hasSelectedText() && !textArea->isReadOnly())
+            textArea->replaceSelectedText(TextFileTie::tabText());
         return true; // a Tab never reaches the area and never moves the focus
     }
     if ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_G) {
@@ -74,9 +73,9 @@ bool MainWindow::EditField1_KeyDown(QKeyEvent* key)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == EditField1) {
+    if (watched == textArea) {
         if (event->type() == QEvent::KeyPress)
-            return EditField1_KeyDown(static_cast<QKeyEvent*>(event));
+            return textAreaKeyPressed(static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::ShortcutOverride) {
             // Tab and Ctrl+G belong to the area, not to any shortcut of the window.
             auto* key = static_cast<QKeyEvent*>(event);
@@ -87,16 +86,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             }
         }
         if (event->type() == QEvent::FocusOut)
-            EditField1_LostFocus();
-    } else if (watched == ListBox2 && event->type() == QEvent::FocusIn) {
-        ListBox2_GotFocus();
+            textAreaFocusLost();
+    } else if (watched == themeTree && event->type() == QEvent::FocusIn) {
+        treeFocused();
     }
     return RememberedWindow::eventFilter(watched, event);
 }
 
 void MainWindow::searchText(const QString& text)
 {
-    m_finder.searchText(EditField1, text);
+    m_finder.searchText(textArea, text);
 }
 
 void MainWindow::showFind()
@@ -122,9 +121,9 @@ void MainWindow::performFind(FindWindow::Action action, const QString& findText,
         if (replacement.isEmpty())
             return;
         if (action == FindWindow::Action::ReplaceAll) {
-            m_finder.replaceAll(EditField1, findText, replacement);
+            m_finder.replaceAll(textArea, findText, replacement);
         } else {
-            m_finder.replaceNext(EditField1, findText, replacement);
+            m_finder.replaceNext(textArea, findText, replacement);
             searchText(replacement);
             m_finder.searchString = replacement;
         }

@@ -71,8 +71,8 @@ private Q_SLOTS:
         theme.addFile(QStringLiteral("notes.txt"), "hello");
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("notes.txt")));
-        QVERIFY(ui.window->EditField1->isVisible());
-        QVERIFY(ui.window->EditField1->isReadOnly());
+        QVERIFY(ui.window->textArea->isVisible());
+        QVERIFY(ui.window->textArea->isReadOnly());
     }
 
     void mainWindow_opensAsDesigned()
@@ -83,24 +83,24 @@ private Q_SLOTS:
         QCOMPARE(w->size(), QSize(900, 529));
         QCOMPARE(w->minimumSize(), QSize(857, 400));
         QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
-        QCOMPARE(w->StaticText5->text(), QStringLiteral("Theme Files"));
-        QVERIFY(!w->EditField1->isVisible());
-        QVERIFY(!w->StaticText3->isVisible());
-        QVERIFY(w->Canvas1->isVisible());
-        QVERIFY(!w->Canvas1->image().isNull()); // the logo
-        QCOMPARE(w->Canvas1->drawnRect().size(), w->Canvas1->image().size());
+        QCOMPARE(w->treeHeaderLabel->text(), QStringLiteral("Theme Files"));
+        QVERIFY(!w->textArea->isVisible());
+        QVERIFY(!w->sizeLabel->isVisible());
+        QVERIFY(w->preview->isVisible());
+        QVERIFY(!w->preview->image().isNull()); // the logo
+        QCOMPARE(w->preview->drawnRect().size(), w->preview->image().size());
 
         const QStringList captions{"Open",   "Search",     "References", "Save As",
                                    "Reveal", "Rename",     "Delete",     "Edit Text",
                                    "Find",   "Edit Image", "Replace",    "Colors"};
         QStringList shown;
-        for (QAction* item : w->Toolbar11->actions()) {
+        for (QAction* item : w->toolbar->actions()) {
             if (!item->text().isEmpty())
                 shown.append(item->text());
         }
         QCOMPARE(shown, captions);
-        QCOMPARE(w->Toolbar11->actions().size(), 15); // twelve buttons, three flexible spaces
-        QCOMPARE(w->Toolbar11->Reveal->toolTip(), QStringLiteral("Reveal selected file in Finder"));
+        QCOMPARE(w->toolbar->actions().size(), 15); // twelve buttons, three flexible spaces
+        QCOMPARE(w->toolbar->Reveal->toolTip(), QStringLiteral("Reveal selected file in Finder"));
         for (QWidget* control : w->findChildren<QWidget*>()) {
             if (control->isVisible() && control->focusPolicy() != Qt::NoFocus &&
                 control->parentWidget() == w->centralWidget())
@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         MainWindowFixture ui;
         ui.window->move(40, 30);
-        QTimer::singleShot(0, ui.window->Menus->FileQuit, &QAction::trigger);
+        QTimer::singleShot(0, ui.window->menus->FileQuit, &QAction::trigger);
         QCoreApplication::exec();
         QCOMPARE(fileContents(prefsDictionary::preferencesFilePath()),
                  QByteArray("\0\0\0\0\0\0\0\1\1", 9));
@@ -142,7 +142,7 @@ private Q_SLOTS:
         {
             // Room for a few bytes of each new file, not for all of them.
             DiskFullAfter full(4);
-            QTimer::singleShot(0, ui.window->Menus->FileQuit, &QAction::trigger);
+            QTimer::singleShot(0, ui.window->menus->FileQuit, &QAction::trigger);
             QCoreApplication::exec();
         }
         QCOMPARE(fileContents(prefsDictionary::preferencesFilePath()), oldPreferences);
@@ -166,7 +166,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         QCOMPARE(ui.shownRows(),
                  (QStringList{"A-logo.png|" + logo, "b.css|" + css, "Images|" + folder}));
-        QCOMPARE(ui.window->StaticText5->text(), QFileInfo(theme.path()).fileName() + " files");
+        QCOMPARE(ui.window->treeHeaderLabel->text(), QFileInfo(theme.path()).fileName() + " files");
         QVERIFY(ui.toolbarEnabled(QStringLiteral("SearchTheme")));
         QVERIFY(ui.toolbarEnabled(QStringLiteral("Saveas")));
         QCOMPARE(ui.row(QStringLiteral("Images"))->childIndicatorPolicy(),
@@ -245,13 +245,14 @@ private Q_SLOTS:
         ui.openTheme(second.path());
         QCOMPARE(ui.shownRows(), QStringList{"second.css|" + second.pathOf("second.css")});
         // Nothing of the first theme stays on show: no text, no picture, no size.
-        QVERIFY(!ui.window->EditField1->isVisible());
+        QVERIFY(!ui.window->textArea->isVisible());
         QVERIFY(ui.window->currentTextFile().isEmpty());
-        QVERIFY(ui.window->Canvas1->isVisible());
-        QCOMPARE(ui.window->Canvas1->image(),
+        QVERIFY(ui.window->preview->isVisible());
+        QCOMPARE(ui.window->preview->image(),
                  Pictures::picture(QStringLiteral("logoPic")).toImage());
-        QVERIFY(!ui.window->StaticText3->isVisible());
-        QCOMPARE(ui.window->StaticText5->text(), QFileInfo(second.path()).fileName() + " files");
+        QVERIFY(!ui.window->sizeLabel->isVisible());
+        QCOMPARE(ui.window->treeHeaderLabel->text(),
+                 QFileInfo(second.path()).fileName() + " files");
         QCOMPARE(ui.enabledToolbarItems(),
                  (QStringList{"Openbtn", "SearchTheme", "CheckReferences", "Saveas", "Colors"}));
         QCOMPARE(ui.window->currentSiteFolder, second.path());
@@ -296,11 +297,11 @@ private Q_SLOTS:
         ui.select(ui.row(name));
         // A damaged picture is known as such once its decode, away from the window, fails.
         QTRY_COMPARE(ui.enabledToolbarItems(), enabled);
-        QCOMPARE(ui.window->getType(), kind);
+        QCOMPARE(ui.window->selectedKind(), kind);
 
         ui.select(nullptr);
         QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
-        QCOMPARE(ui.window->getType(), QString());
+        QCOMPARE(ui.window->selectedKind(), QString());
     }
 
     void vanishedItem_changesNothingAndRevealDeleteDoNothing()
@@ -314,8 +315,8 @@ private Q_SLOTS:
         QFile::remove(gone);
         ui.select(ui.row(QStringLiteral("b.css")));
         QCOMPARE(ui.enabledToolbarItems(), kImageSet);
-        QCOMPARE(ui.window->StaticText3->text(), QStringLiteral("Actual Image Size: 20 x 10"));
-        QCOMPARE(ui.window->getType(), QString());
+        QCOMPARE(ui.window->sizeLabel->text(), QStringLiteral("Actual Image Size: 20 x 10"));
+        QCOMPARE(ui.window->selectedKind(), QString());
 
         ui.clickToolbar(QStringLiteral("Reveal"));
         ui.platform.confirmAnswers.enqueue(true);
@@ -349,7 +350,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, picture);
         MainWindowFixture ui;
-        PreviewCanvas* canvas = ui.window->Canvas1;
+        PreviewCanvas* canvas = ui.window->preview;
         if (!picture.isValid())
             picture = canvas->size();
         TestTheme theme;
@@ -361,10 +362,10 @@ private Q_SLOTS:
 
         const QSize c = canvas->size();
         const QRect drawn = canvas->drawnRect();
-        QCOMPARE(ui.window->StaticText3->text(), QStringLiteral("Actual Image Size: %1 x %2")
-                                                     .arg(picture.width())
-                                                     .arg(picture.height()));
-        QVERIFY(ui.window->StaticText3->isVisible());
+        QCOMPARE(ui.window->sizeLabel->text(), QStringLiteral("Actual Image Size: %1 x %2")
+                                                   .arg(picture.width())
+                                                   .arg(picture.height()));
+        QVERIFY(ui.window->sizeLabel->isVisible());
         if (picture.width() <= c.width() && picture.height() <= c.height()) {
             QCOMPARE(drawn,
                      QRect((c.width() - picture.width()) / 2, (c.height() - picture.height()) / 2,
@@ -382,7 +383,7 @@ private Q_SLOTS:
         const QImage shown = canvas->image();
         ui.select(ui.row(QStringLiteral("q-folder")));
         QCOMPARE(canvas->image(), shown);
-        QVERIFY(ui.window->StaticText3->text().startsWith("Actual Image Size: "));
+        QVERIFY(ui.window->sizeLabel->text().startsWith("Actual Image Size: "));
         QCOMPARE(ui.enabledToolbarItems(), kImageSet);
     }
 
@@ -393,14 +394,14 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("a.css")));
-        CodeArea* area = ui.window->EditField1;
+        CodeArea* area = ui.window->textArea;
         QVERIFY(area->isVisible());
-        QVERIFY(!ui.window->Canvas1->isVisible());
+        QVERIFY(!ui.window->preview->isVisible());
         QCOMPARE(area->text(), QStringLiteral("a {\n      color: red;\n}\n"));
         QVERIFY(!area->isReadOnly());
         QVERIFY(!ui.window->textEdited());
         QCOMPARE(ui.window->currentTextFile(), css);
-        QCOMPARE(ui.window->StaticText3->text(), QString());
+        QCOMPARE(ui.window->sizeLabel->text(), QString());
     }
 
     void readOnlyText_becomesEditableWhenTheTreeRegainsFocus()
@@ -411,10 +412,10 @@ private Q_SLOTS:
         theme.addFile(QStringLiteral("a.css"), "a {}");
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("a.css")));
-        QVERIFY(ui.window->EditField1->isReadOnly());
-        ui.window->EditField1->setFocus();
-        ui.window->ListBox2->setFocus();
-        QVERIFY(!ui.window->EditField1->isReadOnly());
+        QVERIFY(ui.window->textArea->isReadOnly());
+        ui.window->textArea->setFocus();
+        ui.window->themeTree->setFocus();
+        QVERIFY(!ui.window->textArea->isReadOnly());
         prefsDictionary::prefsDict.allowEdit = true;
     }
 
@@ -428,12 +429,12 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("broken.png")));
         QCOMPARE(ui.enabledToolbarItems(), kTextSet);
-        QVERIFY(ui.window->EditField1->isVisible());
-        QVERIFY(ui.window->EditField1->isReadOnly());
+        QVERIFY(ui.window->textArea->isVisible());
+        QVERIFY(ui.window->textArea->isReadOnly());
         QVERIFY(ui.window->currentTextFile().isEmpty());
-        ui.window->EditField1->setFocus();
-        ui.window->ListBox2->setFocus();
-        QVERIFY(ui.window->EditField1->isReadOnly());
+        ui.window->textArea->setFocus();
+        ui.window->themeTree->setFocus();
+        QVERIFY(ui.window->textArea->isReadOnly());
         ui.select(ui.row(QStringLiteral("other.css")));
         QCOMPARE(fileContents(path), bytes);
     }
@@ -446,8 +447,8 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("a.css")));
-        ui.window->EditField1->setFocus();
-        QTest::keyClicks(ui.window->EditField1, "typed");
+        ui.window->textArea->setFocus();
+        QTest::keyClicks(ui.window->textArea, "typed");
 
         ui.platform.confirmAnswers.enqueue(true);
         ui.clickToolbar(QStringLiteral("Delete"));
@@ -459,17 +460,17 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(css));
         QCOMPARE(fileContents(trashed(QStringLiteral("a.css"))), QByteArray("a {}"));
         QCOMPARE(ui.row(QStringLiteral("a.css")), nullptr);
-        QCOMPARE(ui.window->EditField1->text(), QString());
+        QCOMPARE(ui.window->textArea->text(), QString());
         // The area goes with the file: nothing typed afterwards can be lost or land anywhere.
-        QVERIFY(!ui.window->EditField1->isVisible());
-        QVERIFY(ui.window->Canvas1->isVisible());
-        QCOMPARE(ui.window->Canvas1->image(),
+        QVERIFY(!ui.window->textArea->isVisible());
+        QVERIFY(ui.window->preview->isVisible());
+        QCOMPARE(ui.window->preview->image(),
                  Pictures::picture(QStringLiteral("logoPic")).toImage());
         QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
         QVERIFY(ui.platform.messages.isEmpty());
 
         // No later commit point writes to the trashed file or recreates it.
-        ui.window->EditField1->setFocus();
+        ui.window->textArea->setFocus();
         ui.select(ui.row(QStringLiteral("b.css")));
         ui.window->close();
         QVERIFY(!QFile::exists(css));
@@ -511,7 +512,7 @@ private Q_SLOTS:
         ui.clickToolbar(QStringLiteral("Delete"));
         QVERIFY(QFile::exists(css));
         QVERIFY(ui.row(QStringLiteral("a.css")));
-        QCOMPARE(ui.window->EditField1->text(), QStringLiteral("a {}"));
+        QCOMPARE(ui.window->textArea->text(), QStringLiteral("a {}"));
         QCOMPARE(ui.enabledToolbarItems(), kTextSet);
     }
 
@@ -542,8 +543,8 @@ private Q_SLOTS:
         QCOMPARE(fileContents(theme.pathOf(QStringLiteral("sub/keep.css"))), QByteArray("keep"));
         QVERIFY(ui.row(QStringLiteral("sub")));
         QVERIFY(ui.row(QStringLiteral("sub"))->isSelected());
-        QCOMPARE(ui.window->Canvas1->actualSize(), QSize(12, 6));
-        QCOMPARE(ui.window->StaticText3->text(), QStringLiteral("Actual Image Size: 12 x 6"));
+        QCOMPARE(ui.window->preview->actualSize(), QSize(12, 6));
+        QCOMPARE(ui.window->sizeLabel->text(), QStringLiteral("Actual Image Size: 12 x 6"));
         QCOMPARE(ui.enabledToolbarItems(), kImageSet);
         // The Trash's own folder there is taken by a file.
         QCOMPARE(ui.platform.messages,
@@ -585,8 +586,8 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(trashed(QStringLiteral("images"))).isDir());
         QCOMPARE(ui.shownRows(),
                  (QStringList{"a.png|" + theme.pathOf("a.png"), "z.css|" + theme.pathOf("z.css")}));
-        QCOMPARE(ui.window->Canvas1->image(), ProgramGlobals::theImage);
-        QCOMPARE(ui.window->Canvas1->actualSize(), QSize(200, 200)); // the logo
+        QCOMPARE(ui.window->preview->image(), ProgramGlobals::theImage);
+        QCOMPARE(ui.window->preview->actualSize(), QSize(200, 200)); // the logo
         QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
     }
 
@@ -598,7 +599,7 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("b.css")));
-        ThemeTree* tree = ui.window->ListBox2;
+        ThemeTree* tree = ui.window->themeTree;
         const QImage painted = tree->viewport()->grab().toImage();
         const QRect plain = tree->visualItemRect(ui.row(QStringLiteral("a.css")));
         const QRect selected = tree->visualItemRect(ui.row(QStringLiteral("b.css")));

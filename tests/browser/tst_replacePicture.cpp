@@ -70,9 +70,9 @@ QString sizeText(QSize size)
 // Waits until the preview shows the picture it was asked for.
 void waitForPreview(MainWindow* window, QSize size)
 {
-    QTRY_VERIFY(!window->Canvas1->isLoading());
-    QCOMPARE(window->Canvas1->actualSize(), size);
-    QCOMPARE(window->StaticText3->text(), sizeText(size));
+    QTRY_VERIFY(!window->preview->isLoading());
+    QCOMPARE(window->preview->actualSize(), size);
+    QCOMPARE(window->sizeLabel->text(), sizeText(size));
 }
 
 // A true-colour PNG of width x height pixels whose image data is `rows`, compressed.
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(theme.pathOf(QStringLiteral("images"))).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"logo.png", "logo_original.png"}));
         // The row still names the old path, and the preview reads the new picture from it.
-        QCOMPARE(ui.window->ListBox2->selectedPath(), logo);
+        QCOMPARE(ui.window->themeTree->selectedPath(), logo);
         waitForPreview(ui.window, QSize(200, 100));
         QCOMPARE(ProgramGlobals::theImage.pixelColor(0, 0), QImage(chosen).pixelColor(0, 0));
     }
@@ -311,7 +311,7 @@ private Q_SLOTS:
         const QString backup = theme.pathOf(QStringLiteral("images/logo_original.png"));
         if (answer == QLatin1String("Cancel")) {
             QCOMPARE(snapshot(theme.path()), before);
-            QCOMPARE(ui.window->ListBox2->selectedPath(), logo);
+            QCOMPARE(ui.window->themeTree->selectedPath(), logo);
             return;
         }
         QCOMPARE(fileContents(backup), oldBytes);
@@ -327,7 +327,7 @@ private Q_SLOTS:
                      (QStringList{"images|" + theme.pathOf("images"), "logo.png|" + logo,
                                   "logo_original.png|" + backup,
                                   "style.css|" + theme.pathOf("images/style.css")}));
-            QCOMPARE(ui.window->ListBox2->selectedPath(), logo);
+            QCOMPARE(ui.window->themeTree->selectedPath(), logo);
             waitForPreview(ui.window, QSize(200, 100));
         }
         QVERIFY(ui.platform.messages.isEmpty());
@@ -377,7 +377,7 @@ private Q_SLOTS:
         QCOMPARE(QImage(logo).pixelColor(60, 30), QColor(Qt::white));
         QVERIFY(QFileInfo::exists(theme.pathOf(QStringLiteral("logo_original.png"))));
         QCOMPARE(ui.shownRows(), rows);
-        QCOMPARE(ui.window->ListBox2->selectedPath(), logo);
+        QCOMPARE(ui.window->themeTree->selectedPath(), logo);
         waitForPreview(ui.window, QSize(120, 60));
     }
 
@@ -667,7 +667,7 @@ private Q_SLOTS:
 
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(chosen)});
-        sendDrop(ui.window->Canvas1, &data);
+        sendDrop(ui.window->preview, &data);
 
         QTRY_COMPARE(fileContents(logo), fileContents(chosen));
         QVERIFY(ui.platform.openRequests.isEmpty());
@@ -710,7 +710,7 @@ private Q_SLOTS:
             data.setUrls({QUrl::fromLocalFile(fake)});
         else
             data.setUrls({QUrl(QStringLiteral("http://example.org/one.png"))});
-        sendDrop(ui.window->Canvas1, &data);
+        sendDrop(ui.window->preview, &data);
         QCoreApplication::processEvents();
 
         QCOMPARE(snapshot(theme.path()), before);
@@ -725,7 +725,7 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("style.css")));
-        CodeArea* area = ui.window->EditField1;
+        CodeArea* area = ui.window->textArea;
         area->setFocus();
         area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
         QTest::keyClicks(area, QStringLiteral("p {}"));
@@ -758,7 +758,7 @@ private Q_SLOTS:
         if (dropped) {
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(chosen)});
-            sendDrop(ui.window->Canvas1, &data);
+            sendDrop(ui.window->preview, &data);
         } else {
             // The toolbar item is off without a selection; the command itself still answers.
             ui.platform.openAnswers.enqueue(chosen);

@@ -52,7 +52,7 @@ class TestThemeCopy : public QObject
     static void typeInto(MainWindowFixture& ui, const QString& name, const QString& typed)
     {
         ui.select(ui.row(name));
-        CodeArea* area = ui.window->EditField1;
+        CodeArea* area = ui.window->textArea;
         area->setFocus();
         area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
         QTest::keyClicks(area, typed);
@@ -61,7 +61,7 @@ class TestThemeCopy : public QObject
     static void exportSelected(MainWindowFixture& ui, const QString& destination)
     {
         ui.platform.saveAnswers.enqueue(destination);
-        ui.window->Menus->FileSaveItemAs->trigger();
+        ui.window->menus->FileSaveItemAs->trigger();
     }
 
 private Q_SLOTS:
@@ -84,7 +84,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         ui.platform.folderAnswers.enqueue(desktop.path());
         if (fromMenu)
-            ui.window->Menus->FileSaveAs->trigger();
+            ui.window->menus->FileSaveAs->trigger();
         else
             ui.clickToolbar(QStringLiteral("Saveas"));
 
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(fileContents(QDir(stick).filePath(trash + QStringLiteral("/files/draft.css"))),
                  QByteArray("/* draft */\n"));
         ui.platform.folderAnswers.enqueue(desktop);
-        ui.window->Menus->FileSaveAs->trigger();
+        ui.window->menus->FileSaveAs->trigger();
 
         QVERIFY(ui.platform.messages.isEmpty());
         const QString topTrash = trash.section(QLatin1Char('/'), 0, 0);

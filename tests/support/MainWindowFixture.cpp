@@ -31,7 +31,7 @@ void MainWindowFixture::openTheme(const QString& folder)
 
 QTreeWidgetItem* MainWindowFixture::row(const QString& name) const
 {
-    ThemeTree* tree = window->ListBox2;
+    ThemeTree* tree = window->themeTree;
     for (QTreeWidgetItem* at = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr; at;
          at = tree->itemBelow(at)) {
         if (at->text(ThemeTree::NameColumn) == name)
@@ -42,7 +42,7 @@ QTreeWidgetItem* MainWindowFixture::row(const QString& name) const
 
 void MainWindowFixture::select(QTreeWidgetItem* row)
 {
-    ThemeTree* tree = window->ListBox2;
+    ThemeTree* tree = window->themeTree;
     tree->setFocus();
     if (!row) {
         tree->clearSelection();
@@ -64,7 +64,7 @@ void MainWindowFixture::expand(QTreeWidgetItem* row)
 void MainWindowFixture::typeInto(const QString& name, const QString& typed)
 {
     select(row(name));
-    CodeArea* area = window->EditField1;
+    CodeArea* area = window->textArea;
     area->setFocus();
     area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
     QTest::keyClicks(area, typed);
@@ -72,25 +72,25 @@ void MainWindowFixture::typeInto(const QString& name, const QString& typed)
 
 void MainWindowFixture::clickToolbar(const QString& name)
 {
-    QAction* item = window->Toolbar11->item(name);
+    QAction* item = window->toolbar->item(name);
     QVERIFY2(item, qPrintable(name));
-    auto* button = qobject_cast<QToolButton*>(window->Toolbar11->widgetForAction(item));
+    auto* button = qobject_cast<QToolButton*>(window->toolbar->widgetForAction(item));
     QVERIFY2(button, qPrintable(name));
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
 bool MainWindowFixture::toolbarEnabled(const QString& name) const
 {
-    QAction* item = window->Toolbar11->item(name);
+    QAction* item = window->toolbar->item(name);
     return item && item->isEnabled();
 }
 
 QStringList MainWindowFixture::enabledToolbarItems() const
 {
     QStringList names;
-    for (QAction* item : window->Toolbar11->actions()) {
+    for (QAction* item : window->toolbar->actions()) {
         if (!item->objectName().isEmpty() && !item->isSeparator() && item->isEnabled() &&
-            !item->text().isEmpty() && window->Toolbar11->item(item->objectName()) == item)
+            !item->text().isEmpty() && window->toolbar->item(item->objectName()) == item)
             names.append(item->objectName());
     }
     return names;
@@ -98,15 +98,15 @@ QStringList MainWindowFixture::enabledToolbarItems() const
 
 bool MainWindowFixture::menuEnabled(const QString& name) const
 {
-    Q_EMIT window->Menus->enableMenuItems();
-    QAction* item = window->Menus->item(name);
+    Q_EMIT window->menus->enableMenuItems();
+    QAction* item = window->menus->item(name);
     return item && item->isEnabled();
 }
 
 QStringList MainWindowFixture::shownRows() const
 {
     QStringList rows;
-    ThemeTree* tree = window->ListBox2;
+    ThemeTree* tree = window->themeTree;
     for (QTreeWidgetItem* at = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr; at;
          at = tree->itemBelow(at))
         rows.append(at->text(ThemeTree::NameColumn) + QLatin1Char('|') +
@@ -118,7 +118,7 @@ int MainWindowFixture::caretLine() const
 {
     int line = 0;
     int index = 0;
-    window->EditField1->getCursorPosition(&line, &index);
+    window->textArea->getCursorPosition(&line, &index);
     return line + 1;
 }
 
