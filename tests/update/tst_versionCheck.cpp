@@ -111,12 +111,12 @@ void VersionCheckTest::openingTheMainWindowOffersANewerVersion()
     QCOMPARE(prompt->size(), QSize(476, 161));
     QVERIFY(prompt->windowTitle().isEmpty());
     QCOMPARE(prompt->windowModality(), Qt::ApplicationModal);
-    QCOMPARE(prompt->StaticText1->text(), newerPrompt);
-    QCOMPARE(prompt->PushButton1->text(), QStringLiteral("Download Now"));
-    QVERIFY(prompt->PushButton1->isDefault());
-    QCOMPARE(prompt->PushButton2->text(), QStringLiteral("Download Later"));
-    QVERIFY(!prompt->PushButton2->isDefault());
-    QVERIFY(!prompt->Canvas1->pixmap().isNull());
+    QCOMPARE(prompt->promptLabel->text(), newerPrompt);
+    QCOMPARE(prompt->downloadNowButton->text(), QStringLiteral("Download Now"));
+    QVERIFY(prompt->downloadNowButton->isDefault());
+    QCOMPARE(prompt->downloadLaterButton->text(), QStringLiteral("Download Later"));
+    QVERIFY(!prompt->downloadLaterButton->isDefault());
+    QVERIFY(!prompt->logo->pixmap().isNull());
     QVERIFY(ui.platform.openedUrls.isEmpty());
 }
 
@@ -195,7 +195,7 @@ void VersionCheckTest::answerFromTheSite()
     NewVersionWindow* prompt = shownPrompt();
     QCOMPARE(prompt != nullptr, prompted);
     if (prompt)
-        QCOMPARE(prompt->StaticText1->text(), newerPrompt);
+        QCOMPARE(prompt->promptLabel->text(), newerPrompt);
     if (answer != "nobody")
         QCOMPARE(server.requestedPaths.value(0), versionInfoPath);
     // A redirect that changes the scheme is not followed at all.
@@ -322,7 +322,7 @@ void VersionCheckTest::redirectChain()
     NewVersionWindow* prompt = shownPrompt();
     QCOMPARE(prompt != nullptr, prompted);
     if (prompt)
-        QCOMPARE(prompt->StaticText1->text(), newerPrompt);
+        QCOMPARE(prompt->promptLabel->text(), newerPrompt);
     // Each address asked once; a sixth redirect is not followed.
     QCOMPARE(server.requestedPaths, prompted ? chain : chain.mid(0, 6));
     QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 30000);
