@@ -21,6 +21,7 @@ class QGroupBox;
 class QLabel;
 class ReferencesWindow;
 class RenameSheet;
+class Settings;
 class SpellCheckHighlighter;
 class TextFileTie;
 class ThemeReferences;
@@ -32,7 +33,7 @@ class MainWindow : public RememberedWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(MainMenuBar* menuBar, QWidget* parent = nullptr);
+    MainWindow(Settings& settings, MainMenuBar* menuBar, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Controls, named as the rest of the program knows them.

@@ -9,7 +9,6 @@
 #include "MainToolbar.h"
 #include "PictureClipboard.h"
 #include "PreviewCanvas.h"
-#include "ProgramGlobals.h"
 #include "SearchWindow.h"
 #include "ThemeTree.h"
 

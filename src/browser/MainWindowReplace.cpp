@@ -4,7 +4,6 @@
 #include "FileTypes.h"
 #include "PictureReplacementJob.h"
 #include "PreviewCanvas.h"
-#include "ProgramGlobals.h"
 #include "ThemeTree.h"
 
 #include <QFileInfo>

@@ -5,7 +5,6 @@
 #include "PictureCompleteness.h"
 #include "PictureReplacement.h"
 #include "PreviewCanvas.h"
-#include "ProgramGlobals.h"
 #include "TestTheme.h"
 #include "ThemeTree.h"
 
@@ -264,7 +263,7 @@ private Q_SLOTS:
         // The row still names the old path, and the preview reads the new picture from it.
         QCOMPARE(ui.window->themeTree->selectedPath(), logo);
         waitForPreview(ui.window, QSize(200, 100));
-        QCOMPARE(ProgramGlobals::theImage.pixelColor(0, 0), QImage(chosen).pixelColor(0, 0));
+        QCOMPARE(ui.window->preview->image().pixelColor(0, 0), QImage(chosen).pixelColor(0, 0));
     }
 
     void differentSizes_followTheSizeDialog_data()

@@ -1,9 +1,9 @@
 #include "LocalHttpServer.h"
 #include "MainWindowFixture.h"
 #include "NewVersionWindow.h"
+#include "Settings.h"
 #include "StartVersionCheck.h"
 #include "VersionCheck.h"
-#include "prefsDictionary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -89,7 +89,7 @@ private Q_SLOTS:
     void redirectChain();
     void settingAtStart_data();
     void settingAtStart();
-    void cleanup() { QFile::remove(prefsDictionary::preferencesFilePath()); }
+    void cleanup() { QFile::remove(Settings().preferencesFilePath()); }
 };
 
 void VersionCheckTest::openingTheMainWindowOffersANewerVersion()
@@ -342,12 +342,12 @@ void VersionCheckTest::settingAtStart()
         QSKIP("The version check is left out of this build");
     LocalHttpServer server;
     server.respond(versionInfoPath, LocalHttpServer::ok("Vellumary\n2\n"));
-    prefsDictionary::prefsDict = Preferences{};
-    prefsDictionary::prefsDict.checkForNewVersions = check;
-    prefsDictionary::savePreferences();
+    Settings saved;
+    saved.preferences().checkForNewVersions = check;
+    saved.savePreferences();
 
     MainWindowFixture ui(server.site());
-    QCOMPARE(prefsDictionary::prefsDict.checkForNewVersions, check);
+    QCOMPARE(ui.app.settings().preferences().checkForNewVersions, check);
     if (check) {
         QTRY_VERIFY_WITH_TIMEOUT(shownPrompt(), 30000);
         QCOMPARE(server.requestedPaths, QStringList{versionInfoPath});
