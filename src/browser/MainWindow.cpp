@@ -16,7 +16,7 @@
 #include "Settings.h"
 #include "SpellCheckHighlighter.h"
 #include "StartVersionCheck.h"
-#include "TextFileTie.h"
+#include "TextAreaBinding.h"
 #include "ThemeTree.h"
 
 #include <QAction>
@@ -127,8 +127,8 @@ void MainWindow::buildControls()
     textArea->setAccessibleName(QStringLiteral("Text"));
     textArea->setAttribute(Qt::WA_MacShowFocusRect, false);
     textArea->installEventFilter(this);
-    m_tie = new TextFileTie(textArea, this, settings());
-    connect(m_tie, &TextFileTie::reloadRequested, this, &MainWindow::reloadSelectedItem);
+    m_textBinding = new TextAreaBinding(textArea, this, settings());
+    connect(m_textBinding, &TextAreaBinding::fileVanished, this, &MainWindow::reloadSelectedItem);
     m_spellCheck = new SpellCheckHighlighter(textArea);
     m_swatches = new ColorSwatches(textArea);
 
@@ -222,16 +222,15 @@ void MainWindow::windowActivated()
     // Another program may have changed the selected item meanwhile. An item that is as it was
     // keeps its view, selection and scroll position; edits not yet saved are never reloaded over.
     const QTreeWidgetItem* row = themeTree->selectedRow();
-    if (!row || m_tie->isAsking())
+    TextDocument& document = m_textBinding->document();
+    if (!row || document.isAsking())
         return;
     const QString path = row->text(ThemeTree::PathColumn);
-    if (!m_tie->path().isEmpty() && m_tie->path() == path) {
-        // Edits not yet saved are never reloaded over: the next commit point asks about them.
-        if (!m_tie->isEdited() && m_tie->changedOnDisk())
-            reloadSelectedItem();
+    if (!document.path().isEmpty() && document.path() == path) {
+        document.checkOnActivation();
         return;
     }
-    if (row->isExpanded() || stampOf(path) != m_shownStamp || path != m_shownPath)
+    if (row->isExpanded() || metadataChanged(path, m_shownRecord) || path != m_shownPath)
         reloadSelectedItem();
 }
 
@@ -271,14 +270,6 @@ void MainWindow::enableOtherItems()
     toolbar->apply(AvailabilitySet::Other);
 }
 
-MainWindow::DiskStamp MainWindow::stampOf(const QString& path)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return {};
-    return {true, info.lastModified(), info.isDir() ? -1 : info.size()};
-}
-
 // ---- Selection
 
 void MainWindow::treeFocused()
@@ -307,7 +298,7 @@ void MainWindow::showSelectedItem()
     const QString path = row->text(ThemeTree::PathColumn);
     const QFileInfo item(path);
     m_shownPath = path;
-    m_shownStamp = stampOf(path);
+    m_shownRecord = DiskRecord::of(path);
     if (!ItemPath::isOnDisk(path)) {
         updateMenuItems();
         return;
@@ -321,7 +312,7 @@ void MainWindow::showSelectedItem()
         enableTextItems();
         sizeLabel->setText(QString());
         showTextArea(true);
-        m_tie->showNote(note);
+        m_textBinding->showNote(note);
         updateMenuItems();
         return;
     }
@@ -363,7 +354,7 @@ void MainWindow::showTextArea(bool shown)
 
 void MainWindow::showEmptyPreview()
 {
-    m_tie->clear();
+    m_textBinding->clear();
     showTextArea(false);
     preview->showLogo(Pictures::picture(QStringLiteral("logoPic")).toImage());
     sizeLabel->hide();

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "AnchoredPlacement.h"
+#include "DiskRecord.h"
 #include "FindWindow.h"
 #include "ItemKind.h"
 #include "RememberedWindow.h"
 #include "TextAreaFinder.h"
 
-#include <QDateTime>
 #include <QPointer>
 #include <QTimer>
 
@@ -23,7 +23,7 @@ class ReferencesWindow;
 class RenameSheet;
 class Settings;
 class SpellCheckHighlighter;
-class TextFileTie;
+class TextAreaBinding;
 class ThemeReferences;
 class MainToolbar;
 
@@ -110,14 +110,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct DiskStamp {
-        bool exists = false;
-        QDateTime modified;
-        qint64 size = -1;
-        bool operator==(const DiskStamp&) const = default;
-    };
-    static DiskStamp stampOf(const QString& path);
-
     void buildControls();
     void buildReferenceControls();
     // The theme's items changed: the references are indexed afresh.
@@ -168,9 +160,9 @@ private:
     SpellCheckHighlighter* m_spellCheck = nullptr;
     ColorSwatches* m_swatches = nullptr;
     TextAreaFinder m_finder;
-    TextFileTie* m_tie = nullptr;
+    TextAreaBinding* m_textBinding = nullptr;
     PictureDropTarget* m_pictureDrop = nullptr;
-    DiskStamp m_shownStamp;
+    DiskRecord m_shownRecord;
     QString m_shownPath;
     bool m_selectedIsPicture = false;
     QTimer m_repaintTimer;

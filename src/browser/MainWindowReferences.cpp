@@ -4,7 +4,7 @@
 #include "CodeArea.h"
 #include "ItemPath.h"
 #include "ReferencesWindow.h"
-#include "TextFileTie.h"
+#include "TextAreaBinding.h"
 #include "ThemeReferences.h"
 #include "ThemeTree.h"
 #include "UsedBy.h"
@@ -36,7 +36,7 @@ void MainWindow::buildReferenceControls()
     });
     connect(m_references, &ThemeReferences::ready, this, &MainWindow::showUsedBy);
     connect(themeTree, &ThemeTree::Change, this, &MainWindow::showUsedBy);
-    connect(m_tie, &TextFileTie::saved, this, [this](const QString& path) {
+    connect(&m_textBinding->document(), &TextDocument::saved, this, [this](const QString& path) {
         m_references->fileSaved(path);
         showUsedBy();
     });

@@ -1,13 +1,12 @@
 #include "MainWindow.h"
 
 #include "Dialogs.h"
-#include "FileHistory.h"
 #include "GuardedRename.h"
 #include "ItemNames.h"
 #include "ItemPath.h"
 #include "ReferenceUpdate.h"
 #include "RenameSheet.h"
-#include "TextFileTie.h"
+#include "TextAreaBinding.h"
 #include "ThemeReferences.h"
 #include "ThemeTree.h"
 
@@ -87,10 +86,7 @@ bool MainWindow::renameSelectedTo(const QString& typed)
                        .arg(item.fileName(), typed, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
-    FileHistory().followRename(selectedFile, renamed);
-    // The tie held the old name; the refresh below ties the area to the new one.
-    if (m_tie->path() == selectedFile)
-        m_tie->clear();
+    m_textBinding->document().followRename(selectedFile, renamed);
     selectedFile = renamed;
     QStringList told;
     if (const QStringList failed = updating ? update.apply(renamed) : QStringList();

@@ -2,7 +2,7 @@
 
 #include "CodeArea.h"
 #include "Dialogs.h"
-#include "TextFileTie.h"
+#include "TextAreaBinding.h"
 #include "ThemeTree.h"
 #include "VersionChooser.h"
 
@@ -12,28 +12,28 @@
 
 const QString& MainWindow::currentTextFile() const
 {
-    return m_tie->path();
+    return m_textBinding->document().path();
 }
 
 bool MainWindow::textEdited() const
 {
-    return m_tie->isEdited();
+    return m_textBinding->document().isEdited();
 }
 
 void MainWindow::loadTextFile(const QString& path)
 {
     showTextArea(true);
-    m_tie->load(path);
+    m_textBinding->load(path);
 }
 
 bool MainWindow::commitTextFile()
 {
-    return m_tie->commit();
+    return m_textBinding->commit();
 }
 
 bool MainWindow::releaseTextFile()
 {
-    if (!m_tie->release())
+    if (!m_textBinding->release())
         return false;
     showTextArea(false);
     return true;
@@ -48,20 +48,20 @@ void MainWindow::showEarlierVersions()
     const std::optional<QByteArray> chosen =
         VersionChooser::instance().chooseEarlierVersion(this, currentTextFile(), textArea->text());
     if (chosen)
-        m_tie->replaceContents(*chosen);
+        m_textBinding->document().replaceContents(*chosen);
 }
 
 void MainWindow::textAreaFocusLost()
 {
     // The tie is kept: later edits of the same file are saved at the next commit point.
-    m_tie->focusLost();
+    m_textBinding->focusLost();
 }
 
 bool MainWindow::textAreaKeyPressed(QKeyEvent* key)
 {
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
         if (key->key() == Qt::Key_Tab && !textArea->hasSelectedText() && !textArea->isReadOnly())
-            textArea->replaceSelectedText(TextFileTie::tabText());
+            textArea->replaceSelectedText(TextDocument::tabText());
         return true; // a Tab never reaches the area and never moves the focus
     }
     if ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_G) {

@@ -1,17 +1,17 @@
 #include "ReferenceUpdate.h"
 
-#include "FileHistory.h"
 #include "ReferenceIndex.h"
 #include "ReferenceResolution.h"
 #include "ReferenceScanner.h"
 #include "TextFileCodec.h"
-#include "TextFileSaver.h"
+#include "VersionedSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
+#include <optional>
 #include <vector>
 
 namespace
@@ -28,6 +28,14 @@ QString fileItself(const QString& path, const QString& theme, bool* outside = nu
     if (outside)
         *outside = !real.isEmpty() && !inside;
     return inside ? theme + real.mid(realTheme.size()) : QString();
+}
+
+std::optional<QByteArray> contentsOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
 }
 
 } // namespace
@@ -119,7 +127,6 @@ ReferenceUpdate ReferenceUpdate::plan(const ReferenceIndex& index, const QString
 
 QStringList ReferenceUpdate::apply(const QString& renamed) const
 {
-    FileHistory history;
     QStringList failed;
     for (const File& file : m_files) {
         // A file inside the renamed folder, or the renamed file itself, moved with it.
@@ -127,17 +134,13 @@ QStringList ReferenceUpdate::apply(const QString& renamed) const
         if (path == m_item || path.startsWith(m_item + QLatin1Char('/')))
             path = renamed + path.mid(m_item.size());
         QString error;
-        QFile current(path);
         // Still the same file, and no link in its place that could lead out of the theme.
-        if (fileItself(path, m_theme) != path || !current.open(QIODevice::ReadOnly) ||
-            current.readAll() != file.before) {
+        const std::optional<QByteArray> current =
+            fileItself(path, m_theme) == path ? contentsOf(path) : std::nullopt;
+        if (current != file.before)
             error = QStringLiteral("it changed since the rename began");
-        } else {
-            current.close();
-            history.keepVersion(path);
-            if (saveFileAtomically(path, file.after, &error))
-                continue;
-        }
+        else if (VersionedSave::write(path, file.after, &error, &*current))
+            continue; // the bytes just compared are the version kept: the file is read once
         failed.append(QStringLiteral("%1 (%2)").arg(QDir(m_theme).relativeFilePath(path), error));
     }
     return failed;

@@ -41,30 +41,47 @@ DiskRecord DiskRecord::of(const QString& path, const QByteArray& bytes)
     return record;
 }
 
+DiskRecord DiskRecord::of(const QString& path)
+{
+    struct stat status {
+    };
+    return statOf(path, &status) ? metadataOf(status) : DiskRecord{};
+}
+
+DiskContents DiskContents::read(const QString& path)
+{
+    DiskContents now;
+    QFile file;
+    if (ItemAccess::openForReading(path, file)) {
+        QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            now.bytes = std::move(bytes);
+    }
+    now.record = now.bytes ? DiskRecord::of(path, *now.bytes) : DiskRecord::of(path);
+    return now;
+}
+
+const QByteArray* DiskContents::currentBytes(const QString& path) const
+{
+    return bytes && !metadataChanged(path, record) ? &*bytes : nullptr;
+}
+
 bool metadataChanged(const QString& path, const DiskRecord& record)
 {
     struct stat status {
     };
     if (!statOf(path, &status))
-        return true;
+        return record.size >= 0;
     const DiskRecord now = metadataOf(status);
     return now.size != record.size || now.modifiedNs != record.modifiedNs ||
            now.inode != record.inode || now.device != record.device;
 }
 
-DiskChange compareWithDisk(const QString& path, const DiskRecord& record)
+DiskChange compareWithDisk(const DiskContents& now, const DiskRecord& record)
 {
-    struct stat status {
-    };
-    if (!statOf(path, &status))
+    if (now.record.size < 0)
         return DiskChange::Vanished;
-    if (record.size < 0 || qint64(status.st_size) != record.size)
+    if (record.size < 0 || now.record.size != record.size || !now.bytes)
         return DiskChange::Changed;
-    QFile file;
-    if (!ItemAccess::openForReading(path, file))
-        return DiskChange::Changed;
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (!hash.addData(&file))
-        return DiskChange::Changed;
-    return hash.result() == record.hash ? DiskChange::None : DiskChange::Changed;
+    return now.record.hash == record.hash ? DiskChange::None : DiskChange::Changed;
 }

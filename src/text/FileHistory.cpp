@@ -142,6 +142,16 @@ QString FileHistory::folderFor(const QString& key) const
 
 bool FileHistory::keepVersion(const QString& path)
 {
+    return keep(path, nullptr);
+}
+
+bool FileHistory::keepVersion(const QString& path, const QByteArray& current)
+{
+    return keep(path, &current);
+}
+
+bool FileHistory::keep(const QString& path, const QByteArray* current)
+{
     const QString key = keyOf(path);
     const QFileInfo info(key);
     if (!info.isFile())
@@ -158,7 +168,8 @@ bool FileHistory::keepVersion(const QString& path)
     if (info.size() > m_limits.totalBytes)
         return tooLarge();
     const QDateTime saved = info.lastModified().toUTC();
-    const std::optional<QByteArray> bytes = readBytes(key);
+    const std::optional<QByteArray> bytes =
+        current ? std::optional<QByteArray>(*current) : readBytes(key);
     if (!bytes)
         return false;
     if (!before.versions.isEmpty()) {

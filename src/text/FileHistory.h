@@ -49,6 +49,8 @@ public:
     // False when nothing could be kept: no such file, it cannot be read, it is larger than a
     // fair share and the other files leave no room for it, or the history cannot be written.
     bool keepVersion(const QString& path);
+    // As keepVersion(path), for a caller that has just read what the file holds.
+    bool keepVersion(const QString& path, const QByteArray& current);
 
     // Newest first.
     QList<FileVersion> versions(const QString& path) const;
@@ -65,6 +67,7 @@ public:
 
 private:
     QString folderFor(const QString& key) const;
+    bool keep(const QString& path, const QByteArray* current);
 
     QString m_folder;
     Limits m_limits;

@@ -1,7 +1,7 @@
 #include "VersionChooser.h"
 
 #include "EarlierVersionsWindow.h"
-#include "FileHistory.h"
+#include "VersionedSave.h"
 
 namespace
 {
@@ -11,8 +11,7 @@ public:
     std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
                                                    const QString& currentText) override
     {
-        FileHistory history;
-        EarlierVersionsWindow window(path, currentText, history, parent);
+        EarlierVersionsWindow window(path, currentText, VersionedSave::history(), parent);
         window.exec();
         return window.chosenVersion();
     }

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "OutsideChange.h"
 #include "TestTheme.h"
 #include "ThemeTree.h"
 
@@ -6,54 +7,11 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-enum class Outside { InPlace, SameSizeInPlace, RenamedOver, Deleted };
-Q_DECLARE_METATYPE(Outside)
-
 // What another program may do to the shown file while the user edits it, and what the user
 // is asked at each commit point before anything is written.
 class TestOutsideChanges : public QObject
 {
     Q_OBJECT
-
-    static void changeOutside(const QString& path, Outside how)
-    {
-        switch (how) {
-        case Outside::InPlace:
-        case Outside::SameSizeInPlace: {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(how == Outside::InPlace ? "theirs, longer" : "b {}\n");
-            break;
-        }
-        case Outside::RenamedOver: {
-            const QString fresh = path + QStringLiteral(".new");
-            QFile file(fresh);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("theirs, longer");
-            file.close();
-            QVERIFY(::rename(QFile::encodeName(fresh).constData(),
-                             QFile::encodeName(path).constData()) == 0);
-            break;
-        }
-        case Outside::Deleted:
-            QVERIFY(QFile::remove(path));
-            break;
-        }
-    }
-
-    static QByteArray theirs(Outside how)
-    {
-        switch (how) {
-        case Outside::InPlace:
-        case Outside::RenamedOver:
-            return "theirs, longer";
-        case Outside::SameSizeInPlace:
-            return "b {}\n";
-        case Outside::Deleted:
-            break;
-        }
-        return "<unreadable>";
-    }
 
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
@@ -97,7 +55,7 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.typeInto(QStringLiteral("a.css"), QStringLiteral("mine"));
-        changeOutside(a, how);
+        QVERIFY(changeOutside(a, how));
 
         ui.platform.questionAnswers.enqueue(answer);
         ui.select(ui.row(QStringLiteral("b.css")));
@@ -132,7 +90,7 @@ private Q_SLOTS:
         // Changed meanwhile: the focus loss writes nothing and asks once things settle.
         ui.window->textArea->setFocus();
         QTest::keyClicks(ui.window->textArea, "2");
-        changeOutside(a, Outside::InPlace);
+        QVERIFY(changeOutside(a, Outside::InPlace));
         ui.platform.questionAnswers.enqueue(QStringLiteral("Use Version on Disk"));
         ui.window->themeTree->setFocus();
         QCOMPARE(fileContents(a), theirs(Outside::InPlace));
@@ -151,7 +109,7 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.typeInto(QStringLiteral("a.css"), QStringLiteral("mine"));
-        changeOutside(a, Outside::Deleted);
+        QVERIFY(changeOutside(a, Outside::Deleted));
 
         ui.platform.questionAnswers.enqueue(QStringLiteral("Cancel"));
         QVERIFY(!ui.window->close());

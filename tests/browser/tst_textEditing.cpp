@@ -9,6 +9,7 @@
 #include "CodeArea.h"
 #include <QAction>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -478,6 +479,16 @@ private Q_SLOTS:
         QApplication::setActiveWindow(ui.window);
         QTRY_COMPARE(area(ui)->text(), QStringLiteral("changed elsewhere"));
         QVERIFY(!ui.window->textEdited());
+
+        // A picture put in the file's place is previewed, as a selection would show it.
+        QTest::qWait(20);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(a, "PNG"));
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(ui.window);
+        QTRY_VERIFY(!area(ui)->isVisible());
+        QTRY_COMPARE(ui.window->sizeLabel->text(), QStringLiteral("Actual Image Size: 40 x 30"));
 
         ui.expand(ui.row(QStringLiteral("images")));
         ui.select(ui.row(QStringLiteral("images")));

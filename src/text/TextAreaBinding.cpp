@@ -1,0 +1,105 @@
+#include "TextAreaBinding.h"
+
+#include "CodeArea.h"
+#include "CodeLanguage.h"
+#include "Dialogs.h"
+#include "Settings.h"
+
+#include <QTimer>
+
+TextAreaBinding::TextAreaBinding(CodeArea* area, QWidget* window, const Settings& settings)
+    : m_area(area), m_window(window), m_settings(settings), m_document(*this, this)
+{
+    connect(area, &CodeArea::textChanged, this, [this] {
+        if (!m_loading)
+            m_document.markEdited();
+    });
+}
+
+void TextAreaBinding::setText(const QString& text)
+{
+    m_loading = true;
+    m_area->loadText(text);
+    m_loading = false;
+}
+
+void TextAreaBinding::load(const QString& path)
+{
+    m_document.load(path);
+}
+
+QString TextAreaBinding::text() const
+{
+    return m_area->text();
+}
+
+void TextAreaBinding::showText(const QString& text)
+{
+    m_area->setPlaceholderText(QString());
+    m_area->setAccessibleDescription(QString());
+    m_loading = true;
+    m_area->loadText(text, m_document.format().lineEnding, codeLanguageOf(m_document.path()));
+    m_loading = false;
+    m_area->setReadOnly(!m_settings.preferences().allowEdit);
+}
+
+void TextAreaBinding::showNote(const QString& note)
+{
+    // Nothing here can be edited: the area is not tied, so it is never written anywhere.
+    m_document.close();
+    setText(QString());
+    m_area->setPlaceholderText(note);
+    m_area->setAccessibleDescription(note); // a placeholder is not announced
+    m_area->setReadOnly(true);
+}
+
+void TextAreaBinding::clear()
+{
+    m_document.close();
+    setText(QString());
+    m_area->setPlaceholderText(QString());
+    m_area->setAccessibleDescription(QString());
+}
+
+bool TextAreaBinding::commit()
+{
+    return m_document.commit(TextDocument::Policy::KeepOnScreen);
+}
+
+bool TextAreaBinding::release()
+{
+    if (!m_document.commit(TextDocument::Policy::Release))
+        return false;
+    clear();
+    return true;
+}
+
+void TextAreaBinding::focusLost()
+{
+    if (m_document.saveWithoutAsking())
+        return;
+    const int asked = m_document.questionsAsked();
+    QTimer::singleShot(0, this, [this, asked] {
+        if (asked == m_document.questionsAsked() && !m_document.isAsking() &&
+            m_document.isEdited() && !m_document.path().isEmpty())
+            commit();
+    });
+}
+
+int TextAreaBinding::ask(const TextDocument::Question& question)
+{
+    // The last button keeps things as they are: the default, and what Escape answers.
+    const int last = int(question.buttons.size()) - 1;
+    return Dialogs::instance().ask(
+        m_window, {question.message, question.explanation, question.buttons, last, last});
+}
+
+QString TextAreaBinding::chooseSaveTarget(const QString& startPath)
+{
+    return Dialogs::instance().chooseSaveFile(m_window, {QStringLiteral("Save As"), startPath});
+}
+
+void TextAreaBinding::tell(const QString& message)
+{
+    Dialogs::instance().showMessage(m_window, message);
+}
