@@ -10,7 +10,6 @@
 #include "UsedBy.h"
 #include "WindowPlacement.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -61,16 +60,6 @@ void MainWindow::showUsedBy()
     const QList<ReferenceIndex::Use> uses = index->usersOf(path);
     usedByLabel->setText(UsedBy::linkedText(uses, currentSiteFolder));
     usedByLabel->setAccessibleName(UsedBy::plainText(uses, currentSiteFolder));
-}
-
-QStringList MainWindow::filesUsing(const QString& path)
-{
-    QStringList names;
-    if (const ReferenceIndex* index = m_references->finishedIndex()) {
-        for (const ReferenceIndex::Use& use : index->usersOf(path))
-            names.append(QDir(currentSiteFolder).relativeFilePath(use.holder));
-    }
-    return names;
 }
 
 void MainWindow::showReferenceAt(const QString& path, int line)

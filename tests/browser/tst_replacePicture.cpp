@@ -6,6 +6,7 @@
 #include "PictureReplacement.h"
 #include "PreviewCanvas.h"
 #include "ProgramGlobals.h"
+#include "ReplaceCommand.h"
 #include "TestTheme.h"
 #include "ThemeTree.h"
 
@@ -731,7 +732,7 @@ private Q_SLOTS:
         QTest::keyClicks(area, QStringLiteral("p {}"));
         QVERIFY(ui.window->textEdited());
 
-        ui.window->replaceImage();
+        ui.command<ReplaceCommand>().replaceImage();
 
         QCOMPARE(fileContents(css), QByteArray("body {}\np {}"));
     }
@@ -762,7 +763,7 @@ private Q_SLOTS:
         } else {
             // The toolbar item is off without a selection; the command itself still answers.
             ui.platform.openAnswers.enqueue(chosen);
-            ui.window->replaceImage();
+            ui.command<ReplaceCommand>().replaceImage();
         }
 
         QTRY_COMPARE(ui.platform.messages, QStringList{kSelectFirst});

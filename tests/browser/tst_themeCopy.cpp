@@ -16,6 +16,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The scripted platform, except that the folder chooser is the desktop's own once asked for.
+class DesktopFolderChooser : public ScriptedPlatform
+{
+public:
+    bool desktopChooser = false;
+
+    QString chooseFolder(QWidget* parent, const FolderRequest& request) override
+    {
+        if (desktopChooser)
+            return DesktopDialogs().chooseFolder(parent, request);
+        return ScriptedPlatform::chooseFolder(parent, request);
+    }
+};
+
 // Save Copy of Theme... and Save Item As...: exact copies placed outside the item, never over
 // anything the user has without their word.
 class TestThemeCopy : public QObject
@@ -124,10 +138,10 @@ private Q_SLOTS:
         QFETCH(QString, prompt);
         TestTheme theme;
         fill(theme);
-        MainWindowFixture ui;
+        auto chooser = std::make_shared<DesktopFolderChooser>();
+        MainWindowFixture ui(chooser);
         ui.openTheme(theme.path());
-        Dialogs::install(std::make_shared<DesktopDialogs>());
-        auto scriptedAgain = qScopeGuard([] { ScriptedPlatform::install(); });
+        chooser->desktopChooser = true;
 
         QStringList shown; // title, prompt, action caption
         QTimer poll;

@@ -14,6 +14,17 @@
 
 MainWindowFixture::MainWindowFixture(const QUrl& makerSite) : platform(ScriptedPlatform::install())
 {
+    start(makerSite);
+}
+
+MainWindowFixture::MainWindowFixture(std::shared_ptr<ScriptedPlatform> scripted)
+    : platform(ScriptedPlatform::install(std::move(scripted)))
+{
+    start(QUrl());
+}
+
+void MainWindowFixture::start(const QUrl& makerSite)
+{
     VersionCheck::setMakerSite(makerSite);
     app.Event_Open();
     startUpMessages = std::exchange(platform.messages, {});

@@ -8,6 +8,8 @@
 #include <QTreeWidgetItem>
 #include <QUrl>
 
+#include <memory>
+
 // Starts the application as the program does (scripted platform, real main window) and
 // drives it the way a user would.
 class MainWindowFixture
@@ -15,6 +17,8 @@ class MainWindowFixture
 public:
     // The version check asks the given site; none (the default) leaves the check out.
     explicit MainWindowFixture(const QUrl& makerSite = QUrl());
+    // Runs on the test's own scripted platform, such as a subclass that lets a dialog show.
+    explicit MainWindowFixture(std::shared_ptr<ScriptedPlatform> scripted);
     ~MainWindowFixture();
 
     ScriptedPlatform& platform;
@@ -46,4 +50,14 @@ public:
     RenameSheet* openRenameSheet();
     // The line (from 1) of the text area that holds the caret.
     int caretLine() const;
+    // The window's controller of that class, such as ReplaceCommand.
+    template <class Command> Command& command() const
+    {
+        auto* found = window->findChild<Command*>(QString(), Qt::FindDirectChildrenOnly);
+        Q_ASSERT(found);
+        return *found;
+    }
+
+private:
+    void start(const QUrl& makerSite);
 };

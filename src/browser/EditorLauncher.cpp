@@ -1,16 +1,15 @@
-#include "MainWindow.h"
+#include "EditorLauncher.h"
 
+#include "CommandHost.h"
 #include "DesktopApplications.h"
 #include "DesktopServices.h"
 #include "Dialogs.h"
+#include "ItemKind.h"
 #include "ItemPath.h"
 #include "ProgramGlobals.h"
-#include "ThemeTree.h"
 
 #include <QFileInfo>
-
-// Opening the selected item in the editor application chosen for its kind. The editor runs on
-// its own; what it changes shows when this window becomes active again.
+#include <QWidget>
 
 namespace
 {
@@ -52,14 +51,20 @@ bool exists(const QString& path)
 
 } // namespace
 
-void MainWindow::openSelectedInEditor()
+EditorLauncher::EditorLauncher(CommandHost& host, Dialogs& dialogs, DesktopServices& desktop,
+                               QWidget* window)
+    : QObject(window), m_host(host), m_dialogs(dialogs), m_desktop(desktop), m_window(window)
 {
-    const QString path = themeTree->selectedPath();
+}
+
+void EditorLauncher::openSelectedInEditor()
+{
+    const QString path = m_host.selectedPath();
     if (!exists(path))
         return;
     const QString kind = itemKind(path);
     if (kind == QLatin1String("folder")) {
-        DesktopServices::instance().revealInFileManager(path);
+        m_desktop.revealInFileManager(path);
         return;
     }
     // Pictures have no fallback: a text editor is never used for them.
@@ -76,18 +81,18 @@ void MainWindow::openSelectedInEditor()
         openInEditor(path, editor);
 }
 
-void MainWindow::editSelectedImage()
+void EditorLauncher::editSelectedImage()
 {
-    const QString path = themeTree->selectedPath();
+    const QString path = m_host.selectedPath();
     if (!exists(path))
         return;
     if (exists(ProgramGlobals::gImageEditor))
         openInEditor(path, ProgramGlobals::gImageEditor);
 }
 
-void MainWindow::editSelectedText()
+void EditorLauncher::editSelectedText()
 {
-    const QString path = themeTree->selectedPath();
+    const QString path = m_host.selectedPath();
     if (!exists(path))
         return;
     // The name's ending decides; the default text editor serves only a kind whose own editor
@@ -99,13 +104,21 @@ void MainWindow::editSelectedText()
         openInEditor(path, editor);
 }
 
-void MainWindow::openInEditor(const QString& path, const QString& editor)
+void EditorLauncher::openInEditor(const QString& path, const QString& editor)
 {
     // The editor reads the file from disk, so the edits shown here go there first.
-    if (path == currentTextFile() && !commitTextFile())
+    if (path == m_host.textFile() && !m_host.commitTextFile())
         return;
-    if (DesktopServices::instance().openFileWith(path, editor))
+    if (m_desktop.openFileWith(path, editor))
         return;
-    Dialogs::instance().showMessage(this, QStringLiteral("\u201C%1\u201D could not be started.")
-                                              .arg(DesktopApplications::displayName(editor)));
+    m_dialogs.showMessage(m_window, QStringLiteral("\u201C%1\u201D could not be started.")
+                                        .arg(DesktopApplications::displayName(editor)));
+}
+
+void EditorLauncher::revealSelected()
+{
+    const QString path = m_host.selectedPath();
+    if (!ItemPath::isOnDisk(path))
+        return;
+    m_desktop.revealInFileManager(path);
 }
