@@ -8,7 +8,6 @@
 #include "TextAreaFinder.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QTimer>
 
 class BackdropBar;
@@ -23,7 +22,7 @@ class PictureDropTarget;
 class PreviewCanvas;
 class QGroupBox;
 class QLabel;
-class ReferencesWindow;
+class ReferenceCheck;
 class RenameCommand;
 class ReplaceCommand;
 class SpellCheckHighlighter;
@@ -77,13 +76,12 @@ public:
     TextAreaFinder& finder() { return m_finder; }
 
     // The window's own commands, as the toolbar and menus run them; the others are the
-    // controllers' (CopyCommands, RenameCommand, ReplaceCommand, DeleteCommand, EditorLauncher).
+    // controllers' (CopyCommands, RenameCommand, ReplaceCommand, DeleteCommand, EditorLauncher,
+    // ReferenceCheck).
     void openTheme();
     void showColors();
     void showFind();
     void showEarlierVersions();
-    // Check References: lists the theme's broken references and unused files.
-    void checkReferences();
     // Puts the caret of the text area at the start of the line (from 1) of the selected file.
     void showLineOfSelected(int line);
     void updateMenuItems();
@@ -173,7 +171,6 @@ private:
     bool m_selectedIsPicture = false;
     QTimer m_repaintTimer;
     ThemeReferences* m_references = nullptr;
-    QPointer<ReferencesWindow> m_referencesWindow;
 
     Host m_host{*this};
     CopyCommands* m_copy = nullptr;
@@ -181,4 +178,5 @@ private:
     ReplaceCommand* m_replace = nullptr;
     DeleteCommand* m_delete = nullptr;
     EditorLauncher* m_editors = nullptr;
+    ReferenceCheck* m_referenceCheck = nullptr;
 };

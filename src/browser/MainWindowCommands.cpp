@@ -11,6 +11,7 @@
 #include "MainToolbar.h"
 #include "PictureDropTarget.h"
 #include "PreviewCanvas.h"
+#include "ReferenceCheck.h"
 #include "RenameCommand.h"
 #include "ReplaceCommand.h"
 #include "SearchWindow.h"
@@ -34,6 +35,8 @@ void MainWindow::buildCommands()
     m_replace = new ReplaceCommand(m_host, dialogs, this);
     m_delete = new DeleteCommand(m_host, dialogs, desktop, this);
     m_editors = new EditorLauncher(m_host, dialogs, desktop, this);
+    m_referenceCheck = new ReferenceCheck(m_host, this);
+    connect(m_referenceCheck, &ReferenceCheck::showRequested, this, &MainWindow::showReferenceAt);
     connect(m_replace, &ReplaceCommand::nothingSelected, preview, qOverload<>(&QWidget::update));
     connect(m_pictureDrop, &PictureDropTarget::DropObject, m_replace,
             &ReplaceCommand::pictureDropped);
@@ -48,7 +51,7 @@ void MainWindow::connectToolbar()
     };
     run(toolbar->Openbtn, this, &MainWindow::openTheme);
     run(toolbar->SearchTheme, this, [this] { SearchWindow::openFor(currentSiteFolder); });
-    run(toolbar->CheckReferences, this, &MainWindow::checkReferences);
+    run(toolbar->CheckReferences, m_referenceCheck, &ReferenceCheck::checkReferences);
     run(toolbar->Saveas, m_copy, &CopyCommands::saveThemeCopy);
     run(toolbar->Reveal, m_editors, &EditorLauncher::revealSelected);
     run(toolbar->Rename, m_rename, &RenameCommand::renameSelected);
@@ -87,7 +90,8 @@ void MainWindow::connectMenus()
             &MainWindow::showEarlierVersions);
     connect(menus->FileSaveAs, &QAction::triggered, m_copy, &CopyCommands::saveThemeCopy);
     connect(menus->FileSaveItemAs, &QAction::triggered, m_copy, &CopyCommands::saveSelectedItemAs);
-    connect(menus->FileCheckReferences, &QAction::triggered, this, &MainWindow::checkReferences);
+    connect(menus->FileCheckReferences, &QAction::triggered, m_referenceCheck,
+            &ReferenceCheck::checkReferences);
 }
 
 void MainWindow::openTheme()
