@@ -39,29 +39,13 @@ public:
     explicit MainWindow(MainMenuBar* menuBar, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Controls, named as the rest of the program knows them.
-    ThemeTree* themeTree;
-    BackdropBar* treeHeader;
-    QLabel* treeHeaderLabel;
-    QGroupBox* previewFrame;
-    PreviewCanvas* preview;
-    QLabel* sizeLabel;
-    QLabel* usedByLabel; // in the bottom bar: where the theme refers to the selected item
-    CodeArea* textArea;
-    BackdropBar* bottomBar;
-    MainToolbar* toolbar;
-    MainMenuBar* menus;
-
     // The open theme folder; empty until one is opened.
-    QString currentSiteFolder;
+    const QString& themeFolder() const { return m_themeFolder; }
     // The text file tied to the text area, and whether the area changed since load or save.
     const QString& currentTextFile() const;
     bool textEdited() const;
 
     QString selectedKind() const;
-    void enableTextItems();
-    void enableImageItems();
-    void enableOtherItems();
 
     // Saves pending edits of the tied file before a command that keeps it on screen; the area
     // stays tied to it. False when the user chose to stay with edits that could not be saved.
@@ -82,9 +66,6 @@ public:
     void showColors();
     void showFind();
     void showEarlierVersions();
-    // Puts the caret of the text area at the start of the line (from 1) of the selected file.
-    void showLineOfSelected(int line);
-    void updateMenuItems();
 
 protected:
     void Open() override;
@@ -95,6 +76,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls; tests and other windows find them by their object names.
+    ThemeTree* themeTree;
+    BackdropBar* treeHeader;
+    QLabel* treeHeaderLabel;
+    QGroupBox* previewFrame;
+    PreviewCanvas* preview;
+    QLabel* sizeLabel;
+    QLabel* usedByLabel; // in the bottom bar: where the theme refers to the selected item
+    CodeArea* textArea;
+    BackdropBar* bottomBar;
+    MainToolbar* toolbar;
+    MainMenuBar* menus;
+
     // What the commands see of this window.
     class Host : public CommandHost
     {
@@ -126,6 +120,13 @@ private:
         bool operator==(const DiskStamp&) const = default;
     };
     static DiskStamp stampOf(const QString& path);
+
+    void enableTextItems();
+    void enableImageItems();
+    void enableOtherItems();
+    void updateMenuItems();
+    // Puts the caret of the text area at the start of the line (from 1) of the selected file.
+    void showLineOfSelected(int line);
 
     void buildControls();
     void buildReferenceControls();
@@ -159,6 +160,7 @@ private:
     void performFind(FindWindow::Action action, const QString& findText,
                      const QString& replacement);
 
+    QString m_themeFolder;
     AnchoredPlacement m_placement;
     QWidget* m_content = nullptr;
     SpellCheckHighlighter* m_spellCheck = nullptr;

@@ -50,7 +50,7 @@ void MainWindow::connectToolbar()
         connect(item, &QAction::triggered, receiver, command);
     };
     run(toolbar->Openbtn, this, &MainWindow::openTheme);
-    run(toolbar->SearchTheme, this, [this] { SearchWindow::openFor(currentSiteFolder); });
+    run(toolbar->SearchTheme, this, [this] { SearchWindow::openFor(m_themeFolder); });
     run(toolbar->CheckReferences, m_referenceCheck, &ReferenceCheck::checkReferences);
     run(toolbar->Saveas, m_copy, &CopyCommands::saveThemeCopy);
     run(toolbar->Reveal, m_editors, &EditorLauncher::revealSelected);
@@ -110,7 +110,7 @@ void MainWindow::openTheme()
     themeTree->clear();
     showEmptyPreview();
     themeTree->listfiles(path, nullptr);
-    currentSiteFolder = path;
+    m_themeFolder = path;
     toolbar->SearchTheme->setEnabled(true);
     toolbar->CheckReferences->setEnabled(true);
     toolbar->Saveas->setEnabled(true);
@@ -149,7 +149,7 @@ void MainWindow::copySelection()
 void MainWindow::updateMenuItems()
 {
     menus->resetToDefaults();
-    if (!currentSiteFolder.isEmpty()) {
+    if (!m_themeFolder.isEmpty()) {
         menus->FileSaveAs->setEnabled(true);
         menus->FileCheckReferences->setEnabled(true);
     }

@@ -12,7 +12,7 @@
 
 QString MainWindow::Host::themeFolder() const
 {
-    return m_window.currentSiteFolder;
+    return m_window.m_themeFolder;
 }
 
 bool MainWindow::Host::hasSelection() const
@@ -49,7 +49,7 @@ void MainWindow::Host::forgetTextFile(const QString& path)
 
 const ReferenceIndex* MainWindow::Host::freshReferenceIndex()
 {
-    return m_window.m_references->freshIndex(m_window.currentSiteFolder);
+    return m_window.m_references->freshIndex(m_window.m_themeFolder);
 }
 
 const ReferenceIndex* MainWindow::Host::finishedReferenceIndex()

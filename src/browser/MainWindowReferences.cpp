@@ -41,8 +41,8 @@ void MainWindow::buildReferenceControls()
 
 void MainWindow::rebuildReferences()
 {
-    if (!currentSiteFolder.isEmpty())
-        m_references->rebuild(currentSiteFolder);
+    if (!m_themeFolder.isEmpty())
+        m_references->rebuild(m_themeFolder);
     showUsedBy();
 }
 
@@ -56,8 +56,8 @@ void MainWindow::showUsedBy()
         return;
     }
     const QList<ReferenceIndex::Use> uses = index->usersOf(path);
-    usedByLabel->setText(UsedBy::linkedText(uses, currentSiteFolder));
-    usedByLabel->setAccessibleName(UsedBy::plainText(uses, currentSiteFolder));
+    usedByLabel->setText(UsedBy::linkedText(uses, m_themeFolder));
+    usedByLabel->setAccessibleName(UsedBy::plainText(uses, m_themeFolder));
 }
 
 void MainWindow::showReferenceAt(const QString& path, int line)

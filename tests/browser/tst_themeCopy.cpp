@@ -66,7 +66,7 @@ class TestThemeCopy : public QObject
     static void typeInto(MainWindowFixture& ui, const QString& name, const QString& typed)
     {
         ui.select(ui.row(name));
-        CodeArea* area = ui.window->textArea;
+        CodeArea* area = ui.textArea();
         area->setFocus();
         area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
         QTest::keyClicks(area, typed);
@@ -75,7 +75,7 @@ class TestThemeCopy : public QObject
     static void exportSelected(MainWindowFixture& ui, const QString& destination)
     {
         ui.platform.saveAnswers.enqueue(destination);
-        ui.window->menus->FileSaveItemAs->trigger();
+        ui.menus()->FileSaveItemAs->trigger();
     }
 
 private Q_SLOTS:
@@ -98,7 +98,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         ui.platform.folderAnswers.enqueue(desktop.path());
         if (fromMenu)
-            ui.window->menus->FileSaveAs->trigger();
+            ui.menus()->FileSaveAs->trigger();
         else
             ui.clickToolbar(QStringLiteral("Saveas"));
 
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(fileContents(QDir(stick).filePath(trash + QStringLiteral("/files/draft.css"))),
                  QByteArray("/* draft */\n"));
         ui.platform.folderAnswers.enqueue(desktop);
-        ui.window->menus->FileSaveAs->trigger();
+        ui.menus()->FileSaveAs->trigger();
 
         QVERIFY(ui.platform.messages.isEmpty());
         const QString topTrash = trash.section(QLatin1Char('/'), 0, 0);

@@ -10,6 +10,13 @@
 
 #include <memory>
 
+class CodeArea;
+class MainMenuBar;
+class MainToolbar;
+class PreviewCanvas;
+class QLabel;
+class ThemeTree;
+
 // Starts the application as the program does (scripted platform, real main window) and
 // drives it the way a user would.
 class MainWindowFixture
@@ -50,6 +57,15 @@ public:
     RenameSheet* openRenameSheet();
     // The line (from 1) of the text area that holds the caret.
     int caretLine() const;
+    // The window's controls, found by their object names.
+    ThemeTree* tree() const;
+    CodeArea* textArea() const;
+    PreviewCanvas* preview() const;
+    QLabel* sizeLabel() const;
+    QLabel* treeHeaderLabel() const;
+    QLabel* usedByLabel() const;
+    MainToolbar* toolbar() const;
+    MainMenuBar* menus() const;
     // The window's controller of that class, such as ReplaceCommand.
     template <class Command> Command& command() const
     {
