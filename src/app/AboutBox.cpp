@@ -41,15 +41,20 @@ AboutBox::AboutBox(QWidget* parent)
     setPalette(background);
     setAutoFillBackground(true);
 
-    Canvas1 = new QLabel(this);
-    Canvas1->setGeometry(107, 20, 74, 71);
-    Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Canvas1->setPixmap(Pictures::picture(QStringLiteral("logoFiles70")));
-    Canvas1->setAccessibleName(QStringLiteral("Vellumary logo"));
+    logo = new QLabel(this);
+    logo->setGeometry(107, 20, 74, 71);
+    logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    logo->setPixmap(Pictures::picture(QStringLiteral("logoFiles70")));
+    logo->setAccessibleName(QStringLiteral("Vellumary logo"));
 
-    StaticText2 = centredLabel(QStringLiteral("Vellumary"), QRect(88, 95, 115, 20), 12, true, this);
-    StaticText3 = centredLabel(QStringLiteral("v1.0"), QRect(94, 112, 100, 20), 12, false, this);
-    StaticText1 = centredLabel(QStringLiteral("\u00a9 2026 Vellumary Software"),
-                               QRect(65, 134, 161, 20), 10, false, this);
+    nameLabel = centredLabel(QStringLiteral("Vellumary"), QRect(88, 95, 115, 20), 12, true, this);
+    versionLabel = centredLabel(QStringLiteral("v1.0"), QRect(94, 112, 100, 20), 12, false, this);
+    copyrightLabel = centredLabel(QStringLiteral("\u00a9 2026 Vellumary Software"),
+                                  QRect(65, 134, 161, 20), 10, false, this);
+    setObjectName(QStringLiteral("aboutWindow"));
+    logo->setObjectName(QStringLiteral("Canvas1"));
+    nameLabel->setObjectName(QStringLiteral("StaticText2"));
+    versionLabel->setObjectName(QStringLiteral("StaticText3"));
+    copyrightLabel->setObjectName(QStringLiteral("StaticText1"));
     centreOnMainScreen(this);
 }

@@ -11,8 +11,8 @@ class AboutBox : public QDialog
 public:
     explicit AboutBox(QWidget* parent = nullptr);
 
-    QLabel* Canvas1;
-    QLabel* StaticText2; // the name
-    QLabel* StaticText3; // the version
-    QLabel* StaticText1; // the copyright notice
+    QLabel* logo;
+    QLabel* nameLabel;      // the name
+    QLabel* versionLabel;   // the version
+    QLabel* copyrightLabel; // the copyright notice
 };

@@ -7,10 +7,8 @@
 #include "MainMenuBar.h"
 #include "MainWindow.h"
 #include "PreferencesWindow.h"
-#include "ProgramGlobals.h"
 #include "TemporaryJournal.h"
 #include "TerminationSignals.h"
-#include "prefsDictionary.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -44,17 +42,16 @@ void App::Event_Open()
 {
     // What a killed or crashed earlier run was making in the user's folders goes first.
     TemporaryJournal::removeLeftovers();
-    ProgramGlobals::aFolder = QStringLiteral("/usr/share/applications");
-    prefsDictionary::getPreferences();
-    ProgramGlobals::getApps();
-    m_window = new MainWindow(m_menuBar);
+    m_settings.loadPreferences();
+    resolveEditors(m_settings);
+    m_window = new MainWindow(m_settings, m_menuBar);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();
 }
 
 void App::Event_Close()
 {
-    prefsDictionary::savePreferences();
+    m_settings.savePreferences();
 }
 
 void App::endOnTerminationSignals()
@@ -82,7 +79,7 @@ void App::showPreferences()
 {
     // One window at most: asking again brings the open one to the front.
     if (!m_prefsWindow) {
-        m_prefsWindow = new PreferencesWindow(m_window);
+        m_prefsWindow = new PreferencesWindow(m_settings, m_window);
         m_prefsWindow->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_prefsWindow->show();

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "MainWindow.h"
+#include "Settings.h"
 
 class MainMenuBar;
 class PreferencesWindow;
@@ -18,7 +19,7 @@ public:
     App();
     ~App() override;
 
-    // The application's open event: Applications folder, preferences, editors, main window.
+    // The application's open event: preferences, editors, main window.
     void Event_Open();
     // The application's close event: writes the preferences file.
     void Event_Close();
@@ -26,6 +27,8 @@ public:
     // has stopped and removed what it made.
     void endOnTerminationSignals();
 
+    // The one settings object of the run; windows get it when they are made.
+    Settings& settings() { return m_settings; }
     MainWindow* mainWindow() const { return m_window; }
     MainMenuBar* menuBar() const { return m_menuBar; }
     // The open about box; null when none is open.
@@ -37,6 +40,7 @@ private:
     void showAbout();
     void endRun();
 
+    Settings m_settings;
     MainMenuBar* m_menuBar = nullptr; // owned by the main window once it opens
     QPointer<MainWindow> m_window;
     QPointer<PreferencesWindow> m_prefsWindow;

@@ -6,7 +6,7 @@
 #include "Dialogs.h"
 #include "ItemKind.h"
 #include "ItemPath.h"
-#include "ProgramGlobals.h"
+#include "Settings.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -15,31 +15,30 @@ namespace
 {
 
 // The editor of a text kind; null for kinds that have none.
-const QString* editorOfKind(const QString& kind)
+const QString* editorOfKind(const EditorPaths& editors, const QString& kind)
 {
-    using namespace ProgramGlobals;
     if (kind == QLatin1String("css"))
-        return &gCssEditor;
+        return &editors.css;
     if (kind == QLatin1String("html"))
-        return &gHtmlEditor;
+        return &editors.html;
     if (kind == QLatin1String("plist"))
-        return &gPlistEditor;
+        return &editors.plist;
     if (kind == QLatin1String("java"))
-        return &gJavaEditor;
+        return &editors.java;
     return nullptr;
 }
 
 // The editor chosen for the name's ending, which may be unset.
-QString editorOfName(const QString& name)
+QString editorOfName(const EditorPaths& editors, const QString& name)
 {
-    using namespace ProgramGlobals;
-    static const std::pair<const char*, const QString*> endings[] = {{".css", &gCssEditor},
-                                                                     {".html", &gHtmlEditor},
-                                                                     {".js", &gJavaEditor},
-                                                                     {".plist", &gPlistEditor}};
+    static const std::pair<const char*, QString EditorPaths::*> endings[] = {
+        {".css", &EditorPaths::css},
+        {".html", &EditorPaths::html},
+        {".js", &EditorPaths::java},
+        {".plist", &EditorPaths::plist}};
     for (const auto& [ending, editor] : endings) {
         if (name.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
-            return *editor;
+            return editors.*editor;
     }
     return {};
 }
@@ -52,8 +51,9 @@ bool exists(const QString& path)
 } // namespace
 
 EditorLauncher::EditorLauncher(CommandHost& host, Dialogs& dialogs, DesktopServices& desktop,
-                               QWidget* window)
-    : QObject(window), m_host(host), m_dialogs(dialogs), m_desktop(desktop), m_window(window)
+                               const Settings& settings, QWidget* window)
+    : QObject(window), m_host(host), m_dialogs(dialogs), m_desktop(desktop), m_settings(settings),
+      m_window(window)
 {
 }
 
@@ -68,15 +68,16 @@ void EditorLauncher::openSelectedInEditor()
         return;
     }
     // Pictures have no fallback: a text editor is never used for them.
+    const EditorPaths& editors = m_settings.editors();
     if (kind == QLatin1String("image")) {
-        if (!ProgramGlobals::gImageEditor.isEmpty())
-            openInEditor(path, ProgramGlobals::gImageEditor);
+        if (!editors.image.isEmpty())
+            openInEditor(path, editors.image);
         return;
     }
-    const QString* own = editorOfKind(kind);
+    const QString* own = editorOfKind(editors, kind);
     if (!own)
         return;
-    const QString& editor = own->isEmpty() ? ProgramGlobals::gTextEditor : *own;
+    const QString& editor = own->isEmpty() ? editors.text : *own;
     if (!editor.isEmpty())
         openInEditor(path, editor);
 }
@@ -86,8 +87,8 @@ void EditorLauncher::editSelectedImage()
     const QString path = m_host.selectedPath();
     if (!exists(path))
         return;
-    if (exists(ProgramGlobals::gImageEditor))
-        openInEditor(path, ProgramGlobals::gImageEditor);
+    if (exists(m_settings.editors().image))
+        openInEditor(path, m_settings.editors().image);
 }
 
 void EditorLauncher::editSelectedText()
@@ -97,9 +98,9 @@ void EditorLauncher::editSelectedText()
         return;
     // The name's ending decides; the default text editor serves only a kind whose own editor
     // is unset, not one whose editor has gone.
-    QString editor = editorOfName(QFileInfo(path).fileName());
+    QString editor = editorOfName(m_settings.editors(), QFileInfo(path).fileName());
     if (editor.isEmpty())
-        editor = ProgramGlobals::gTextEditor;
+        editor = m_settings.editors().text;
     if (exists(editor))
         openInEditor(path, editor);
 }

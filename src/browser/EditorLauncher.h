@@ -6,6 +6,7 @@ class CommandHost;
 class DesktopServices;
 class Dialogs;
 class QWidget;
+class Settings;
 
 // Opening the selected item in the editor application chosen for its kind, or in the file
 // manager. The editor runs on its own; what it changes shows when the window becomes active
@@ -14,8 +15,9 @@ class EditorLauncher : public QObject
 {
     Q_OBJECT
 public:
-    // Dialogs are shown over `window`.
-    EditorLauncher(CommandHost& host, Dialogs& dialogs, DesktopServices& desktop, QWidget* window);
+    // The editors are the settings' editors in force; dialogs are shown over `window`.
+    EditorLauncher(CommandHost& host, Dialogs& dialogs, DesktopServices& desktop,
+                   const Settings& settings, QWidget* window);
 
     // A double click: the editor of the item's kind, or the file manager for a folder.
     void openSelectedInEditor();
@@ -32,5 +34,6 @@ private:
     CommandHost& m_host;
     Dialogs& m_dialogs;
     DesktopServices& m_desktop;
+    const Settings& m_settings;
     QWidget* m_window;
 };

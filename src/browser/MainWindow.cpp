@@ -12,12 +12,11 @@
 #include "PictureDropTarget.h"
 #include "Pictures.h"
 #include "PreviewCanvas.h"
-#include "ProgramGlobals.h"
+#include "Settings.h"
 #include "SpellCheckHighlighter.h"
 #include "StartVersionCheck.h"
 #include "TextFileTie.h"
 #include "ThemeTree.h"
-#include "prefsDictionary.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,8 +45,8 @@ QLabel* makeLabel(const QString& text, int points, QWidget* parent)
 }
 } // namespace
 
-MainWindow::MainWindow(MainMenuBar* menuBar, QWidget* parent)
-    : RememberedWindow(parent), menus(menuBar), m_placement(kDesignSize)
+MainWindow::MainWindow(Settings& settings, MainMenuBar* menuBar, QWidget* parent)
+    : RememberedWindow(settings, parent), menus(menuBar), m_placement(kDesignSize)
 {
     setObjectName(QStringLiteral("Window1"));
     setWindowTitle(QStringLiteral("Vellumary"));
@@ -125,7 +124,7 @@ void MainWindow::buildControls()
     textArea->setAccessibleName(QStringLiteral("Text"));
     textArea->setAttribute(Qt::WA_MacShowFocusRect, false);
     textArea->installEventFilter(this);
-    m_tie = new TextFileTie(textArea, this);
+    m_tie = new TextFileTie(textArea, this, settings());
     connect(m_tie, &TextFileTie::reloadRequested, this, &MainWindow::reloadSelectedItem);
     m_spellCheck = new SpellCheckHighlighter(textArea);
     m_swatches = new ColorSwatches(textArea);
@@ -162,14 +161,12 @@ void MainWindow::Open()
 {
     m_placement.apply(m_content->size());
     showTextArea(false);
-    const QPixmap logo = Pictures::picture(QStringLiteral("logoPic"));
-    ProgramGlobals::theImage = logo.toImage();
-    preview->showLogo(ProgramGlobals::theImage);
+    preview->showLogo(Pictures::picture(QStringLiteral("logoPic")).toImage());
     for (QAction* item : {toolbar->Reveal, toolbar->Rename, toolbar->Delete, toolbar->EditText,
                           toolbar->EditImage, toolbar->Replace})
         item->setEnabled(false);
     updateMenuItems();
-    if (prefsDictionary::prefsDict.checkForNewVersions)
+    if (settings().preferences().checkForNewVersions)
         VersionCheck::doVersionCheck(this);
 }
 
@@ -263,7 +260,6 @@ void MainWindow::showSelectedItem()
     const QTreeWidgetItem* row = themeTree->selectedRow();
     if (!row) {
         enableOtherItems();
-        ProgramGlobals::theImage = Pictures::picture(QStringLiteral("logoPic")).toImage();
         sizeLabel->show();
         m_selectedIsPicture = false;
         updateMenuItems();
@@ -336,8 +332,7 @@ void MainWindow::showEmptyPreview()
 {
     m_tie->clear();
     showTextArea(false);
-    ProgramGlobals::theImage = Pictures::picture(QStringLiteral("logoPic")).toImage();
-    preview->showLogo(ProgramGlobals::theImage);
+    preview->showLogo(Pictures::picture(QStringLiteral("logoPic")).toImage());
     sizeLabel->hide();
     m_selectedIsPicture = false;
 }

@@ -25,6 +25,7 @@ class QLabel;
 class ReferenceCheck;
 class RenameCommand;
 class ReplaceCommand;
+class Settings;
 class SpellCheckHighlighter;
 class TextFileTie;
 class ThemeReferences;
@@ -36,7 +37,7 @@ class MainWindow : public RememberedWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(MainMenuBar* menuBar, QWidget* parent = nullptr);
+    MainWindow(Settings& settings, MainMenuBar* menuBar, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The open theme folder; empty until one is opened.

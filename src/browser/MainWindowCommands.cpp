@@ -34,7 +34,7 @@ void MainWindow::buildCommands()
     m_rename = new RenameCommand(m_host, dialogs, this);
     m_replace = new ReplaceCommand(m_host, dialogs, this);
     m_delete = new DeleteCommand(m_host, dialogs, desktop, this);
-    m_editors = new EditorLauncher(m_host, dialogs, desktop, this);
+    m_editors = new EditorLauncher(m_host, dialogs, desktop, settings(), this);
     m_referenceCheck = new ReferenceCheck(m_host, this);
     connect(m_referenceCheck, &ReferenceCheck::showRequested, this, &MainWindow::showReferenceAt);
     connect(m_replace, &ReplaceCommand::nothingSelected, preview, qOverload<>(&QWidget::update));

@@ -2,7 +2,6 @@
 
 #include "PictureLoader.h"
 #include "PreviewCanvas.h"
-#include "ProgramGlobals.h"
 #include "ThemeTree.h"
 
 #include <QLabel>
@@ -24,7 +23,6 @@ bool MainWindow::showPicture(const QString& path)
     const PictureLoader::Header header = PictureLoader::readHeader(path);
     if (!header.isPicture())
         return false;
-    ProgramGlobals::theImage = QImage();
     sizeLabel->setText(header.actualSize.isValid() ? sizeText(header.actualSize) : QString());
     if (PictureLoader::fitsBudget(header, preview->size() * preview->devicePixelRatioF()))
         preview->loadPicture(path, header.actualSize);
@@ -35,10 +33,8 @@ bool MainWindow::showPicture(const QString& path)
     return true;
 }
 
-void MainWindow::pictureShown(const QString& path, const QImage& image, QSize actualSize)
+void MainWindow::pictureShown(const QString& path, const QImage& /*image*/, QSize actualSize)
 {
-    if (themeTree->selectedRow())
-        ProgramGlobals::theImage = image;
     // A folder selected meanwhile keeps the size text it found.
     if (path == m_shownPath)
         sizeLabel->setText(sizeText(actualSize));

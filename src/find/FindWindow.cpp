@@ -26,89 +26,99 @@ FindWindow::FindWindow(QWidget* parent, const QString& lastSearch) : QDialog(par
 
     const QString findCaption = QStringLiteral("Find");
     const QString replaceCaption = QStringLiteral("Replace With");
-    StaticText1 = place(new QLabel(findCaption, this), findCaption, {19, 9, 100, 20});
-    EditField1 = place(new QLineEdit(this), findCaption, {20, 31, 255, 22});
-    StaticText2 = place(new QLabel(replaceCaption, this), replaceCaption, {20, 54, 100, 20});
-    EditField2 = place(new QLineEdit(this), replaceCaption, {20, 76, 255, 22});
-    StaticText1->setBuddy(EditField1);
-    StaticText2->setBuddy(EditField2);
+    findLabel = place(new QLabel(findCaption, this), findCaption, {19, 9, 100, 20});
+    findField = place(new QLineEdit(this), findCaption, {20, 31, 255, 22});
+    replaceLabel = place(new QLabel(replaceCaption, this), replaceCaption, {20, 54, 100, 20});
+    replaceField = place(new QLineEdit(this), replaceCaption, {20, 76, 255, 22});
+    findLabel->setBuddy(findField);
+    replaceLabel->setBuddy(replaceField);
 
     const auto button = [this](const QString& caption, const QRect& geometry) {
         auto* pushButton = place(new QPushButton(caption, this), caption, geometry);
         pushButton->setAutoDefault(false);
         return pushButton;
     };
-    PushButton1 = button(QStringLiteral("Find"), {294, 11, 100, 20});
-    PushButton4 = button(QStringLiteral("Replace"), {294, 44, 100, 20});
-    PushButton2 = button(QStringLiteral("Replace All"), {294, 77, 100, 20});
-    PushButton3 = button(QStringLiteral("Cancel"), {294, 109, 100, 20});
-    PushButton1->setDefault(true);
-    PushButton1->setEnabled(false);
-    PushButton4->setEnabled(false);
-    PushButton2->setEnabled(false);
+    findButton = button(QStringLiteral("Find"), {294, 11, 100, 20});
+    replaceButton = button(QStringLiteral("Replace"), {294, 44, 100, 20});
+    replaceAllButton = button(QStringLiteral("Replace All"), {294, 77, 100, 20});
+    cancelButton = button(QStringLiteral("Cancel"), {294, 109, 100, 20});
+    findButton->setDefault(true);
+    findButton->setEnabled(false);
+    replaceButton->setEnabled(false);
+    replaceAllButton->setEnabled(false);
 
-    setTabOrder(EditField1, EditField2);
-    setTabOrder(EditField2, PushButton1);
-    setTabOrder(PushButton1, PushButton4);
-    setTabOrder(PushButton4, PushButton2);
-    setTabOrder(PushButton2, PushButton3);
-    EditField1->setFocus();
+    setTabOrder(findField, replaceField);
+    setTabOrder(replaceField, findButton);
+    setTabOrder(findButton, replaceButton);
+    setTabOrder(replaceButton, replaceAllButton);
+    setTabOrder(replaceAllButton, cancelButton);
+    findField->setFocus();
 
-    connect(EditField1, &QLineEdit::textChanged, this, &FindWindow::EditField1_TextChange);
-    connect(EditField2, &QLineEdit::textChanged, this, &FindWindow::EditField2_TextChange);
-    connect(PushButton1, &QPushButton::clicked, this, &FindWindow::PushButton1_Action);
-    connect(PushButton4, &QPushButton::clicked, this, &FindWindow::PushButton4_Action);
-    connect(PushButton2, &QPushButton::clicked, this, &FindWindow::PushButton2_Action);
-    connect(PushButton3, &QPushButton::clicked, this, &FindWindow::PushButton3_Action);
+    setObjectName(QStringLiteral("findWindow"));
+    findLabel->setObjectName(QStringLiteral("StaticText1"));
+    findField->setObjectName(QStringLiteral("EditField1"));
+    replaceLabel->setObjectName(QStringLiteral("StaticText2"));
+    replaceField->setObjectName(QStringLiteral("EditField2"));
+    findButton->setObjectName(QStringLiteral("PushButton1"));
+    replaceButton->setObjectName(QStringLiteral("PushButton4"));
+    replaceAllButton->setObjectName(QStringLiteral("PushButton2"));
+    cancelButton->setObjectName(QStringLiteral("PushButton3"));
+
+    connect(findField, &QLineEdit::textChanged, this, &FindWindow::findTextChanged);
+    connect(replaceField, &QLineEdit::textChanged, this, &FindWindow::replaceTextChanged);
+    connect(findButton, &QPushButton::clicked, this, &FindWindow::findNext);
+    connect(replaceButton, &QPushButton::clicked, this, &FindWindow::replaceOne);
+    connect(replaceAllButton, &QPushButton::clicked, this, &FindWindow::replaceAll);
+    connect(cancelButton, &QPushButton::clicked, this, &FindWindow::cancel);
 
     if (!lastSearch.isEmpty())
-        EditField1->setText(lastSearch);
+        findField->setText(lastSearch);
 }
 
-void FindWindow::EditField1_TextChange()
+void FindWindow::findTextChanged()
 {
-    PushButton1->setEnabled(!EditField1->text().isEmpty());
-    EditField2_TextChange();
+    findButton->setEnabled(!findField->text().isEmpty());
+    replaceTextChanged();
 }
 
-void FindWindow::EditField2_TextChange()
+void FindWindow::replaceTextChanged()
 {
-    const bool both = !EditField1->text().isEmpty() && !EditField2->text().isEmpty();
-    PushButton4->setEnabled(both);
-    PushButton2->setEnabled(both);
+    const bool both = !findField->text().isEmpty() && !replaceField->text().isEmpty();
+    replaceButton->setEnabled(both);
+    replaceAllButton->setEnabled(both);
 }
 
-void FindWindow::PushButton1_Action()
+void FindWindow::findNext()
 {
-    if (EditField1->text().isEmpty())
+    if (findField->text().isEmpty())
         return;
     closeAndRequest(Action::Find);
 }
 
-void FindWindow::PushButton4_Action()
+void FindWindow::replaceOne()
 {
     // An empty replacement is never used, so nothing can be deleted from here.
-    if (EditField1->text().isEmpty() || EditField2->text().isEmpty())
+    if (findField->text().isEmpty() || replaceField->text().isEmpty())
         return;
     closeAndRequest(Action::Replace);
 }
 
-void FindWindow::PushButton2_Action()
+void FindWindow::replaceAll()
 {
-    if (EditField1->text().isEmpty() || EditField2->text().isEmpty())
+    if (findField->text().isEmpty() || replaceField->text().isEmpty())
         return;
     closeAndRequest(Action::ReplaceAll);
 }
 
-void FindWindow::PushButton3_Action()
+void FindWindow::cancel()
 {
     close();
 }
 
 void FindWindow::closeAndRequest(Action action)
 {
-    const QString findText = EditField1->text();
-    const QString replacement = EditField2->text();
+    const QString findText = findField->text();
+    const QString replacement = replaceField->text();
     // Closing first hands activation back to the main window before it acts, so what the
     // action selects or changes is what the user sees last. Deletion waits for the event
     // loop, so emitting afterwards is safe.

@@ -21,20 +21,20 @@ Q_SIGNALS:
     void requested(FindWindow::Action action, const QString& findText, const QString& replacement);
 
 private:
-    void EditField1_TextChange();
-    void EditField2_TextChange();
-    void PushButton1_Action();
-    void PushButton4_Action();
-    void PushButton2_Action();
-    void PushButton3_Action();
+    void findTextChanged();
+    void replaceTextChanged();
+    void findNext();
+    void replaceOne();
+    void replaceAll();
+    void cancel();
     void closeAndRequest(Action action);
 
-    QLabel* StaticText1;
-    QLineEdit* EditField1;
-    QLabel* StaticText2;
-    QLineEdit* EditField2;
-    QPushButton* PushButton1;
-    QPushButton* PushButton4;
-    QPushButton* PushButton2;
-    QPushButton* PushButton3;
+    QLabel* findLabel;
+    QLineEdit* findField;
+    QLabel* replaceLabel;
+    QLineEdit* replaceField;
+    QPushButton* findButton;
+    QPushButton* replaceButton;
+    QPushButton* replaceAllButton;
+    QPushButton* cancelButton;
 };

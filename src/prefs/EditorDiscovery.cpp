@@ -3,38 +3,35 @@
 #include "DesktopApplications.h"
 #include "Dialogs.h"
 #include "ItemPath.h"
-#include "ProgramGlobals.h"
-#include "prefsDictionary.h"
 
 #include <QFileInfo>
 
 const std::array<EditorSetting, 6>& editorSettings()
 {
-    using namespace ProgramGlobals;
     static const std::array<EditorSetting, 6> settings{{
-        {&Preferences::gDefaultImageAppPath, &gImageEditor,
+        {&Preferences::gDefaultImageAppPath, &EditorPaths::image,
          QStringLiteral("Image Editor not found."), QStringLiteral("image/png"),
          QStringLiteral("Preview was not found in the Applications folder.")},
-        {&Preferences::gTextEditorPath, &gTextEditor,
+        {&Preferences::gTextEditorPath, &EditorPaths::text,
          QStringLiteral("Default Text Editor not found."), QStringLiteral("text/plain"),
          QStringLiteral("TextEdit was not found in the Applications folder.")},
         {&Preferences::gCssEditorPath,
-         &gCssEditor,
+         &EditorPaths::css,
          QStringLiteral("CSS Editor not found."),
          {},
          {}},
         {&Preferences::gPlistEditorPath,
-         &gPlistEditor,
+         &EditorPaths::plist,
          QStringLiteral("PLIST Editor not found."),
          {},
          {}},
         {&Preferences::gHtmlEditorPath,
-         &gHtmlEditor,
+         &EditorPaths::html,
          QStringLiteral("HTML Editor not found."),
          {},
          {}},
         {&Preferences::gJavaEditorPath,
-         &gJavaEditor,
+         &EditorPaths::java,
          QStringLiteral("JAVA Editor not found."),
          {},
          {}},
@@ -42,25 +39,25 @@ const std::array<EditorSetting, 6>& editorSettings()
     return settings;
 }
 
-void ProgramGlobals::getApps()
+void resolveEditors(Settings& settings)
 {
     // Each message is dismissed before the next editor is looked for.
     const auto tell = [](const QString& text) { Dialogs::instance().showMessage(nullptr, text); };
     for (const EditorSetting& setting : editorSettings()) {
-        const QString chosen = prefsDictionary::prefsDict.*setting.key;
-        QString& global = *setting.global;
-        global.clear();
+        const QString chosen = settings.preferences().*setting.key;
+        QString& editor = settings.editors().*setting.inForce;
+        editor.clear();
         if (!chosen.isEmpty()) {
             // A text that names no item leaves the editor unset, and there is nothing to tell.
             if (!ItemPath::canBuild(chosen))
                 continue;
-            global = chosen;
+            editor = chosen;
             if (!QFileInfo::exists(chosen))
                 tell(setting.notFoundMessage);
         } else if (!setting.fallbackType.isEmpty()) {
             // The system's default is looked for afresh at every start and never stored.
-            global = DesktopApplications::defaultFor(setting.fallbackType);
-            if (global.isEmpty() || !QFileInfo::exists(global))
+            editor = DesktopApplications::defaultFor(setting.fallbackType);
+            if (editor.isEmpty() || !QFileInfo::exists(editor))
                 tell(setting.fallbackMissingMessage);
         }
     }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "PreferencesCodec.h"
+#include "Settings.h"
 
 #include <QString>
 
 #include <array>
 
-// One editor application: the preference that names it, the global that holds it, and what
-// start-up tells the user when it cannot be found.
+// One editor application: the preference that names it, where the settings hold the one in
+// force, and what start-up tells the user when it cannot be found.
 struct EditorSetting {
     QString Preferences::*key;
-    QString* global;
+    QString EditorPaths::*inForce;
     QString notFoundMessage;
     // The MIME type whose default application serves when none was chosen; empty when the
     // kind has no fallback.
@@ -22,9 +22,6 @@ struct EditorSetting {
 // image, default text, CSS, property list, HTML, JavaScript.
 const std::array<EditorSetting, 6>& editorSettings();
 
-namespace ProgramGlobals
-{
-// Sets the six editor globals from the paths in the preferences, telling the user about each
+// Sets the six editors in force from the paths in the preferences, telling the user about each
 // chosen application that is gone and each missing system default, one message at a time.
-void getApps();
-} // namespace ProgramGlobals
+void resolveEditors(Settings& settings);

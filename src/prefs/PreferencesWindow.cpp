@@ -5,9 +5,8 @@
 #include "EditorDiscovery.h"
 #include "IconCanvas.h"
 #include "Pictures.h"
-#include "ProgramGlobals.h"
+#include "Settings.h"
 #include "StartVersionCheck.h"
-#include "prefsDictionary.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -61,7 +60,8 @@ QPixmap iconPicture(const QString& application)
 
 } // namespace
 
-PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent)
+PreferencesWindow::PreferencesWindow(Settings& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("prefsWindow"));
     setWindowTitle(QStringLiteral("Preferences"));
@@ -152,17 +152,17 @@ void PreferencesWindow::Event_Open()
 {
     for (int row = 0; row < int(kRows.size()); ++row)
         showRow(row);
-    CheckBox1->setChecked(prefsDictionary::prefsDict.checkForNewVersions);
+    CheckBox1->setChecked(m_settings.preferences().checkForNewVersions);
 }
 
 void PreferencesWindow::CheckBox1_Action(bool checked)
 {
-    prefsDictionary::prefsDict.checkForNewVersions = checked;
+    m_settings.preferences().checkForNewVersions = checked;
 }
 
 void PreferencesWindow::showRow(int row)
 {
-    const QString& editor = *editorSettings().at(row).global;
+    const QString& editor = m_settings.editors().*editorSettings().at(row).inForce;
     Row& controls = m_rows.at(row);
     if (editor.isEmpty() || !QFileInfo::exists(editor)) {
         controls.field->setText(QLatin1String(kRows.at(row).designText));
@@ -178,7 +178,7 @@ void PreferencesWindow::showRow(int row)
 void PreferencesWindow::chooseEditor(int row)
 {
     const QString chosen = Dialogs::instance().chooseApplication(
-        this, {QLatin1String(kRows.at(row).chooserTitle), ProgramGlobals::aFolder,
+        this, {QLatin1String(kRows.at(row).chooserTitle), m_settings.applicationsFolder(),
                DesktopApplications::applicationFolders()});
     if (chosen.isEmpty())
         return;
@@ -199,8 +199,8 @@ void PreferencesWindow::chooseEditor(int row)
     }
     const EditorSetting& setting = editorSettings().at(row);
     if (setting.key == &Preferences::gDefaultImageAppPath)
-        prefsDictionary::prefsDict.gPreviewLocation = path;
-    prefsDictionary::prefsDict.*setting.key = path;
-    *setting.global = path;
+        m_settings.preferences().gPreviewLocation = path;
+    m_settings.preferences().*setting.key = path;
+    m_settings.editors().*setting.inForce = path;
     showRow(row);
 }

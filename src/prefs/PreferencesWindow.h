@@ -10,6 +10,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Settings;
 
 // The Preferences window: the editor application for each item kind, each row showing the
 // application in force and a Select button to choose another, and whether to look for a newer
@@ -19,7 +20,7 @@ class PreferencesWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit PreferencesWindow(QWidget* parent = nullptr);
+    explicit PreferencesWindow(Settings& settings, QWidget* parent = nullptr);
 
     // One row per editor, top to bottom as editorSettings() lists them.
     struct Row {
@@ -44,10 +45,11 @@ private:
 
     void buildRow(int row);
     void chooseEditor(int row);
-    // Shows the row's editor global, or the row's design text and picture when it is unset or
+    // Shows the row's editor in force, or the row's design text and picture when it is unset or
     // no longer there.
     void showRow(int row);
 
+    Settings& m_settings;
     std::array<Row, 6> m_rows{};
     QFrame* Separator1 = nullptr;
     QFrame* Separator2 = nullptr;

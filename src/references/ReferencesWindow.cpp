@@ -22,28 +22,29 @@ ReferencesWindow::ReferencesWindow(QWidget* parent) : QDialog(parent)
     setAccessibleName(QStringLiteral("Check References"));
     resize(520, 450);
 
-    ListBox1 = new QTreeWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setAccessibleName(QStringLiteral("References"));
-    ListBox1->setColumnCount(3);
-    ListBox1->setHeaderLabels(
+    referenceList = new QTreeWidget(this);
+    referenceList->setObjectName(QStringLiteral("ListBox1"));
+    referenceList->setAccessibleName(QStringLiteral("References"));
+    referenceList->setColumnCount(3);
+    referenceList->setHeaderLabels(
         {QStringLiteral("File"), QStringLiteral("Line"), QStringLiteral("Reference")});
-    ListBox1->setUniformRowHeights(true);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setTextElideMode(Qt::ElideMiddle);
-    ListBox1->header()->setStretchLastSection(true);
-    ListBox1->setColumnWidth(FileColumn, 240);
-    ListBox1->setColumnWidth(LineColumn, 50);
-    connect(ListBox1, &QTreeWidget::itemSelectionChanged, this, &ReferencesWindow::ListBox1_Change);
+    referenceList->setUniformRowHeights(true);
+    referenceList->setSelectionMode(QAbstractItemView::SingleSelection);
+    referenceList->setTextElideMode(Qt::ElideMiddle);
+    referenceList->header()->setStretchLastSection(true);
+    referenceList->setColumnWidth(FileColumn, 240);
+    referenceList->setColumnWidth(LineColumn, 50);
+    connect(referenceList, &QTreeWidget::itemSelectionChanged, this,
+            &ReferencesWindow::showSelectedReference);
 }
 
 void ReferencesWindow::list(const ReferenceIndex& index)
 {
-    ListBox1->clear();
+    referenceList->clear();
     const QDir theme(index.themeFolder());
     const QList<ReferenceIndex::Broken> broken = index.brokenReferences();
     auto* brokenRows = new QTreeWidgetItem(
-        ListBox1, {QStringLiteral("Broken References (%1)").arg(broken.size())});
+        referenceList, {QStringLiteral("Broken References (%1)").arg(broken.size())});
     for (const ReferenceIndex::Broken& reference : broken) {
         auto* row = new QTreeWidgetItem(brokenRows, {theme.relativeFilePath(reference.holder),
                                                      QString::number(reference.line),
@@ -52,8 +53,8 @@ void ReferencesWindow::list(const ReferenceIndex& index)
         row->setData(FileColumn, LineRole, reference.line);
     }
     const QStringList unused = index.unusedFiles();
-    auto* unusedRows =
-        new QTreeWidgetItem(ListBox1, {QStringLiteral("Unused Files (%1)").arg(unused.size())});
+    auto* unusedRows = new QTreeWidgetItem(
+        referenceList, {QStringLiteral("Unused Files (%1)").arg(unused.size())});
     for (const QString& file : unused) {
         auto* row = new QTreeWidgetItem(unusedRows, {theme.relativeFilePath(file)});
         row->setData(FileColumn, PathRole, file);
@@ -68,12 +69,12 @@ void ReferencesWindow::list(const ReferenceIndex& index)
 
 QTreeWidgetItem* ReferencesWindow::brokenGroup() const
 {
-    return ListBox1->topLevelItem(0);
+    return referenceList->topLevelItem(0);
 }
 
 QTreeWidgetItem* ReferencesWindow::unusedGroup() const
 {
-    return ListBox1->topLevelItem(1);
+    return referenceList->topLevelItem(1);
 }
 
 QString ReferencesWindow::pathOf(const QTreeWidgetItem* row)
@@ -86,9 +87,9 @@ int ReferencesWindow::lineOf(const QTreeWidgetItem* row)
     return row->data(FileColumn, LineRole).toInt();
 }
 
-void ReferencesWindow::ListBox1_Change()
+void ReferencesWindow::showSelectedReference()
 {
-    const QList<QTreeWidgetItem*> selected = ListBox1->selectedItems();
+    const QList<QTreeWidgetItem*> selected = referenceList->selectedItems();
     if (!selected.isEmpty() && !pathOf(selected.first()).isEmpty())
         Q_EMIT showRequested(pathOf(selected.first()), lineOf(selected.first()));
 }
@@ -96,5 +97,5 @@ void ReferencesWindow::ListBox1_Change()
 void ReferencesWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    ListBox1->setGeometry(20, 14, width() - 40, height() - 28);
+    referenceList->setGeometry(20, 14, width() - 40, height() - 28);
 }

@@ -19,7 +19,7 @@ public:
     // Lists what the index finds now, in place of what was listed.
     void list(const ReferenceIndex& index);
 
-    QTreeWidget* ListBox1;
+    QTreeWidget* referenceList;
     QTreeWidgetItem* brokenGroup() const;
     QTreeWidgetItem* unusedGroup() const;
 
@@ -34,5 +34,5 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void ListBox1_Change();
+    void showSelectedReference();
 };

@@ -56,80 +56,81 @@ SearchResultsWindow::SearchResultsWindow()
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Search Results"));
+    setObjectName(QStringLiteral("resultsWindow"));
     resize(352, 450);
 
-    ListBox1 = new QTreeWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setAccessibleName(tr("Search results"));
-    ListBox1->setColumnCount(2);
-    ListBox1->setRootIsDecorated(false);
-    ListBox1->setItemsExpandable(false);
-    ListBox1->setUniformRowHeights(true);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ListBox1->setTextElideMode(Qt::ElideMiddle); // a long path keeps its file name in view
+    resultList = new QTreeWidget(this);
+    resultList->setObjectName(QStringLiteral("ListBox1"));
+    resultList->setAccessibleName(tr("Search results"));
+    resultList->setColumnCount(2);
+    resultList->setRootIsDecorated(false);
+    resultList->setItemsExpandable(false);
+    resultList->setUniformRowHeights(true);
+    resultList->setSelectionMode(QAbstractItemView::SingleSelection);
+    resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    resultList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    resultList->setTextElideMode(Qt::ElideMiddle); // a long path keeps its file name in view
     // The path column takes whatever width the name column leaves, so the divider between
     // them is the one the user drags.
-    ListBox1->header()->setStretchLastSection(true);
-    ListBox1->header()->setSectionResizeMode(QHeaderView::Interactive);
-    ListBox1->header()->setSectionsMovable(false);
-    ListBox1->setGeometry(20, 14, 312, 392);
-    ListBox1->viewport()->installEventFilter(this);
+    resultList->header()->setStretchLastSection(true);
+    resultList->header()->setSectionResizeMode(QHeaderView::Interactive);
+    resultList->header()->setSectionsMovable(false);
+    resultList->setGeometry(20, 14, 312, 392);
+    resultList->viewport()->installEventFilter(this);
 
-    PushButton1 = new QPushButton(tr("Reveal"), this);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setAutoDefault(false); // Return in the list does not reveal
-    PushButton1->setGeometry(242, 414, 80, 20);
+    revealButton = new QPushButton(tr("Reveal"), this);
+    revealButton->setObjectName(QStringLiteral("PushButton1"));
+    revealButton->setAutoDefault(false); // Return in the list does not reveal
+    revealButton->setGeometry(242, 414, 80, 20);
 
-    connect(ListBox1->header(), &QHeaderView::sectionResized, this,
-            &SearchResultsWindow::ListBox1_ColumnResized);
-    connect(ListBox1, &QTreeWidget::itemSelectionChanged, this,
-            &SearchResultsWindow::ListBox1_Change);
+    connect(resultList->header(), &QHeaderView::sectionResized, this,
+            &SearchResultsWindow::columnResized);
+    connect(resultList, &QTreeWidget::itemSelectionChanged, this,
+            &SearchResultsWindow::showSelectedResult);
     // Only a double-click on a row reaches here: one below the rows does nothing.
-    connect(ListBox1, &QTreeWidget::itemDoubleClicked, this,
-            &SearchResultsWindow::ListBox1_DoubleClick);
-    connect(PushButton1, &QPushButton::clicked, this, &SearchResultsWindow::PushButton1_Action);
+    connect(resultList, &QTreeWidget::itemDoubleClicked, this,
+            &SearchResultsWindow::openSelectedResult);
+    connect(revealButton, &QPushButton::clicked, this, &SearchResultsWindow::revealSelectedResult);
 
-    ListBox1_Open();
+    fitColumnsOnOpening();
 }
 
-void SearchResultsWindow::ListBox1_Open()
+void SearchResultsWindow::fitColumnsOnOpening()
 {
-    ListBox1->setHeaderLabels({tr("File Name"), tr("Parent Folder")});
+    resultList->setHeaderLabels({tr("File Name"), tr("Parent Folder")});
     // The path column starts wide enough for its heading; the name column has the rest.
-    m_pathColumnStart = ListBox1->header()->sectionSizeHint(PathColumn);
-    ListBox1->setColumnWidth(PathColumn, m_pathColumnStart);
+    m_pathColumnStart = resultList->header()->sectionSizeHint(PathColumn);
+    resultList->setColumnWidth(PathColumn, m_pathColumnStart);
     fitNameColumn();
     setWindowTitle(tr("Folder File Search"));
 }
 
 void SearchResultsWindow::appendHit(const QString& name, const QString& path)
 {
-    auto* row = new QTreeWidgetItem(ListBox1);
+    auto* row = new QTreeWidgetItem(resultList);
     row->setText(NameColumn, name);
     row->setText(PathColumn, path);
 }
 
 int SearchResultsWindow::rowCount() const
 {
-    return ListBox1->topLevelItemCount();
+    return resultList->topLevelItemCount();
 }
 
 QTreeWidgetItem* SearchResultsWindow::selectedRow() const
 {
-    const QList<QTreeWidgetItem*> selected = ListBox1->selectedItems();
+    const QList<QTreeWidgetItem*> selected = resultList->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-void SearchResultsWindow::ListBox1_Change()
+void SearchResultsWindow::showSelectedResult()
 {
     const QTreeWidgetItem* result = selectedRow();
     if (result && pathSelectedHandler())
         pathSelectedHandler()(result->text(PathColumn));
 }
 
-void SearchResultsWindow::ListBox1_DoubleClick()
+void SearchResultsWindow::openSelectedResult()
 {
     const QTreeWidgetItem* result = selectedRow();
     if (!result)
@@ -139,7 +140,7 @@ void SearchResultsWindow::ListBox1_DoubleClick()
         DesktopServices::instance().openDocument(path);
 }
 
-void SearchResultsWindow::PushButton1_Action()
+void SearchResultsWindow::revealSelectedResult()
 {
     const QTreeWidgetItem* result = selectedRow();
     if (!result)
@@ -154,13 +155,13 @@ void SearchResultsWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     // The list follows all four sides, "Reveal" the right and bottom ones.
-    ListBox1->setGeometry(20, 14, width() - 40, height() - 58);
-    PushButton1->move(width() - 110, height() - 36);
+    resultList->setGeometry(20, 14, width() - 40, height() - 58);
+    revealButton->move(width() - 110, height() - 36);
 }
 
 bool SearchResultsWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ListBox1->viewport() && event->type() == QEvent::Resize)
+    if (watched == resultList->viewport() && event->type() == QEvent::Resize)
         fitNameColumn();
     return QDialog::eventFilter(watched, event);
 }
@@ -171,12 +172,13 @@ void SearchResultsWindow::fitNameColumn()
 {
     if (m_userSizedColumns)
         return;
-    const int width = ListBox1->viewport()->width() - m_pathColumnStart;
+    const int width = resultList->viewport()->width() - m_pathColumnStart;
     const QScopedValueRollback fitting(m_fittingColumns, true);
-    ListBox1->setColumnWidth(NameColumn, std::max(width, ListBox1->header()->minimumSectionSize()));
+    resultList->setColumnWidth(NameColumn,
+                               std::max(width, resultList->header()->minimumSectionSize()));
 }
 
-void SearchResultsWindow::ListBox1_ColumnResized(int column)
+void SearchResultsWindow::columnResized(int column)
 {
     // The path column is the list's to stretch; only the name column is sized by hand.
     if (column == NameColumn && !m_fittingColumns)

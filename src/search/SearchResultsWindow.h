@@ -40,16 +40,16 @@ public Q_SLOTS:
 private:
     SearchResultsWindow();
 
-    void ListBox1_Open();
-    void ListBox1_Change();
-    void ListBox1_DoubleClick();
-    void PushButton1_Action();
+    void fitColumnsOnOpening();
+    void showSelectedResult();
+    void openSelectedResult();
+    void revealSelectedResult();
     QTreeWidgetItem* selectedRow() const;
     void fitNameColumn();
-    void ListBox1_ColumnResized(int column);
+    void columnResized(int column);
 
-    QTreeWidget* ListBox1;
-    QPushButton* PushButton1;
+    QTreeWidget* resultList;
+    QPushButton* revealButton;
 
     int m_pathColumnStart = 0;       // the path column's width when the window opens
     bool m_fittingColumns = false;   // the window, not the user, is sizing the columns

@@ -111,7 +111,7 @@ SearchWindow* SearchWindow::openFor(const QString& themeFolderPath)
     openWindow->show();
     openWindow->raise();
     openWindow->activateWindow();
-    openWindow->StaticText1->setText(QFileInfo(themeFolderPath).fileName());
+    openWindow->themeNameLabel->setText(QFileInfo(themeFolderPath).fileName());
     return openWindow;
 }
 
@@ -131,44 +131,45 @@ SearchWindow::SearchWindow()
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Search Theme Files"));
+    setObjectName(QStringLiteral("folderSearchWindow"));
     resize(408, 226);
 
-    StaticText2 = label(this, "StaticText2", tr("Search theme:"), {20, 14, 109, 20}, true);
-    StaticText1 = label(this, "StaticText1", tr("No theme selected"), {20, 33, 273, 20}, false);
-    StaticText5 = label(this, "StaticText5", tr("Search In:"), {20, 74, 67, 20}, true);
-    RadioButton1 = button<QRadioButton>(this, "RadioButton1", tr("Names"), {91, 74, 69, 20});
-    RadioButton2 = button<QRadioButton>(this, "RadioButton2", tr("Contents"), {164, 74, 75, 20});
-    RadioButton3 = button<QRadioButton>(this, "RadioButton3", tr("Both"), {251, 74, 80, 20});
-    RadioButton2->setChecked(true);
-    StaticText3 = label(this, "StaticText3", tr("Search for:"), {22, 106, 109, 20}, true);
+    themeCaption = label(this, "StaticText2", tr("Search theme:"), {20, 14, 109, 20}, true);
+    themeNameLabel = label(this, "StaticText1", tr("No theme selected"), {20, 33, 273, 20}, false);
+    searchInCaption = label(this, "StaticText5", tr("Search In:"), {20, 74, 67, 20}, true);
+    namesButton = button<QRadioButton>(this, "RadioButton1", tr("Names"), {91, 74, 69, 20});
+    contentsButton = button<QRadioButton>(this, "RadioButton2", tr("Contents"), {164, 74, 75, 20});
+    bothButton = button<QRadioButton>(this, "RadioButton3", tr("Both"), {251, 74, 80, 20});
+    contentsButton->setChecked(true);
+    searchForCaption = label(this, "StaticText3", tr("Search for:"), {22, 106, 109, 20}, true);
 
-    EditField1 = new QLineEdit(this);
-    EditField1->setObjectName(QStringLiteral("EditField1"));
-    EditField1->setAccessibleName(tr("Search for:"));
-    EditField1->setGeometry(22, 128, 366, 22);
-    EditField1->setEnabled(false);
-    StaticText3->setBuddy(EditField1);
+    searchField = new QLineEdit(this);
+    searchField->setObjectName(QStringLiteral("EditField1"));
+    searchField->setAccessibleName(tr("Search for:"));
+    searchField->setGeometry(22, 128, 366, 22);
+    searchField->setEnabled(false);
+    searchForCaption->setBuddy(searchField);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setAccessibleName(tr("Searching"));
-    ProgressBar1->setGeometry(22, 160, 187, 20);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->hide();
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar->setAccessibleName(tr("Searching"));
+    progressBar->setGeometry(22, 160, 187, 20);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
+    progressBar->hide();
 
-    StaticText4 = label(this, "StaticText4", QString(), {22, 191, 187, 20}, false);
+    statusLabel = label(this, "StaticText4", QString(), {22, 191, 187, 20}, false);
 
-    PushButton1 = button<QPushButton>(this, "PushButton1", tr("Cancel"), {221, 191, 69, 20});
-    PushButton2 = button<QPushButton>(this, "PushButton2", tr("Search"), {302, 191, 69, 20});
-    PushButton1->setAutoDefault(false); // Return presses "Search" wherever the focus is
-    PushButton2->setDefault(true);
-    PushButton2->setEnabled(false);
+    cancelButton = button<QPushButton>(this, "PushButton1", tr("Cancel"), {221, 191, 69, 20});
+    searchButton = button<QPushButton>(this, "PushButton2", tr("Search"), {302, 191, 69, 20});
+    cancelButton->setAutoDefault(false); // Return presses "Search" wherever the focus is
+    searchButton->setDefault(true);
+    searchButton->setEnabled(false);
 
-    connect(EditField1, &QLineEdit::textChanged, this, &SearchWindow::EditField1_TextChange);
-    connect(PushButton1, &QPushButton::clicked, this, &SearchWindow::PushButton1_Action);
-    connect(PushButton2, &QPushButton::clicked, this, &SearchWindow::PushButton2_Action);
+    connect(searchField, &QLineEdit::textChanged, this, &SearchWindow::searchTextChanged);
+    connect(cancelButton, &QPushButton::clicked, this, &SearchWindow::cancel);
+    connect(searchButton, &QPushButton::clicked, this, &SearchWindow::search);
 }
 
 void SearchWindow::showEvent(QShowEvent* event)
@@ -176,42 +177,42 @@ void SearchWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_opened) {
         m_opened = true;
-        Event_Open();
+        opened();
     }
 }
 
-void SearchWindow::Event_Open()
+void SearchWindow::opened()
 {
-    EditField1->setEnabled(true);
-    EditField1->setFocus();
+    searchField->setEnabled(true);
+    searchField->setFocus();
 }
 
-void SearchWindow::EditField1_TextChange()
+void SearchWindow::searchTextChanged()
 {
-    PushButton2->setEnabled(!EditField1->text().isEmpty());
+    searchButton->setEnabled(!searchField->text().isEmpty());
 }
 
-void SearchWindow::PushButton1_Action()
+void SearchWindow::cancel()
 {
     close(); // the results window stays as it is
 }
 
 ThemeSearch::SearchMode SearchWindow::searchMode() const
 {
-    if (RadioButton1->isChecked())
+    if (namesButton->isChecked())
         return ThemeSearch::SearchMode::Names;
-    if (RadioButton3->isChecked())
+    if (bothButton->isChecked())
         return ThemeSearch::SearchMode::Both;
     return ThemeSearch::SearchMode::Contents;
 }
 
-void SearchWindow::PushButton2_Action()
+void SearchWindow::search()
 {
-    const QString text = EditField1->text();
+    const QString text = searchField->text();
     if (text.isEmpty() || m_searching)
         return;
-    ProgressBar1->setMaximum(0); // an indeterminate busy bar
-    ProgressBar1->show();
+    progressBar->setMaximum(0); // an indeterminate busy bar
+    progressBar->show();
 
     m_searching = true;
     m_cancelRequested = false;
@@ -231,7 +232,7 @@ void SearchWindow::PushButton2_Action()
         // set, so every enclosing folder's scan sees it too.
         callbacks.cancelled = [&] {
             if (sinceEvents.elapsed() >= eventInterval) {
-                StaticText4->setText(examined);
+                statusLabel->setText(examined);
                 QCoreApplication::processEvents();
                 sinceEvents.restart();
             }
@@ -241,14 +242,14 @@ void SearchWindow::PushButton2_Action()
     }
     m_searching = false;
 
-    ProgressBar1->hide();
-    StaticText4->setText(examined);
+    progressBar->hide();
+    statusLabel->setText(examined);
     SearchResultsWindow* results = SearchResultsWindow::existing();
     if (!results || results->rowCount() == 0) {
         if (results)
             results->close();
         Dialogs::instance().beep();
-        StaticText4->clear();
+        statusLabel->clear();
         Dialogs::instance().showMessage(this, tr("No matches found"));
     }
 }

@@ -44,24 +44,24 @@ public Q_SLOTS:
 private:
     SearchWindow();
 
-    void Event_Open();
-    void EditField1_TextChange();
-    void PushButton1_Action();
-    void PushButton2_Action();
+    void opened();
+    void searchTextChanged();
+    void cancel();
+    void search();
     ThemeSearch::SearchMode searchMode() const;
 
-    QLabel* StaticText1;
-    QLabel* StaticText2;
-    QLabel* StaticText3;
-    QLabel* StaticText4;
-    QLabel* StaticText5;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QRadioButton* RadioButton3;
-    QLineEdit* EditField1;
-    QProgressBar* ProgressBar1;
-    QPushButton* PushButton1;
-    QPushButton* PushButton2;
+    QLabel* themeNameLabel;
+    QLabel* themeCaption;
+    QLabel* searchForCaption;
+    QLabel* statusLabel;
+    QLabel* searchInCaption;
+    QRadioButton* namesButton;
+    QRadioButton* contentsButton;
+    QRadioButton* bothButton;
+    QLineEdit* searchField;
+    QProgressBar* progressBar;
+    QPushButton* cancelButton;
+    QPushButton* searchButton;
 
     bool m_opened = false;
     bool m_searching = false;

@@ -15,9 +15,9 @@ std::array<QString Preferences::*, 7> pathFields()
 }
 } // namespace
 
-Preferences decodePreferences(const QByteArray& bytes)
+Preferences decodePreferences(const QByteArray& bytes, const Preferences& defaults)
 {
-    Preferences preferences;
+    Preferences preferences = defaults;
     qsizetype at = 0;
     for (QString Preferences::*field : pathFields()) {
         if (at >= bytes.size())

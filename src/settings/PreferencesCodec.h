@@ -6,6 +6,7 @@
 // The settings kept in "Vellumary Preferences": seven application paths, each written as one
 // length byte and its UTF-8 bytes, then one flag byte for allowEdit and one for
 // checkForNewVersions. Files written before that last flag existed end after allowEdit.
+// What a first run starts from is in Settings::defaults().
 struct Preferences {
     QString gPreviewLocation;
     QString gDefaultImageAppPath;
@@ -14,15 +15,15 @@ struct Preferences {
     QString gPlistEditorPath;
     QString gHtmlEditorPath;
     QString gJavaEditorPath;
-    bool allowEdit = true;
+    bool allowEdit{};
     // Whether the maker's site is asked for a newer version when the main window opens.
-    bool checkForNewVersions = true;
+    bool checkForNewVersions{};
 
     bool operator==(const Preferences&) const = default;
 };
 
-// Decodes a preferences file. Fields missing from a short or damaged file keep their defaults.
-Preferences decodePreferences(const QByteArray& bytes);
+// Decodes a preferences file. Fields missing from a short or damaged file keep the defaults.
+Preferences decodePreferences(const QByteArray& bytes, const Preferences& defaults);
 
 // Whether the path fits its length byte, so that the file keeps it as it is.
 bool canStorePath(const QString& path);

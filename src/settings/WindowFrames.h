@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -12,21 +13,9 @@ struct WindowFrame {
     qint32 theHeight = 0;
 };
 
-namespace smartWindowsGlobals
-{
-
-// The frames recorded during this run, in the order the windows were first recorded.
-inline QList<WindowFrame> windowSpecs;
-
 // "Name;Left;Top;Width;Height", or an empty string when the record must not be written (the
 // text before the first ";" would be empty).
-QString windowDataLine(const WindowFrame& specs);
+QString windowDataLine(const WindowFrame& frame);
 
-// "Vellumary_WindowData" in the user's configuration folder.
-QString windowDataFilePath();
-
-// Writes every record to the window data file, replacing its content; when the new content
-// cannot be written whole, the old file stays as it was.
-void saveWindowSpecs();
-
-} // namespace smartWindowsGlobals
+// The window data file's content: one line per record that may be written, in order.
+QByteArray encodeWindowFrames(const QList<WindowFrame>& frames);

@@ -4,8 +4,8 @@
 #include "CodeLanguage.h"
 #include "Dialogs.h"
 #include "ItemAccess.h"
+#include "Settings.h"
 #include "TextFileSaver.h"
-#include "prefsDictionary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +25,8 @@ const QString& TextFileTie::tabText()
     return six;
 }
 
-TextFileTie::TextFileTie(CodeArea* area, QWidget* window) : m_area(area), m_window(window)
+TextFileTie::TextFileTie(CodeArea* area, QWidget* window, const Settings& settings)
+    : m_area(area), m_window(window), m_settings(settings)
 {
     connect(area, &CodeArea::textChanged, this, [this] {
         if (!m_loading)
@@ -66,7 +67,7 @@ void TextFileTie::load(const QString& path)
     m_area->loadText(decoded.text, decoded.format.lineEnding, codeLanguageOf(path));
     m_loading = false;
     decoded.text = QString();
-    m_area->setReadOnly(!prefsDictionary::prefsDict.allowEdit);
+    m_area->setReadOnly(!m_settings.preferences().allowEdit);
     m_format = decoded.format;
     m_record = record;
     m_path = path;

@@ -9,6 +9,7 @@
 
 class CodeArea;
 class QWidget;
+class Settings;
 
 // The text area's tie to the file it shows: loading, the record of what is on disk, and
 // saving at the commit points so that nothing the user typed or another program wrote is
@@ -19,7 +20,7 @@ class TextFileTie : public QObject
 {
     Q_OBJECT
 public:
-    TextFileTie(CodeArea* area, QWidget* window);
+    TextFileTie(CodeArea* area, QWidget* window, const Settings& settings);
 
     // Shows the file's text in the area and ties the area to it; a file that cannot be shown
     // as text leaves a note in the area instead and no tie.
@@ -82,6 +83,7 @@ private:
 
     QPointer<CodeArea> m_area;
     QPointer<QWidget> m_window;
+    const Settings& m_settings;
     QString m_path; // the tied file; empty when none
     bool m_edited = false;
     bool m_loading = false;

@@ -18,42 +18,48 @@ NewVersionWindow::NewVersionWindow(const QString& prompt, QWidget* parent)
     setAccessibleName(QStringLiteral("Newer version available"));
     setFixedSize(476, 161);
 
-    Canvas1 = new QLabel(this);
-    Canvas1->setGeometry(20, 14, 126, 121);
-    Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Canvas1->setPixmap(Pictures::picture(QStringLiteral("logoLarge")));
-    Canvas1->setAccessibleName(QStringLiteral("Vellumary logo"));
+    logo = new QLabel(this);
+    logo->setGeometry(20, 14, 126, 121);
+    logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    logo->setPixmap(Pictures::picture(QStringLiteral("logoLarge")));
+    logo->setAccessibleName(QStringLiteral("Vellumary logo"));
 
-    StaticText1 = new QLabel(prompt, this);
-    StaticText1->setGeometry(158, 41, 286, 47);
+    promptLabel = new QLabel(prompt, this);
+    promptLabel->setGeometry(158, 41, 286, 47);
     // The application's name comes from the network: it is shown as it is, never as markup.
-    StaticText1->setTextFormat(Qt::PlainText);
-    StaticText1->setWordWrap(true);
-    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    StaticText1->setAccessibleName(prompt);
+    promptLabel->setTextFormat(Qt::PlainText);
+    promptLabel->setWordWrap(true);
+    promptLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    promptLabel->setAccessibleName(prompt);
 
-    PushButton2 = new QPushButton(QStringLiteral("Download Later"), this);
-    PushButton2->setGeometry(152, 100, 140, 20);
-    PushButton2->setAccessibleName(PushButton2->text());
-    PushButton2->setAutoDefault(false);
+    downloadLaterButton = new QPushButton(QStringLiteral("Download Later"), this);
+    downloadLaterButton->setGeometry(152, 100, 140, 20);
+    downloadLaterButton->setAccessibleName(downloadLaterButton->text());
+    downloadLaterButton->setAutoDefault(false);
 
-    PushButton1 = new QPushButton(QStringLiteral("Download Now"), this);
-    PushButton1->setGeometry(304, 100, 140, 20);
-    PushButton1->setAccessibleName(PushButton1->text());
-    PushButton1->setDefault(true);
+    downloadNowButton = new QPushButton(QStringLiteral("Download Now"), this);
+    downloadNowButton->setGeometry(304, 100, 140, 20);
+    downloadNowButton->setAccessibleName(downloadNowButton->text());
+    downloadNowButton->setDefault(true);
 
-    connect(PushButton1, &QPushButton::clicked, this, &NewVersionWindow::PushButton1_Action);
-    connect(PushButton2, &QPushButton::clicked, this, &NewVersionWindow::PushButton2_Action);
+    setObjectName(QStringLiteral("newVersionWindow"));
+    logo->setObjectName(QStringLiteral("Canvas1"));
+    promptLabel->setObjectName(QStringLiteral("StaticText1"));
+    downloadNowButton->setObjectName(QStringLiteral("PushButton1"));
+    downloadLaterButton->setObjectName(QStringLiteral("PushButton2"));
+
+    connect(downloadNowButton, &QPushButton::clicked, this, &NewVersionWindow::downloadNow);
+    connect(downloadLaterButton, &QPushButton::clicked, this, &NewVersionWindow::downloadLater);
     centreOnMainScreen(this);
 }
 
-void NewVersionWindow::PushButton1_Action()
+void NewVersionWindow::downloadNow()
 {
     DesktopServices::instance().openUrl(VersionCheck::downloadAddress());
     close();
 }
 
-void NewVersionWindow::PushButton2_Action()
+void NewVersionWindow::downloadLater()
 {
     close();
 }

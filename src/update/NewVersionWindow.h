@@ -13,12 +13,12 @@ class NewVersionWindow : public QDialog
 public:
     NewVersionWindow(const QString& prompt, QWidget* parent);
 
-    QLabel* Canvas1;
-    QLabel* StaticText1;
-    QPushButton* PushButton1; // "Download Now"
-    QPushButton* PushButton2; // "Download Later"
+    QLabel* logo;
+    QLabel* promptLabel;
+    QPushButton* downloadNowButton;   // "Download Now"
+    QPushButton* downloadLaterButton; // "Download Later"
 
 private:
-    void PushButton1_Action();
-    void PushButton2_Action();
+    void downloadNow();
+    void downloadLater();
 };

@@ -1,37 +1,36 @@
 #include "RememberedWindow.h"
 
-#include "WindowFrames.h"
+#include "Settings.h"
 
 #include <QCloseEvent>
 
-using smartWindowsGlobals::windowSpecs;
+RememberedWindow::RememberedWindow(Settings& settings, QWidget* parent)
+    : QMainWindow(parent), m_settings(settings)
+{
+}
 
-RememberedWindow::RememberedWindow(QWidget* parent) : QMainWindow(parent) {}
+WindowFrame RememberedWindow::presentFrame() const
+{
+    return {windowTitle(), x(), y(), width(), height()};
+}
 
 void RememberedWindow::getMySpecs()
 {
-    for (const WindowFrame& specs : std::as_const(windowSpecs)) {
-        if (specs.theName == windowTitle()) {
-            move(specs.theLeft, specs.theTop);
-            resize(specs.theWidth, specs.theHeight);
-            return;
-        }
+    if (const std::optional<WindowFrame> frame = m_settings.windowFrame(windowTitle())) {
+        move(frame->theLeft, frame->theTop);
+        resize(frame->theWidth, frame->theHeight);
+        return;
     }
-    windowSpecs.append({windowTitle(), x(), y(), width(), height()});
+    m_settings.recordWindowFrame(presentFrame());
 }
 
 void RememberedWindow::saveMySpecs()
 {
-    for (WindowFrame& specs : windowSpecs) {
-        if (specs.theName == windowTitle()) {
-            specs.theLeft = x();
-            specs.theTop = y();
-            specs.theWidth = width();
-            specs.theHeight = height();
-            smartWindowsGlobals::saveWindowSpecs();
-            return;
-        }
-    }
+    // Only a window recorded when it opened is written.
+    if (!m_settings.windowFrame(windowTitle()))
+        return;
+    m_settings.recordWindowFrame(presentFrame());
+    m_settings.saveWindowFrames();
 }
 
 void RememberedWindow::showEvent(QShowEvent* event)

@@ -2,18 +2,23 @@
 
 #include <QMainWindow>
 
+struct WindowFrame;
+class Settings;
+
 // A window that remembers its frame under its title for the rest of the run, and writes the
 // frames of the run to the window data file when it closes.
 class RememberedWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit RememberedWindow(QWidget* parent = nullptr);
+    explicit RememberedWindow(Settings& settings, QWidget* parent = nullptr);
 
     // Applies the frame recorded for this title, or records the present one.
     void getMySpecs();
     // Updates this title's record from the present frame and writes the file.
     void saveMySpecs();
+
+    Settings& settings() const { return m_settings; }
 
 protected:
     // Run after the frame step, as the subclass's own open and close handling.
@@ -24,5 +29,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    WindowFrame presentFrame() const;
+
+    Settings& m_settings;
     bool m_opened = false;
 };

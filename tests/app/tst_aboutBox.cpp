@@ -65,26 +65,26 @@ void AboutBoxTest::aboutBoxOpensOnceWithItsTexts()
     QCOMPARE(box->windowTitle(), QStringLiteral("About Vellumary"));
     QCOMPARE(box->size(), QSize(291, 200));
     QCOMPARE(box->palette().color(QPalette::Window), QColor(230, 230, 230));
-    QVERIFY(!box->Canvas1->pixmap().isNull());
+    QVERIFY(!box->logo->pixmap().isNull());
 
-    QCOMPARE(box->StaticText2->text(), QStringLiteral("Vellumary"));
-    QVERIFY(box->StaticText2->font().bold());
-    QCOMPARE(box->StaticText3->text(), QStringLiteral("v1.0"));
-    QVERIFY(!box->StaticText3->font().bold());
+    QCOMPARE(box->nameLabel->text(), QStringLiteral("Vellumary"));
+    QVERIFY(box->nameLabel->font().bold());
+    QCOMPARE(box->versionLabel->text(), QStringLiteral("v1.0"));
+    QVERIFY(!box->versionLabel->font().bold());
     // The name above the version, both centred under the logo; the notice below, smaller.
-    QVERIFY(box->StaticText2->geometry().bottom() <= box->StaticText3->geometry().bottom());
-    QVERIFY(box->StaticText2->geometry().top() < box->StaticText3->geometry().top());
-    const int logoCentre = box->Canvas1->geometry().center().x();
-    for (QLabel* label : {box->StaticText2, box->StaticText3}) {
+    QVERIFY(box->nameLabel->geometry().bottom() <= box->versionLabel->geometry().bottom());
+    QVERIFY(box->nameLabel->geometry().top() < box->versionLabel->geometry().top());
+    const int logoCentre = box->logo->geometry().center().x();
+    for (QLabel* label : {box->nameLabel, box->versionLabel}) {
         QVERIFY(label->alignment() & Qt::AlignHCenter);
         QVERIFY(qAbs(label->geometry().center().x() - logoCentre) <= 2); // whole pixels
     }
-    QVERIFY(box->StaticText1->text().startsWith(QChar(0x00a9)));
-    QVERIFY(box->StaticText1->geometry().top() > box->StaticText3->geometry().top());
-    QVERIFY(box->StaticText1->font().pixelSize() < box->StaticText3->font().pixelSize());
+    QVERIFY(box->copyrightLabel->text().startsWith(QChar(0x00a9)));
+    QVERIFY(box->copyrightLabel->geometry().top() > box->versionLabel->geometry().top());
+    QVERIFY(box->copyrightLabel->font().pixelSize() < box->versionLabel->font().pixelSize());
     // The notice fits its one line.
-    QVERIFY(box->StaticText1->fontMetrics().horizontalAdvance(box->StaticText1->text()) <=
-            box->StaticText1->width());
+    QVERIFY(box->copyrightLabel->fontMetrics().horizontalAdvance(box->copyrightLabel->text()) <=
+            box->copyrightLabel->width());
     for (QLabel* label : box->findChildren<QLabel*>())
         QVERIFY(!label->accessibleName().isEmpty());
 }

@@ -5,11 +5,9 @@
 #include "Pictures.h"
 #include "PreviewCanvas.h"
 #include "PreviewGeometry.h"
-#include "ProgramGlobals.h"
+#include "Settings.h"
 #include "TestTheme.h"
 #include "ThemeTree.h"
-#include "WindowFrames.h"
-#include "prefsDictionary.h"
 
 #include "CodeArea.h"
 #include <QAction>
@@ -46,24 +44,23 @@ class TestMainWindow : public QObject
 private Q_SLOTS:
     void init()
     {
-        QFile::remove(prefsDictionary::preferencesFilePath());
-        QFile::remove(smartWindowsGlobals::windowDataFilePath());
-        smartWindowsGlobals::windowSpecs.clear();
+        const Settings settings;
+        QFile::remove(settings.preferencesFilePath());
+        QFile::remove(settings.windowDataFilePath());
     }
 
     void startUp_loadsPreferencesBeforeTheWindowOpens()
     {
-        prefsDictionary::prefsDict = Preferences{};
-        prefsDictionary::prefsDict.gTextEditorPath = QStringLiteral("/usr/bin/true");
-        prefsDictionary::prefsDict.allowEdit = false;
-        prefsDictionary::savePreferences();
-        prefsDictionary::prefsDict = Preferences{};
-        ProgramGlobals::aFolder.clear();
+        Settings saved;
+        saved.preferences().gTextEditorPath = QStringLiteral("/usr/bin/true");
+        saved.preferences().allowEdit = false;
+        saved.savePreferences();
 
         MainWindowFixture ui;
-        QCOMPARE(ProgramGlobals::aFolder, QStringLiteral("/usr/share/applications"));
-        QCOMPARE(prefsDictionary::prefsDict.allowEdit, false);
-        QCOMPARE(ProgramGlobals::gTextEditor, QStringLiteral("/usr/bin/true"));
+        const Settings& settings = ui.app.settings();
+        QCOMPARE(settings.applicationsFolder(), QStringLiteral("/usr/share/applications"));
+        QCOMPARE(settings.preferences().allowEdit, false);
+        QCOMPARE(settings.editors().text, QStringLiteral("/usr/bin/true"));
         QVERIFY(ui.window->isVisible());
 
         // The file's allowEdit reached the window: a text file opens read-only.
@@ -114,10 +111,10 @@ private Q_SLOTS:
         ui.window->move(40, 30);
         QTimer::singleShot(0, ui.menus()->FileQuit, &QAction::trigger);
         QCoreApplication::exec();
-        QCOMPARE(fileContents(prefsDictionary::preferencesFilePath()),
+        QCOMPARE(fileContents(ui.app.settings().preferencesFilePath()),
                  QByteArray("\0\0\0\0\0\0\0\1\1", 9));
         const QString line =
-            QString::fromUtf8(fileContents(smartWindowsGlobals::windowDataFilePath()));
+            QString::fromUtf8(fileContents(ui.app.settings().windowDataFilePath()));
         QCOMPARE(
             line,
             QStringLiteral("Vellumary;%1;%2;900;529\n").arg(ui.window->x()).arg(ui.window->y()));
@@ -127,9 +124,9 @@ private Q_SLOTS:
     {
         const QByteArray oldPreferences("\0\0\3/ed\0\0\0\0\1\1", 12);
         const QByteArray oldWindowData("Vellumary;1;2;900;529\n");
-        for (const auto& [path, bytes] :
-             {std::pair{prefsDictionary::preferencesFilePath(), oldPreferences},
-              std::pair{smartWindowsGlobals::windowDataFilePath(), oldWindowData}}) {
+        const Settings files;
+        for (const auto& [path, bytes] : {std::pair{files.preferencesFilePath(), oldPreferences},
+                                          std::pair{files.windowDataFilePath(), oldWindowData}}) {
             QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -137,7 +134,7 @@ private Q_SLOTS:
         }
 
         MainWindowFixture ui;
-        prefsDictionary::prefsDict.gCssEditorPath = QStringLiteral("/usr/bin/css-editor");
+        ui.app.settings().preferences().gCssEditorPath = QStringLiteral("/usr/bin/css-editor");
         ui.window->move(40, 30);
         {
             // Room for a few bytes of each new file, not for all of them.
@@ -145,11 +142,10 @@ private Q_SLOTS:
             QTimer::singleShot(0, ui.menus()->FileQuit, &QAction::trigger);
             QCoreApplication::exec();
         }
-        QCOMPARE(fileContents(prefsDictionary::preferencesFilePath()), oldPreferences);
-        QCOMPARE(fileContents(smartWindowsGlobals::windowDataFilePath()), oldWindowData);
-        const QStringList left = QFileInfo(prefsDictionary::preferencesFilePath())
-                                     .dir()
-                                     .entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(fileContents(files.preferencesFilePath()), oldPreferences);
+        QCOMPARE(fileContents(files.windowDataFilePath()), oldWindowData);
+        const QStringList left =
+            QFileInfo(files.preferencesFilePath()).dir().entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, (QStringList{"Vellumary Preferences", "Vellumary_WindowData"}));
     }
 
@@ -375,7 +371,6 @@ private Q_SLOTS:
             // Only what is drawn was decoded.
             QVERIFY(canvas->image().width() <= drawn.width());
         }
-        QCOMPARE(ProgramGlobals::theImage, canvas->image());
 
         // A folder keeps the picture and its size on screen.
         const QImage shown = canvas->image();
@@ -405,7 +400,7 @@ private Q_SLOTS:
     void readOnlyText_becomesEditableWhenTheTreeRegainsFocus()
     {
         MainWindowFixture ui;
-        prefsDictionary::prefsDict.allowEdit = false;
+        ui.app.settings().preferences().allowEdit = false;
         TestTheme theme;
         theme.addFile(QStringLiteral("a.css"), "a {}");
         ui.openTheme(theme.path());
@@ -414,7 +409,6 @@ private Q_SLOTS:
         ui.textArea()->setFocus();
         ui.tree()->setFocus();
         QVERIFY(!ui.textArea()->isReadOnly());
-        prefsDictionary::prefsDict.allowEdit = true;
     }
 
     void binaryFile_isShownReadOnlyAndNeverWritten()
@@ -583,7 +577,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(trashed(QStringLiteral("images"))).isDir());
         QCOMPARE(ui.shownRows(),
                  (QStringList{"a.png|" + theme.pathOf("a.png"), "z.css|" + theme.pathOf("z.css")}));
-        QCOMPARE(ui.preview()->image(), ProgramGlobals::theImage);
+        QCOMPARE(ui.preview()->image(), Pictures::picture(QStringLiteral("logoPic")).toImage());
         QCOMPARE(ui.preview()->actualSize(), QSize(200, 200)); // the logo
         QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
     }

@@ -2,7 +2,6 @@
 #include "MainWindowFixture.h"
 #include "PictureLoader.h"
 #include "PreviewCanvas.h"
-#include "ProgramGlobals.h"
 #include "TestTheme.h"
 #include "ThemeTree.h"
 
@@ -216,7 +215,6 @@ private Q_SLOTS:
         QCOMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: 40 x 30"));
         QVERIFY(canvas->isVisible());
         QVERIFY(!ui.textArea()->isVisible());
-        QCOMPARE(ProgramGlobals::theImage, canvas->image());
     }
 
     void pictureTooLargeToDecode_showsItsSizeAndANote()
@@ -250,7 +248,6 @@ private Q_SLOTS:
         QTRY_VERIFY(canvas->image().width() > blurred);
         QCOMPARE(canvas->image().width(), canvas->drawnRect().width());
         QCOMPARE(canvas->actualSize(), QSize(3000, 1500));
-        QCOMPARE(ProgramGlobals::theImage, canvas->image());
         QCOMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: 3000 x 1500"));
     }
 

@@ -5,7 +5,6 @@
 #include "PictureCompleteness.h"
 #include "PictureReplacement.h"
 #include "PreviewCanvas.h"
-#include "ProgramGlobals.h"
 #include "ReplaceCommand.h"
 #include "TestTheme.h"
 #include "ThemeTree.h"
@@ -265,7 +264,7 @@ private Q_SLOTS:
         // The row still names the old path, and the preview reads the new picture from it.
         QCOMPARE(ui.tree()->selectedPath(), logo);
         waitForPreview(ui, QSize(200, 100));
-        QCOMPARE(ProgramGlobals::theImage.pixelColor(0, 0), QImage(chosen).pixelColor(0, 0));
+        QCOMPARE(ui.preview()->image().pixelColor(0, 0), QImage(chosen).pixelColor(0, 0));
     }
 
     void differentSizes_followTheSizeDialog_data()

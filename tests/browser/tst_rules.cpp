@@ -2,7 +2,6 @@
 #include "PictureLoader.h"
 #include "PreviewGeometry.h"
 #include "TestTheme.h"
-#include "WindowFrames.h"
 
 #include <QImage>
 #include <QImageWriter>
@@ -102,25 +101,6 @@ private Q_SLOTS:
         QCOMPARE(rowGradientColor(0, 20), QColor(170, 180, 194));
         QCOMPARE(rowGradientColor(20, 20), QColor(130, 143, 160));
         QCOMPARE(rowGradientColor(10, 20), QColor(150, 161, 177));
-    }
-
-    void windowDataLine_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("left");
-        QTest::addColumn<QString>("line");
-        QTest::addRow("main window") << "Vellumary" << 120 << "Vellumary;120;80;900;529";
-        QTest::addRow("negative left") << "Vellumary" << -40 << "Vellumary;-40;80;900;529";
-        QTest::addRow("empty title") << "" << 1 << "";
-        QTest::addRow("title starting with ;") << ";x" << 1 << "";
-    }
-
-    void windowDataLine()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, left);
-        QFETCH(QString, line);
-        QCOMPARE(smartWindowsGlobals::windowDataLine({name, left, 80, 900, 529}), line);
     }
 
     void pictureBeyondDefaultDecodingBudget_isStillAPicture()

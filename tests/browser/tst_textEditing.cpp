@@ -2,10 +2,9 @@
 #include "FindWindow.h"
 #include "MainMenuBar.h"
 #include "MainWindowFixture.h"
-#include "ProgramGlobals.h"
+#include "Settings.h"
 #include "TestTheme.h"
 #include "ThemeTree.h"
-#include "prefsDictionary.h"
 
 #include "CodeArea.h"
 #include <QAction>
@@ -121,8 +120,8 @@ private Q_SLOTS:
         QTemporaryDir outside;
         const QString saveTo = outside.path();
         MainWindowFixture ui;
-        const QString savedEditor = std::exchange(ProgramGlobals::gTextEditor, editor);
-        const QString savedCssEditor = std::exchange(ProgramGlobals::gCssEditor, QString());
+        ui.app.settings().editors().text = editor;
+        ui.app.settings().editors().css.clear();
         ui.openTheme(theme.path());
 
         ui.typeInto(QStringLiteral("style.css"), QStringLiteral("A"));
@@ -153,8 +152,6 @@ private Q_SLOTS:
         ui.select(ui.row(QStringLiteral("style.css")));
         QCOMPARE(area(ui)->text(), QStringLiteral("a {}\nAB"));
         QVERIFY(ui.platform.messages.isEmpty());
-        ProgramGlobals::gTextEditor = savedEditor;
-        ProgramGlobals::gCssEditor = savedCssEditor;
     }
 
     // Opening another theme lets the file go: its text is neither shown nor editable after.
@@ -454,14 +451,13 @@ private Q_SLOTS:
         const QString a = theme.addFile(QStringLiteral("a.css"), "aba");
         theme.addFile(QStringLiteral("b.css"), "b");
         MainWindowFixture ui;
-        prefsDictionary::prefsDict.allowEdit = false;
+        ui.app.settings().preferences().allowEdit = false;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("a.css")));
         QVERIFY(area(ui)->isReadOnly());
         runFind(ui, QStringLiteral("a"), QStringLiteral("aa"), QStringLiteral("Replace All"));
         QCOMPARE(area(ui)->text(), QStringLiteral("aabaa"));
         ui.select(ui.row(QStringLiteral("b.css")));
-        prefsDictionary::prefsDict.allowEdit = true;
         QCOMPARE(fileContents(a), QByteArray("aabaa"));
     }
 

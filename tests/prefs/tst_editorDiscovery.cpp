@@ -1,9 +1,8 @@
 #include "App.h"
 #include "DesktopSandbox.h"
 #include "EditorDiscovery.h"
-#include "ProgramGlobals.h"
 #include "ScriptedPlatform.h"
-#include "prefsDictionary.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QFile>
@@ -30,18 +29,18 @@ public:
 
 void writePreferences(const Preferences& preferences)
 {
-    QFile file(prefsDictionary::preferencesFilePath());
+    QFile file(Settings().preferencesFilePath());
     QDir().mkpath(QFileInfo(file).absolutePath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(encodePreferences(preferences));
 }
 
-QStringList editorGlobals()
+QStringList editorsInForce(const Settings& settings)
 {
-    QStringList globals;
+    QStringList editors;
     for (const EditorSetting& setting : editorSettings())
-        globals.append(*setting.global);
-    return globals;
+        editors.append(settings.editors().*setting.inForce);
+    return editors;
 }
 
 } // namespace
@@ -95,7 +94,7 @@ void TestEditorDiscovery::startUp_resolvesEditorsInOrderAndTellsBeforeTheWindow_
     QTest::addColumn<bool>("systemDefaults");
     // The preference of each row: image, default text, CSS, property list, HTML, JavaScript.
     QTest::addColumn<QStringList>("chosen");
-    QTest::addColumn<QStringList>("globals");
+    QTest::addColumn<QStringList>("inForce");
     QTest::addColumn<QStringList>("messages");
 
     const QStringList none{"", "", "", "", "", ""};
@@ -128,7 +127,7 @@ void TestEditorDiscovery::startUp_resolvesEditorsInOrderAndTellsBeforeTheWindow(
 {
     QFETCH(bool, systemDefaults);
     QFETCH(QStringList, chosen);
-    QFETCH(QStringList, globals);
+    QFETCH(QStringList, inForce);
     QFETCH(QStringList, messages);
 
     DesktopSandbox& sandbox = DesktopSandbox::instance();
@@ -148,7 +147,7 @@ void TestEditorDiscovery::startUp_resolvesEditorsInOrderAndTellsBeforeTheWindow(
     QVERIFY(sandbox.gioGivesDefault(QStringLiteral("text/plain"),
                                     systemDefaults ? m_editor : QString()));
 
-    Preferences preferences;
+    Preferences preferences = Settings::defaults().preferences;
     for (int row = 0; row < int(editorSettings().size()); ++row)
         preferences.*editorSettings().at(row).key = pathOf(chosen.at(row));
     writePreferences(preferences);
@@ -160,14 +159,14 @@ void TestEditorDiscovery::startUp_resolvesEditorsInOrderAndTellsBeforeTheWindow(
     app.Event_Open();
 
     QStringList expected;
-    for (const QString& symbol : std::as_const(globals))
+    for (const QString& symbol : std::as_const(inForce))
         expected.append(pathOf(symbol));
-    QCOMPARE(editorGlobals(), expected);
+    QCOMPARE(editorsInForce(app.settings()), expected);
     QCOMPARE(watching.messages, messages);
     QCOMPARE(watching.messagesOverMainWindow, 0);
     QVERIFY(app.mainWindow()->isVisible());
     // The system's defaults serve without being stored.
-    QCOMPARE(prefsDictionary::prefsDict, preferences);
+    QCOMPARE(app.settings().preferences(), preferences);
 }
 
 DESKTOP_SANDBOX_MAIN(TestEditorDiscovery)

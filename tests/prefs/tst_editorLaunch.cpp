@@ -1,7 +1,7 @@
 #include "DesktopSandbox.h"
 #include "EditorDiscovery.h"
 #include "MainWindowFixture.h"
-#include "ProgramGlobals.h"
+#include "Settings.h"
 #include "TestTheme.h"
 #include "ThemeTree.h"
 
@@ -80,12 +80,12 @@ void TestEditorLaunch::cleanup()
 void TestEditorLaunch::setEditors(const QStringList& set, const QStringList& gone)
 {
     for (int row = 0; row < kEditors.size(); ++row) {
-        QString& global = *editorSettings().at(row).global;
-        global.clear();
+        QString& editor = m_app->app.settings().editors().*editorSettings().at(row).inForce;
+        editor.clear();
         if (set.contains(kEditors.at(row)))
-            global = m_entries.value(kEditors.at(row));
+            editor = m_entries.value(kEditors.at(row));
         if (gone.contains(kEditors.at(row)))
-            global = DesktopSandbox::instance().userApplications() + QStringLiteral("/deleted-") +
+            editor = DesktopSandbox::instance().userApplications() + QStringLiteral("/deleted-") +
                      kEditors.at(row) + QStringLiteral(".desktop");
     }
 }
@@ -206,7 +206,7 @@ void TestEditorLaunch::launchThatFails_tellsWhichApplication()
     QVERIFY(entry.open(QIODevice::WriteOnly));
     entry.write("[Desktop Entry]\nType=Application\nName=Broken Editor\nExec=/nonexistent/x %f\n");
     entry.close();
-    ProgramGlobals::gCssEditor = broken;
+    m_app->app.settings().editors().css = broken;
     doubleClick(m_app->tree(), row);
     QCOMPARE(m_app->platform.messages.size(), 2);
     QCOMPARE(m_app->platform.messages.at(1),
@@ -217,7 +217,7 @@ void TestEditorLaunch::executable_getsTheDocumentAsItsOneArgument()
 {
     const QString recorder = DesktopSandbox::instance().addRecorder(QStringLiteral("my editor"));
     setEditors({});
-    ProgramGlobals::gCssEditor = recorder;
+    m_app->app.settings().editors().css = recorder;
     m_app->select(m_app->row(QStringLiteral("style.css")));
     m_app->clickToolbar(QStringLiteral("EditText"));
     QCOMPARE(DesktopSandbox::instance().waitForRecord(recorder),

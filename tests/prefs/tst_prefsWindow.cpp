@@ -4,9 +4,8 @@
 #include "MainMenuBar.h"
 #include "MainWindowFixture.h"
 #include "PreferencesWindow.h"
-#include "ProgramGlobals.h"
+#include "Settings.h"
 #include "StartVersionCheck.h"
-#include "prefsDictionary.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +64,7 @@ void TestPrefsWindow::initTestCase()
 
 void TestPrefsWindow::init()
 {
-    QFile::remove(prefsDictionary::preferencesFilePath());
+    QFile::remove(Settings().preferencesFilePath());
     m_app = std::make_unique<MainWindowFixture>();
 }
 
@@ -134,13 +133,13 @@ void TestPrefsWindow::menu_opensOneWindowOfTheDesignedLayout()
 
 void TestPrefsWindow::rows_showTheEditorsInForce()
 {
-    using namespace ProgramGlobals;
-    gImageEditor = m_studio;
-    gTextEditor.clear();
-    gCssEditor = DesktopSandbox::instance().userApplications() + QStringLiteral("/gone.desktop");
-    gPlistEditor = m_writer;
-    gHtmlEditor = DesktopSandbox::instance().addRecorder(QStringLiteral("html-tool"));
-    gJavaEditor.clear();
+    EditorPaths& editors = m_app->app.settings().editors();
+    editors.image = m_studio;
+    editors.text.clear();
+    editors.css = DesktopSandbox::instance().userApplications() + QStringLiteral("/gone.desktop");
+    editors.plist = m_writer;
+    editors.html = DesktopSandbox::instance().addRecorder(QStringLiteral("html-tool"));
+    editors.java.clear();
 
     const PreferencesWindow* window = openPreferences();
     QVERIFY(window);
@@ -180,8 +179,8 @@ void TestPrefsWindow::select_takesEffectAtOnceAndReachesTheFileAtQuit()
     QFETCH(int, row);
     QFETCH(QString, title);
     QFETCH(QList<int>, fields);
-    for (const EditorSetting& setting : editorSettings())
-        setting.global->clear();
+    Settings& settings = m_app->app.settings();
+    settings.editors() = {};
 
     PreferencesWindow* window = openPreferences();
     QVERIFY(window);
@@ -191,11 +190,11 @@ void TestPrefsWindow::select_takesEffectAtOnceAndReachesTheFileAtQuit()
     QCOMPARE(m_app->platform.applicationRequests.size(), 1);
     const Dialogs::ApplicationRequest request = m_app->platform.applicationRequests.first();
     QCOMPARE(request.title, title);
-    QCOMPARE(request.startFolder, ProgramGlobals::aFolder);
+    QCOMPARE(request.startFolder, settings.applicationsFolder());
     QCOMPARE(request.applicationFolders,
              (QStringList{DesktopSandbox::instance().userApplications(),
                           DesktopSandbox::instance().systemApplications()}));
-    QCOMPARE(*editorSettings().at(row).global, m_studio);
+    QCOMPARE(settings.editors().*editorSettings().at(row).inForce, m_studio);
     QCOMPARE(window->rows().at(row).field->text(), QStringLiteral("Picture Studio"));
     QCOMPARE(centreColour(window->rows().at(row).canvas->backdrop()), QColor(Qt::red));
 
@@ -206,9 +205,9 @@ void TestPrefsWindow::select_takesEffectAtOnceAndReachesTheFileAtQuit()
     QCOMPARE(window->rows().at(row).field->text(), QStringLiteral("Picture Studio"));
 
     m_app->app.Event_Close();
-    QFile file(prefsDictionary::preferencesFilePath());
+    QFile file(settings.preferencesFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const Preferences saved = decodePreferences(file.readAll());
+    const Preferences saved = decodePreferences(file.readAll(), Settings::defaults().preferences);
     const QStringList savedFields{saved.gPreviewLocation, saved.gDefaultImageAppPath,
                                   saved.gTextEditorPath,  saved.gCssEditorPath,
                                   saved.gPlistEditorPath, saved.gHtmlEditorPath,
@@ -245,10 +244,10 @@ void TestPrefsWindow::select_cancelledOrRefused_changesNothing()
     if (answer.endsWith(QLatin1String("long.desktop")))
         DesktopSandbox::instance().addEntry(QFileInfo(answer).absolutePath(),
                                             QStringLiteral("long.desktop"), QStringLiteral("Long"));
-    using namespace ProgramGlobals;
-    gImageEditor = m_studio;
-    gTextEditor = m_writer;
-    const Preferences before = prefsDictionary::prefsDict;
+    Settings& settings = m_app->app.settings();
+    settings.editors().image = m_studio;
+    settings.editors().text = m_writer;
+    const Preferences before = settings.preferences();
 
     PreferencesWindow* window = openPreferences();
     QVERIFY(window);
@@ -257,9 +256,9 @@ void TestPrefsWindow::select_cancelledOrRefused_changesNothing()
         m_app->platform.applicationAnswers.enqueue(answer);
         QTest::mouseClick(window->rows().at(row).select, Qt::LeftButton);
     }
-    QCOMPARE(gImageEditor, m_studio);
-    QCOMPARE(gTextEditor, m_writer);
-    QCOMPARE(prefsDictionary::prefsDict, before);
+    QCOMPARE(settings.editors().image, m_studio);
+    QCOMPARE(settings.editors().text, m_writer);
+    QCOMPARE(settings.preferences(), before);
     QCOMPARE(fieldTexts(window), shown);
     const QStringList expected = message.isEmpty() ? QStringList{} : QStringList{message, message};
     QCOMPARE(m_app->platform.messages, expected);
@@ -282,7 +281,7 @@ void TestPrefsWindow::versionCheckBox_takesEffectAtOnceAndReachesTheFileAtQuit()
 
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
     QVERIFY(!box->isChecked());
-    QCOMPARE(prefsDictionary::prefsDict.checkForNewVersions, false);
+    QCOMPARE(m_app->app.settings().preferences().checkForNewVersions, false);
 
     QTest::mouseClick(window->PushButton2, Qt::LeftButton);
     QTRY_VERIFY(m_app->window->findChildren<PreferencesWindow*>().isEmpty());
@@ -290,9 +289,11 @@ void TestPrefsWindow::versionCheckBox_takesEffectAtOnceAndReachesTheFileAtQuit()
     QVERIFY(!window->CheckBox1->isChecked());
 
     m_app->app.Event_Close();
-    QFile file(prefsDictionary::preferencesFilePath());
+    QFile file(m_app->app.settings().preferencesFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(decodePreferences(file.readAll()).checkForNewVersions, false);
+    QCOMPARE(
+        decodePreferences(file.readAll(), Settings::defaults().preferences).checkForNewVersions,
+        false);
 }
 
 DESKTOP_SANDBOX_MAIN(TestPrefsWindow)

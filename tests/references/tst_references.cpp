@@ -115,11 +115,11 @@ private Q_SLOTS:
         QCOMPARE(rows(window->brokenGroup()), QStringList{"index.html|4|images/gone.png"});
         QCOMPARE(rows(window->unusedGroup()), (QStringList{"images/unused.png||", "js/old.js||"}));
 
-        window->ListBox1->setCurrentItem(window->brokenGroup()->child(0));
+        window->referenceList->setCurrentItem(window->brokenGroup()->child(0));
         QCOMPARE(ui.tree()->selectedPath(), site.page);
         QCOMPARE(ui.window->currentTextFile(), site.page);
         QCOMPARE(ui.caretLine(), 4);
-        window->ListBox1->setCurrentItem(window->unusedGroup()->child(1));
+        window->referenceList->setCurrentItem(window->unusedGroup()->child(1));
         QCOMPARE(ui.tree()->selectedPath(), site.theme.pathOf(QStringLiteral("js/old.js")));
 
         // The menu command lists afresh what the theme holds now.

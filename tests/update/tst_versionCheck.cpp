@@ -1,9 +1,9 @@
 #include "LocalHttpServer.h"
 #include "MainWindowFixture.h"
 #include "NewVersionWindow.h"
+#include "Settings.h"
 #include "StartVersionCheck.h"
 #include "VersionCheck.h"
-#include "prefsDictionary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -89,7 +89,7 @@ private Q_SLOTS:
     void redirectChain();
     void settingAtStart_data();
     void settingAtStart();
-    void cleanup() { QFile::remove(prefsDictionary::preferencesFilePath()); }
+    void cleanup() { QFile::remove(Settings().preferencesFilePath()); }
 };
 
 void VersionCheckTest::openingTheMainWindowOffersANewerVersion()
@@ -111,12 +111,12 @@ void VersionCheckTest::openingTheMainWindowOffersANewerVersion()
     QCOMPARE(prompt->size(), QSize(476, 161));
     QVERIFY(prompt->windowTitle().isEmpty());
     QCOMPARE(prompt->windowModality(), Qt::ApplicationModal);
-    QCOMPARE(prompt->StaticText1->text(), newerPrompt);
-    QCOMPARE(prompt->PushButton1->text(), QStringLiteral("Download Now"));
-    QVERIFY(prompt->PushButton1->isDefault());
-    QCOMPARE(prompt->PushButton2->text(), QStringLiteral("Download Later"));
-    QVERIFY(!prompt->PushButton2->isDefault());
-    QVERIFY(!prompt->Canvas1->pixmap().isNull());
+    QCOMPARE(prompt->promptLabel->text(), newerPrompt);
+    QCOMPARE(prompt->downloadNowButton->text(), QStringLiteral("Download Now"));
+    QVERIFY(prompt->downloadNowButton->isDefault());
+    QCOMPARE(prompt->downloadLaterButton->text(), QStringLiteral("Download Later"));
+    QVERIFY(!prompt->downloadLaterButton->isDefault());
+    QVERIFY(!prompt->logo->pixmap().isNull());
     QVERIFY(ui.platform.openedUrls.isEmpty());
 }
 
@@ -195,7 +195,7 @@ void VersionCheckTest::answerFromTheSite()
     NewVersionWindow* prompt = shownPrompt();
     QCOMPARE(prompt != nullptr, prompted);
     if (prompt)
-        QCOMPARE(prompt->StaticText1->text(), newerPrompt);
+        QCOMPARE(prompt->promptLabel->text(), newerPrompt);
     if (answer != "nobody")
         QCOMPARE(server.requestedPaths.value(0), versionInfoPath);
     // A redirect that changes the scheme is not followed at all.
@@ -322,7 +322,7 @@ void VersionCheckTest::redirectChain()
     NewVersionWindow* prompt = shownPrompt();
     QCOMPARE(prompt != nullptr, prompted);
     if (prompt)
-        QCOMPARE(prompt->StaticText1->text(), newerPrompt);
+        QCOMPARE(prompt->promptLabel->text(), newerPrompt);
     // Each address asked once; a sixth redirect is not followed.
     QCOMPARE(server.requestedPaths, prompted ? chain : chain.mid(0, 6));
     QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 30000);
@@ -342,12 +342,12 @@ void VersionCheckTest::settingAtStart()
         QSKIP("The version check is left out of this build");
     LocalHttpServer server;
     server.respond(versionInfoPath, LocalHttpServer::ok("Vellumary\n2\n"));
-    prefsDictionary::prefsDict = Preferences{};
-    prefsDictionary::prefsDict.checkForNewVersions = check;
-    prefsDictionary::savePreferences();
+    Settings saved;
+    saved.preferences().checkForNewVersions = check;
+    saved.savePreferences();
 
     MainWindowFixture ui(server.site());
-    QCOMPARE(prefsDictionary::prefsDict.checkForNewVersions, check);
+    QCOMPARE(ui.app.settings().preferences().checkForNewVersions, check);
     if (check) {
         QTRY_VERIFY_WITH_TIMEOUT(shownPrompt(), 30000);
         QCOMPARE(server.requestedPaths, QStringList{versionInfoPath});
