@@ -2,6 +2,8 @@
 // each beside the least work the same result needs.
 #include "App.h"
 #include "CodeArea.h"
+#include "DesktopDialogs.h"
+#include "FreedesktopServices.h"
 #include "MainWindow.h"
 #include "PreviewCanvas.h"
 #include "ThemeTree.h"
@@ -70,7 +72,7 @@ void benchExpand(MainWindow& window, const QString& root, int files)
 {
     const QString folder = QStringLiteral("%1/f%2").arg(root).arg(files);
     makeFolder(folder, files);
-    ThemeTree* tree = window.themeTree;
+    auto* tree = window.findChild<ThemeTree*>(QStringLiteral("ListBox2"));
 
     double best = 1e18, bestBase = 1e18;
     double bytesPerRow = 0;
@@ -107,7 +109,8 @@ void benchLargeJpeg(MainWindow& window, const QString& root)
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/large.jpg");
     savePhotoLikePicture(path, QSize(6000, 4000));
-    ThemeTree* tree = window.themeTree;
+    auto* tree = window.findChild<ThemeTree*>(QStringLiteral("ListBox2"));
+    auto* preview = window.findChild<PreviewCanvas*>(QStringLiteral("Canvas1"));
     tree->clear();
     tree->listfiles(folder, nullptr);
     QTreeWidgetItem* row = tree->topLevelItem(0);
@@ -127,11 +130,11 @@ void benchLargeJpeg(MainWindow& window, const QString& root)
         tree->setCurrentItem(row);
         bestReturn = std::min(bestReturn, timer.nsecsElapsed() / 1e6);
         // The picture is decoded away from the window; it is previewed once it is shown.
-        while (window.preview->isLoading())
+        while (preview->isLoading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        window.preview->repaint();
+        preview->repaint();
         best = std::min(best, timer.nsecsElapsed() / 1e6);
-        if (window.preview->image().isNull() || window.preview->actualSize() != QSize(6000, 4000))
+        if (preview->image().isNull() || preview->actualSize() != QSize(6000, 4000))
             std::puts("preview failed");
     }
     print("preview_6000x4000_jpeg_ms", best, "ms");
@@ -161,14 +164,15 @@ void benchLargeStyleSheet(MainWindow& window, const QString& root)
         file.open(QIODevice::WriteOnly);
         file.write(styleSheet(5 * 1024 * 1024));
     }
-    ThemeTree* tree = window.themeTree;
+    auto* tree = window.findChild<ThemeTree*>(QStringLiteral("ListBox2"));
+    auto* area = window.findChild<CodeArea*>(QStringLiteral("EditField1"));
     tree->clear();
     tree->listfiles(folder, nullptr);
     QTreeWidgetItem* row = tree->topLevelItem(0);
 
     double best = 1e18, bestBare = 1e18;
     QPlainTextEdit bare;
-    bare.resize(window.textArea->size());
+    bare.resize(area->size());
     bare.show();
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer timer;
@@ -185,7 +189,7 @@ void benchLargeStyleSheet(MainWindow& window, const QString& root)
         QCoreApplication::processEvents();
         timer.restart();
         tree->setCurrentItem(row);
-        window.textArea->repaint();
+        area->repaint();
         best = std::min(best, timer.nsecsElapsed() / 1e6);
     }
     print("select_5mb_css_ms", best, "ms");
@@ -193,7 +197,6 @@ void benchLargeStyleSheet(MainWindow& window, const QString& root)
     std::printf("select_5mb_css_ratio: %.2f\n", best / bestBare);
 
     // Typing at the end of the text, spell checking on, each keystroke painted.
-    CodeArea* area = window.textArea;
     area->setFocus();
     area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
     const QString typed = QStringLiteral("body { colr: red; } ");
@@ -220,7 +223,7 @@ void benchTextMemory(MainWindow& window, const QString& root)
     out.close();
     const double size = double(QFileInfo(path).size());
 
-    ThemeTree* tree = window.themeTree;
+    auto* tree = window.findChild<ThemeTree*>(QStringLiteral("ListBox2"));
     tree->clear();
     tree->listfiles(folder, nullptr);
     QCoreApplication::processEvents();
@@ -252,6 +255,9 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir root;
+    // The desktop's dialogs and services, as the program has them.
+    Dialogs::install(std::make_shared<DesktopDialogs>());
+    DesktopServices::install(std::make_shared<FreedesktopServices>());
     App app;
     VersionCheck::setMakerSite(QUrl()); // no network traffic beside what is measured
     app.Event_Open();

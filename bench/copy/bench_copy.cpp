@@ -1,7 +1,9 @@
 // Save Copy of Theme on a 20,000-file theme, beside `cp -a` of the same folder in the same
-// run, and the longest pause of the window's event loop while the copy runs.
-#include "App.h"
-#include "MainWindow.h"
+// run, and the longest pause of the program's event loop while the copy runs.
+#include "CommandHost.h"
+#include "CopyCommands.h"
+#include "DesktopDialogs.h"
+#include "FreedesktopServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,14 +85,38 @@ double cpMs(const QString& theme, const QString& destination)
     return ms;
 }
 
+// The window as Save Copy of Theme sees it: the theme open, no text file shown.
+class OpenTheme : public CommandHost
+{
+public:
+    explicit OpenTheme(const QString& folder) : m_folder(folder) {}
+    QString themeFolder() const override { return m_folder; }
+    bool hasSelection() const override { return false; }
+    QString selectedPath() const override { return {}; }
+    QString selectedName() const override { return {}; }
+    QString textFile() const override { return {}; }
+    bool commitTextFile() override { return true; }
+    void textFileRenamed(const QString&, const QString&) override {}
+    const ReferenceIndex* freshReferenceIndex() override { return nullptr; }
+    const ReferenceIndex* finishedReferenceIndex() override { return nullptr; }
+    void themeChanged() override {}
+    void reloadSelectedItem() override {}
+    bool relistFolder(const QString&, const QString&) override { return false; }
+    void selectedRenamed(const QString&, const QString&) override {}
+    void selectedTrashed() override {}
+
+private:
+    QString m_folder;
+};
+
 struct OurCopy {
     double ms = 0;
     double longestPauseMs = 0;
 };
 
-// Times the window's own command, while a timer that wants to run every millisecond records
+// Times the program's own command, while a timer that wants to run every millisecond records
 // the longest time the event loop was kept from it.
-OurCopy ourCopy(MainWindow& window, const QString& destination)
+OurCopy ourCopy(CopyCommands& command, const QString& destination)
 {
     QElapsedTimer clock;
     qint64 lastTick = 0;
@@ -106,7 +132,7 @@ OurCopy ourCopy(MainWindow& window, const QString& destination)
     clock.start();
     ticker.start();
     // The pause before the first tick counts as well.
-    const bool copied = window.saveThemeCopyTo(destination);
+    const bool copied = command.saveThemeCopyTo(destination);
     const qint64 ended = clock.nsecsElapsed();
     longest = std::max(longest, ended - lastTick);
     ticker.stop();
@@ -133,10 +159,10 @@ int main(int argc, char* argv[])
     const QString ours = root.filePath(QStringLiteral("ours"));
     const QString theirs = root.filePath(QStringLiteral("cp"));
 
-    App app;
-    app.Event_Open();
-    MainWindow& window = *app.mainWindow();
-    window.currentSiteFolder = theme;
+    OpenTheme openTheme(theme);
+    DesktopDialogs dialogs;
+    FreedesktopServices desktop;
+    CopyCommands command(openTheme, dialogs, desktop, nullptr);
 
     std::vector<double> cpTimes;
     std::vector<double> ourTimes;
@@ -146,7 +172,7 @@ int main(int argc, char* argv[])
         removeAll(theirs);
         removeAll(ours);
         cpTimes.push_back(cpMs(theme, theirs));
-        const OurCopy copy = ourCopy(window, ours);
+        const OurCopy copy = ourCopy(command, ours);
         ourTimes.push_back(copy.ms);
         longestPause = std::max(longestPause, copy.longestPauseMs);
     }

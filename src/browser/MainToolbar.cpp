@@ -61,7 +61,6 @@ QAction* MainToolbar::addButton(const QString& name, const QString& caption, con
         button->setAccessibleName(caption);
         button->setAccessibleDescription(helpTag);
     }
-    connect(item, &QAction::triggered, this, [this, item] { Q_EMIT Action(item); });
     return item;
 }
 

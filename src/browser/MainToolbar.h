@@ -7,7 +7,8 @@
 class QAction;
 
 // The main window's toolbar: twelve buttons in four groups split by flexible spaces. Each
-// button is a QAction whose object name is the item's name.
+// button is a QAction whose object name is the item's name; the window connects each to the
+// command it runs.
 class MainToolbar : public QToolBar
 {
     Q_OBJECT
@@ -30,10 +31,6 @@ public:
     QAction* item(const QString& name) const;
     // Sets all twelve buttons to the availability set.
     void apply(AvailabilitySet set);
-
-Q_SIGNALS:
-    // A button was clicked; the window dispatches on its name.
-    void Action(QAction* item);
 
 private:
     QAction* addButton(const QString& name, const QString& caption, const QString& helpTag,

@@ -5,7 +5,6 @@
 #include "BackdropBar.h"
 #include "CodeArea.h"
 #include "ColorSwatches.h"
-#include "Dialogs.h"
 #include "ItemAccess.h"
 #include "ItemPath.h"
 #include "MainMenuBar.h"
@@ -25,8 +24,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 
 namespace
@@ -61,6 +59,8 @@ MainWindow::MainWindow(Settings& settings, MainMenuBar* menuBar, QWidget* parent
 
     setMenuBar(menus);
     buildControls();
+    buildCommands();
+    connectToolbar();
     connectMenus();
 
     // A row chosen in the theme search's results shows that item here.
@@ -85,7 +85,6 @@ void MainWindow::buildControls()
 {
     toolbar = new MainToolbar(this);
     addToolBar(Qt::TopToolBarArea, toolbar);
-    connect(toolbar, &MainToolbar::Action, this, &MainWindow::runToolbarItem);
 
     m_content = new QWidget(this);
     setCentralWidget(m_content);
@@ -95,7 +94,6 @@ void MainWindow::buildControls()
     themeTree->setHeaderHidden(true);
     themeTree->installEventFilter(this);
     connect(themeTree, &ThemeTree::Change, this, &MainWindow::showSelectedItem);
-    connect(themeTree, &QTreeWidget::itemDoubleClicked, this, &MainWindow::openSelectedInEditor);
 
     treeHeader =
         new BackdropBar(Pictures::picture(QStringLiteral("listboxHeadercopy2")), m_content);
@@ -115,7 +113,6 @@ void MainWindow::buildControls()
     connect(preview, &PreviewCanvas::pictureShown, this, &MainWindow::pictureShown);
     connect(preview, &PreviewCanvas::pictureFailed, this, &MainWindow::pictureFailed);
     m_pictureDrop = new PictureDropTarget(preview);
-    connect(m_pictureDrop, &PictureDropTarget::DropObject, this, &MainWindow::pictureDropped);
 
     sizeLabel = makeLabel(QStringLiteral("Actual Image Size: 000 x 000"), 12, m_content);
     sizeLabel->setObjectName(QStringLiteral("StaticText3"));
@@ -150,36 +147,6 @@ void MainWindow::buildControls()
 
     setTabOrder(themeTree, textArea);
     themeTree->setFocus();
-}
-
-void MainWindow::connectMenus()
-{
-    connect(menus, &MainMenuBar::enableMenuItems, this, &MainWindow::updateMenuItems);
-    connect(menus->FileQuit, &QAction::triggered, this, &QWidget::close);
-    connect(menus->EditCopy, &QAction::triggered, this, &MainWindow::copySelectedPicture);
-    connect(menus->EditPaste, &QAction::triggered, this, [] {
-        if (auto* area = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
-            area->paste();
-        else if (auto* code = qobject_cast<CodeArea*>(QApplication::focusWidget()))
-            code->paste();
-        else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-            field->paste();
-    });
-    // Select All does nothing itself: the focused text control selects its own text.
-    connect(menus->EditSelectAll, &QAction::triggered, this, [] {
-        if (auto* area = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
-            area->selectAll();
-        else if (auto* code = qobject_cast<CodeArea*>(QApplication::focusWidget()))
-            code->selectAll();
-        else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-            field->selectAll();
-    });
-    connect(menus->EditFind, &QAction::triggered, this, &MainWindow::showFind);
-    connect(menus->EditEarlierVersions, &QAction::triggered, this,
-            &MainWindow::showEarlierVersions);
-    connect(menus->FileSaveAs, &QAction::triggered, this, &MainWindow::saveThemeCopy);
-    connect(menus->FileSaveItemAs, &QAction::triggered, this, &MainWindow::saveSelectedItemAs);
-    connect(menus->FileCheckReferences, &QAction::triggered, this, &MainWindow::checkReferences);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

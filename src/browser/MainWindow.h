@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnchoredPlacement.h"
+#include "CommandHost.h"
 #include "DiskRecord.h"
 #include "FindWindow.h"
 #include "ItemKind.h"
@@ -13,14 +14,18 @@
 class BackdropBar;
 class CodeArea;
 class ColorSwatches;
+class CopyCommands;
+class DeleteCommand;
+class EditorLauncher;
 class ThemeTree;
 class MainMenuBar;
 class PictureDropTarget;
 class PreviewCanvas;
 class QGroupBox;
 class QLabel;
-class ReferencesWindow;
-class RenameSheet;
+class ReferenceCheck;
+class RenameCommand;
+class ReplaceCommand;
 class Settings;
 class SpellCheckHighlighter;
 class TextAreaBinding;
@@ -36,30 +41,13 @@ public:
     MainWindow(Settings& settings, MainMenuBar* menuBar, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Controls, named as the rest of the program knows them.
-    ThemeTree* themeTree;
-    BackdropBar* treeHeader;
-    QLabel* treeHeaderLabel;
-    QGroupBox* previewFrame;
-    PreviewCanvas* preview;
-    QLabel* sizeLabel;
-    QLabel* usedByLabel; // in the bottom bar: where the theme refers to the selected item
-    CodeArea* textArea;
-    BackdropBar* bottomBar;
-    MainToolbar* toolbar;
-    MainMenuBar* menus;
-
     // The open theme folder; empty until one is opened.
-    QString currentSiteFolder;
+    const QString& themeFolder() const { return m_themeFolder; }
     // The text file tied to the text area, and whether the area changed since load or save.
     const QString& currentTextFile() const;
     bool textEdited() const;
-    QString selectedFile;
 
     QString selectedKind() const;
-    void enableTextItems();
-    void enableImageItems();
-    void enableOtherItems();
 
     // Saves pending edits of the tied file before a command that keeps it on screen; the area
     // stays tied to it. False when the user chose to stay with edits that could not be saved.
@@ -73,33 +61,13 @@ public:
     void searchText(const QString& text);
     TextAreaFinder& finder() { return m_finder; }
 
-    // Commands, as the toolbar and menus run them.
+    // The window's own commands, as the toolbar and menus run them; the others are the
+    // controllers' (CopyCommands, RenameCommand, ReplaceCommand, DeleteCommand, EditorLauncher,
+    // ReferenceCheck).
     void openTheme();
-    void revealSelected();
-    void deleteSelected();
     void showColors();
     void showFind();
     void showEarlierVersions();
-    void copySelectedPicture();
-    // Save Copy of Theme...: asks for a place, then copies the theme there.
-    void saveThemeCopy();
-    // Copies the whole theme into the folder under its own name; true when the copy was made.
-    bool saveThemeCopyTo(const QString& folder);
-    void saveSelectedItemAs();
-    // Opens the rename sheet for the selected item.
-    void renameSelected();
-    // Renames the item of the rename command; false, with the reason told, when it was not.
-    bool renameSelectedTo(const QString& typed);
-    void replaceImage();
-    // Lists the folder's row afresh and selects the row of the item in it.
-    void updateReplacement(const QString& folderPath, const QString& itemName);
-    void editSelectedText();
-    void editSelectedImage();
-    // Check References: lists the theme's broken references and unused files.
-    void checkReferences();
-    // Puts the caret of the text area at the start of the line (from 1) of the selected file.
-    void showLineOfSelected(int line);
-    void updateMenuItems();
 
 protected:
     void Open() override;
@@ -110,22 +78,64 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls; tests and other windows find them by their object names.
+    ThemeTree* themeTree;
+    BackdropBar* treeHeader;
+    QLabel* treeHeaderLabel;
+    QGroupBox* previewFrame;
+    PreviewCanvas* preview;
+    QLabel* sizeLabel;
+    QLabel* usedByLabel; // in the bottom bar: where the theme refers to the selected item
+    CodeArea* textArea;
+    BackdropBar* bottomBar;
+    MainToolbar* toolbar;
+    MainMenuBar* menus;
+
+    // What the commands see of this window.
+    class Host : public CommandHost
+    {
+    public:
+        explicit Host(MainWindow& window) : m_window(window) {}
+        QString themeFolder() const override;
+        bool hasSelection() const override;
+        QString selectedPath() const override;
+        QString selectedName() const override;
+        QString textFile() const override;
+        bool commitTextFile() override;
+        void textFileRenamed(const QString& from, const QString& to) override;
+        const ReferenceIndex* freshReferenceIndex() override;
+        const ReferenceIndex* finishedReferenceIndex() override;
+        void themeChanged() override;
+        void reloadSelectedItem() override;
+        bool relistFolder(const QString& folderPath, const QString& itemPath) override;
+        void selectedRenamed(const QString& name, const QString& path) override;
+        void selectedTrashed() override;
+
+    private:
+        MainWindow& m_window;
+    };
+
+    void enableTextItems();
+    void enableImageItems();
+    void enableOtherItems();
+    void updateMenuItems();
+    // Puts the caret of the text area at the start of the line (from 1) of the selected file.
+    void showLineOfSelected(int line);
+
     void buildControls();
     void buildReferenceControls();
     // The theme's items changed: the references are indexed afresh.
     void rebuildReferences();
     void showUsedBy();
-    // The theme's files that refer to the item, by their paths in the theme.
-    QStringList filesUsing(const QString& path);
     // Selects the file and shows the line (from 1; 0 for none) in the text area.
     void showReferenceAt(const QString& path, int line);
+    void buildCommands();
+    void connectToolbar();
     void connectMenus();
-    void runToolbarItem(QAction* item);
+    // Edit > Copy: the text selected in the text area, or else the selected picture.
+    void copySelection();
     void showSelectedItem();
     void treeFocused();
-    void openSelectedInEditor();
-    // Launches the editor with the item; the user is told when it cannot be started.
-    void openInEditor(const QString& path, const QString& editor);
     bool textAreaKeyPressed(QKeyEvent* key);
     void textAreaFocusLost();
     void windowActivated();
@@ -136,13 +146,6 @@ private:
     void pictureShown(const QString& path, const QImage& image, QSize actualSize);
     void pictureFailed(const QString& path);
 
-    void pictureDropped(const QString& path);
-    // The selected picture's replacement by the chosen file, once both are known.
-    void replaceImageWith(const QString& picturePath, const QString& replacementPath);
-    // The selected picture, once pending text edits are saved; empty, after telling the user
-    // when a row is missing, when there is nothing to replace.
-    QString pictureToReplace();
-
     void loadTextFile(const QString& path);
     void showTextArea(bool shown);
     // The right-hand side as when nothing is selected: the logo, no size, no text.
@@ -150,11 +153,8 @@ private:
     void keepEditedRowSelected();
     void performFind(FindWindow::Action action, const QString& findText,
                      const QString& replacement);
-    // Copies source into folder as name, asking when the name is taken; the messages tell
-    // what went wrong. False when no copy was made.
-    bool copyItemInto(const QString& source, const QString& folder, QString name,
-                      const QString& title, const QString& insideItself);
 
+    QString m_themeFolder;
     AnchoredPlacement m_placement;
     QWidget* m_content = nullptr;
     SpellCheckHighlighter* m_spellCheck = nullptr;
@@ -166,7 +166,13 @@ private:
     QString m_shownPath;
     bool m_selectedIsPicture = false;
     QTimer m_repaintTimer;
-    QPointer<RenameSheet> m_renameSheet;
     ThemeReferences* m_references = nullptr;
-    QPointer<ReferencesWindow> m_referencesWindow;
+
+    Host m_host{*this};
+    CopyCommands* m_copy = nullptr;
+    RenameCommand* m_rename = nullptr;
+    ReplaceCommand* m_replace = nullptr;
+    DeleteCommand* m_delete = nullptr;
+    EditorLauncher* m_editors = nullptr;
+    ReferenceCheck* m_referenceCheck = nullptr;
 };

@@ -2,52 +2,96 @@
 
 #include "CodeArea.h"
 #include "ColorSwatches.h"
+#include "CopyCommands.h"
+#include "DeleteCommand.h"
 #include "DesktopServices.h"
 #include "Dialogs.h"
-#include "ItemPath.h"
+#include "EditorLauncher.h"
 #include "MainMenuBar.h"
 #include "MainToolbar.h"
-#include "PictureClipboard.h"
+#include "PictureDropTarget.h"
 #include "PreviewCanvas.h"
+#include "ReferenceCheck.h"
+#include "RenameCommand.h"
+#include "ReplaceCommand.h"
 #include "SearchWindow.h"
 #include "ThemeTree.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMimeData>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
-// The commands of the toolbar and the menus.
+// The toolbar and the menus: the window's own commands, and the controllers that run the rest.
 
-void MainWindow::runToolbarItem(QAction* item)
+void MainWindow::buildCommands()
 {
-    const QString name = item->objectName();
-    if (name == QLatin1String("Openbtn"))
-        openTheme();
-    else if (name == QLatin1String("SearchTheme"))
-        SearchWindow::openFor(currentSiteFolder);
-    else if (name == QLatin1String("CheckReferences"))
-        checkReferences();
-    else if (name == QLatin1String("Reveal"))
-        revealSelected();
-    else if (name == QLatin1String("Delete"))
-        deleteSelected();
-    else if (name == QLatin1String("Find"))
-        showFind();
-    else if (name == QLatin1String("Colors"))
-        showColors();
-    else if (name == QLatin1String("Saveas"))
-        saveThemeCopy();
-    else if (name == QLatin1String("Rename"))
-        renameSelected();
-    else if (name == QLatin1String("Replace"))
-        replaceImage();
-    else if (name == QLatin1String("EditText"))
-        editSelectedText();
-    else if (name == QLatin1String("EditImage"))
-        editSelectedImage();
+    Dialogs& dialogs = Dialogs::instance();
+    DesktopServices& desktop = DesktopServices::instance();
+    m_copy = new CopyCommands(m_host, dialogs, desktop, this);
+    m_rename = new RenameCommand(m_host, dialogs, this);
+    m_replace = new ReplaceCommand(m_host, dialogs, this);
+    m_delete = new DeleteCommand(m_host, dialogs, desktop, this);
+    m_editors = new EditorLauncher(m_host, dialogs, desktop, settings(), this);
+    m_referenceCheck = new ReferenceCheck(m_host, this);
+    connect(m_referenceCheck, &ReferenceCheck::showRequested, this, &MainWindow::showReferenceAt);
+    connect(m_replace, &ReplaceCommand::nothingSelected, preview, qOverload<>(&QWidget::update));
+    connect(m_pictureDrop, &PictureDropTarget::DropObject, m_replace,
+            &ReplaceCommand::pictureDropped);
+    connect(themeTree, &QTreeWidget::itemDoubleClicked, m_editors,
+            &EditorLauncher::openSelectedInEditor);
+}
+
+void MainWindow::connectToolbar()
+{
+    const auto run = [this](QAction* item, auto* receiver, auto command) {
+        connect(item, &QAction::triggered, receiver, command);
+    };
+    run(toolbar->Openbtn, this, &MainWindow::openTheme);
+    run(toolbar->SearchTheme, this, [this] { SearchWindow::openFor(m_themeFolder); });
+    run(toolbar->CheckReferences, m_referenceCheck, &ReferenceCheck::checkReferences);
+    run(toolbar->Saveas, m_copy, &CopyCommands::saveThemeCopy);
+    run(toolbar->Reveal, m_editors, &EditorLauncher::revealSelected);
+    run(toolbar->Rename, m_rename, &RenameCommand::renameSelected);
+    run(toolbar->Delete, m_delete, &DeleteCommand::deleteSelected);
+    run(toolbar->EditText, m_editors, &EditorLauncher::editSelectedText);
+    run(toolbar->Find, this, &MainWindow::showFind);
+    run(toolbar->EditImage, m_editors, &EditorLauncher::editSelectedImage);
+    run(toolbar->Replace, m_replace, &ReplaceCommand::replaceImage);
+    run(toolbar->Colors, this, &MainWindow::showColors);
+}
+
+void MainWindow::connectMenus()
+{
+    connect(menus, &MainMenuBar::enableMenuItems, this, &MainWindow::updateMenuItems);
+    connect(menus->FileQuit, &QAction::triggered, this, &QWidget::close);
+    connect(menus->EditCopy, &QAction::triggered, this, &MainWindow::copySelection);
+    connect(menus->EditPaste, &QAction::triggered, this, [] {
+        if (auto* area = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
+            area->paste();
+        else if (auto* code = qobject_cast<CodeArea*>(QApplication::focusWidget()))
+            code->paste();
+        else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            field->paste();
+    });
+    // Select All does nothing itself: the focused text control selects its own text.
+    connect(menus->EditSelectAll, &QAction::triggered, this, [] {
+        if (auto* area = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
+            area->selectAll();
+        else if (auto* code = qobject_cast<CodeArea*>(QApplication::focusWidget()))
+            code->selectAll();
+        else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            field->selectAll();
+    });
+    connect(menus->EditFind, &QAction::triggered, this, &MainWindow::showFind);
+    connect(menus->EditEarlierVersions, &QAction::triggered, this,
+            &MainWindow::showEarlierVersions);
+    connect(menus->FileSaveAs, &QAction::triggered, m_copy, &CopyCommands::saveThemeCopy);
+    connect(menus->FileSaveItemAs, &QAction::triggered, m_copy, &CopyCommands::saveSelectedItemAs);
+    connect(menus->FileCheckReferences, &QAction::triggered, m_referenceCheck,
+            &ReferenceCheck::checkReferences);
 }
 
 void MainWindow::openTheme()
@@ -66,51 +110,11 @@ void MainWindow::openTheme()
     themeTree->clear();
     showEmptyPreview();
     themeTree->listfiles(path, nullptr);
-    currentSiteFolder = path;
+    m_themeFolder = path;
     toolbar->SearchTheme->setEnabled(true);
     toolbar->CheckReferences->setEnabled(true);
     toolbar->Saveas->setEnabled(true);
     treeHeaderLabel->setText(QFileInfo(path).fileName() + QStringLiteral(" files"));
-    rebuildReferences();
-    updateMenuItems();
-}
-
-void MainWindow::revealSelected()
-{
-    const QString path = themeTree->selectedPath();
-    if (!ItemPath::isOnDisk(path))
-        return;
-    DesktopServices::instance().revealInFileManager(path);
-}
-
-void MainWindow::deleteSelected()
-{
-    if (!Dialogs::instance().confirm(
-            this, {QStringLiteral("Are you sure you want to trash the selected item?"),
-                   QStringLiteral("This action cannot be undone. "), QStringLiteral("Trash")}))
-        return;
-    QTreeWidgetItem* row = themeTree->selectedRow();
-    const QString path = themeTree->selectedPath();
-    if (!row || !ItemPath::isOnDisk(path))
-        return;
-    QString reason;
-    if (!DesktopServices::instance().trashItem(path, &reason)) {
-        Dialogs::instance().showMessage(
-            this, QStringLiteral("\u201C%1\u201D could not be moved to the Trash: %2.")
-                      .arg(QFileInfo(path).fileName(), reason));
-        return;
-    }
-    row->setExpanded(false);
-    // No row is selected afterwards: the list must not move the selection to a neighbour.
-    themeTree->setCurrentItem(nullptr);
-    themeTree->clearSelection();
-    delete row;
-    for (QAction* button : {toolbar->Reveal, toolbar->Rename, toolbar->EditText, toolbar->EditImage,
-                            toolbar->Replace})
-        button->setEnabled(false);
-    // The area never writes its text back to a file that is now in the Trash: its tie goes
-    // with the text.
-    showEmptyPreview();
     rebuildReferences();
     updateMenuItems();
 }
@@ -133,23 +137,19 @@ void MainWindow::showColors()
     Dialogs::instance().chooseColor(this, prompt, QColor(0, 0, 0));
 }
 
-void MainWindow::copySelectedPicture()
+void MainWindow::copySelection()
 {
     if (QApplication::focusWidget() == textArea) {
         textArea->copy();
         return;
     }
-    const QString path = themeTree->selectedPath();
-    if (!ItemPath::canBuild(path) || !QFileInfo::exists(path))
-        return;
-    if (std::unique_ptr<QMimeData> copied = pictureMimeData(path))
-        QGuiApplication::clipboard()->setMimeData(copied.release());
+    m_copy->copySelectedPicture();
 }
 
 void MainWindow::updateMenuItems()
 {
     menus->resetToDefaults();
-    if (!currentSiteFolder.isEmpty()) {
+    if (!m_themeFolder.isEmpty()) {
         menus->FileSaveAs->setEnabled(true);
         menus->FileCheckReferences->setEnabled(true);
     }

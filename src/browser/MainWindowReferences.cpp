@@ -3,20 +3,17 @@
 #include "BackdropBar.h"
 #include "CodeArea.h"
 #include "ItemPath.h"
-#include "ReferencesWindow.h"
 #include "TextAreaBinding.h"
 #include "ThemeReferences.h"
 #include "ThemeTree.h"
 #include "UsedBy.h"
-#include "WindowPlacement.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 
 #include <algorithm>
 
-// The theme's references: where the selected item is used, and Check References.
+// The theme's references: where the selected item is used, and the line a reference is on.
 
 void MainWindow::buildReferenceControls()
 {
@@ -44,8 +41,8 @@ void MainWindow::buildReferenceControls()
 
 void MainWindow::rebuildReferences()
 {
-    if (!currentSiteFolder.isEmpty())
-        m_references->rebuild(currentSiteFolder);
+    if (!m_themeFolder.isEmpty())
+        m_references->rebuild(m_themeFolder);
     showUsedBy();
 }
 
@@ -59,18 +56,8 @@ void MainWindow::showUsedBy()
         return;
     }
     const QList<ReferenceIndex::Use> uses = index->usersOf(path);
-    usedByLabel->setText(UsedBy::linkedText(uses, currentSiteFolder));
-    usedByLabel->setAccessibleName(UsedBy::plainText(uses, currentSiteFolder));
-}
-
-QStringList MainWindow::filesUsing(const QString& path)
-{
-    QStringList names;
-    if (const ReferenceIndex* index = m_references->finishedIndex()) {
-        for (const ReferenceIndex::Use& use : index->usersOf(path))
-            names.append(QDir(currentSiteFolder).relativeFilePath(use.holder));
-    }
-    return names;
+    usedByLabel->setText(UsedBy::linkedText(uses, m_themeFolder));
+    usedByLabel->setAccessibleName(UsedBy::plainText(uses, m_themeFolder));
 }
 
 void MainWindow::showReferenceAt(const QString& path, int line)
@@ -92,23 +79,4 @@ void MainWindow::showLineOfSelected(int line)
     const int shownLines = int(textArea->SendScintilla(CodeArea::SCI_LINESONSCREEN));
     textArea->setFirstVisibleLine(std::max(0, line - 1 - shownLines / 2));
     textArea->setFocus();
-}
-
-void MainWindow::checkReferences()
-{
-    if (currentSiteFolder.isEmpty() || !commitTextFile())
-        return;
-    // A check reads the theme as it is now, changes by other programs included.
-    const ReferenceIndex* index = m_references->freshIndex(currentSiteFolder);
-    if (!index)
-        return;
-    if (!m_referencesWindow) {
-        m_referencesWindow = new ReferencesWindow(this);
-        connect(m_referencesWindow, &ReferencesWindow::showRequested, this,
-                &MainWindow::showReferenceAt);
-        placeBeside(m_referencesWindow, this);
-    }
-    m_referencesWindow->list(*index);
-    m_referencesWindow->show();
-    m_referencesWindow->raise();
 }

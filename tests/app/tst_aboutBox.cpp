@@ -30,7 +30,7 @@ QList<AboutBox*> shownAboutBoxes()
 // window that another one blocks. False when the menu did not open.
 bool chooseFromMenuBar(MainWindow* window, QMenu* menu, QAction* item)
 {
-    MainMenuBar* bar = window->menus;
+    auto* bar = qobject_cast<MainMenuBar*>(window->menuBar());
     const QPoint title = bar->mapTo(window, bar->actionGeometry(menu->menuAction()).center());
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, title);
     if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
@@ -55,8 +55,8 @@ private Q_SLOTS:
 void AboutBoxTest::aboutBoxOpensOnceWithItsTexts()
 {
     MainWindowFixture ui;
-    ui.window->menus->FileAboutVellumary->trigger();
-    ui.window->menus->FileAboutVellumary->trigger();
+    ui.menus()->FileAboutVellumary->trigger();
+    ui.menus()->FileAboutVellumary->trigger();
 
     const QList<AboutBox*> shown = shownAboutBoxes();
     QCOMPARE(shown.size(), 1);
@@ -92,22 +92,22 @@ void AboutBoxTest::aboutBoxOpensOnceWithItsTexts()
 void AboutBoxTest::aboutBoxOpensAgainAfterClosing()
 {
     MainWindowFixture ui;
-    ui.window->menus->FileAboutVellumary->trigger();
+    ui.menus()->FileAboutVellumary->trigger();
     QPointer<AboutBox> first = ui.app.aboutBox();
     QVERIFY(first);
     first->close();
     QTRY_VERIFY(!first);
 
-    ui.window->menus->FileAboutVellumary->trigger();
+    ui.menus()->FileAboutVellumary->trigger();
     QCOMPARE(shownAboutBoxes().size(), 1);
 }
 
 void AboutBoxTest::usersGuideOpensTheGuideAddress()
 {
     MainWindowFixture ui;
-    ui.window->menus->FileAboutVellumary->trigger();
-    ui.window->menus->HelpUsersGuide->trigger();
-    ui.window->menus->HelpUsersGuide->trigger();
+    ui.menus()->FileAboutVellumary->trigger();
+    ui.menus()->HelpUsersGuide->trigger();
+    ui.menus()->HelpUsersGuide->trigger();
 
     const QUrl guide(QStringLiteral(VELLUMARY_MAKER_SITE "/VellumaryGuide"));
     QCOMPARE(ui.platform.openedUrls, (QList<QUrl>{guide, guide}));
@@ -123,7 +123,7 @@ void AboutBoxTest::helpMenuWorksWhilePreferencesAreOpen()
     QVERIFY(preferences);
     QVERIFY(QTest::qWaitForWindowExposed(preferences));
 
-    MainMenuBar* menus = ui.window->menus;
+    MainMenuBar* menus = ui.menus();
     QVERIFY(chooseFromMenuBar(ui.window, menus->HelpMenu, menus->HelpUsersGuide));
     const QUrl guide(QStringLiteral(VELLUMARY_MAKER_SITE "/VellumaryGuide"));
     QCOMPARE(ui.platform.openedUrls, QList<QUrl>{guide});

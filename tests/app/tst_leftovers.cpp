@@ -1,4 +1,5 @@
 #include "App.h"
+#include "CopyCommands.h"
 #include "MainWindowFixture.h"
 #include "PictureReplacement.h"
 #include "ProcessIdentity.h"
@@ -94,7 +95,9 @@ int copyTheme(int argc, char* argv[], const QString& theme, const QString& desti
     app.Event_Open();
     platform->folderAnswers.enqueue(theme);
     app.mainWindow()->openTheme();
-    QTimer::singleShot(0, &app, [&] { app.mainWindow()->saveThemeCopyTo(destination); });
+    QTimer::singleShot(0, &app, [&] {
+        app.mainWindow()->findChild<CopyCommands*>()->saveThemeCopyTo(destination);
+    });
     return QApplication::exec();
 }
 

@@ -68,8 +68,8 @@ private Q_SLOTS:
         theme.addFile(QStringLiteral("notes.txt"), "hello");
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("notes.txt")));
-        QVERIFY(ui.window->textArea->isVisible());
-        QVERIFY(ui.window->textArea->isReadOnly());
+        QVERIFY(ui.textArea()->isVisible());
+        QVERIFY(ui.textArea()->isReadOnly());
     }
 
     void mainWindow_opensAsDesigned()
@@ -80,24 +80,24 @@ private Q_SLOTS:
         QCOMPARE(w->size(), QSize(900, 529));
         QCOMPARE(w->minimumSize(), QSize(857, 400));
         QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
-        QCOMPARE(w->treeHeaderLabel->text(), QStringLiteral("Theme Files"));
-        QVERIFY(!w->textArea->isVisible());
-        QVERIFY(!w->sizeLabel->isVisible());
-        QVERIFY(w->preview->isVisible());
-        QVERIFY(!w->preview->image().isNull()); // the logo
-        QCOMPARE(w->preview->drawnRect().size(), w->preview->image().size());
+        QCOMPARE(ui.treeHeaderLabel()->text(), QStringLiteral("Theme Files"));
+        QVERIFY(!ui.textArea()->isVisible());
+        QVERIFY(!ui.sizeLabel()->isVisible());
+        QVERIFY(ui.preview()->isVisible());
+        QVERIFY(!ui.preview()->image().isNull()); // the logo
+        QCOMPARE(ui.preview()->drawnRect().size(), ui.preview()->image().size());
 
         const QStringList captions{"Open",   "Search",     "References", "Save As",
                                    "Reveal", "Rename",     "Delete",     "Edit Text",
                                    "Find",   "Edit Image", "Replace",    "Colors"};
         QStringList shown;
-        for (QAction* item : w->toolbar->actions()) {
+        for (QAction* item : ui.toolbar()->actions()) {
             if (!item->text().isEmpty())
                 shown.append(item->text());
         }
         QCOMPARE(shown, captions);
-        QCOMPARE(w->toolbar->actions().size(), 15); // twelve buttons, three flexible spaces
-        QCOMPARE(w->toolbar->Reveal->toolTip(), QStringLiteral("Reveal selected file in Finder"));
+        QCOMPARE(ui.toolbar()->actions().size(), 15); // twelve buttons, three flexible spaces
+        QCOMPARE(ui.toolbar()->Reveal->toolTip(), QStringLiteral("Reveal selected file in Finder"));
         for (QWidget* control : w->findChildren<QWidget*>()) {
             if (control->isVisible() && control->focusPolicy() != Qt::NoFocus &&
                 control->parentWidget() == w->centralWidget())
@@ -109,7 +109,7 @@ private Q_SLOTS:
     {
         MainWindowFixture ui;
         ui.window->move(40, 30);
-        QTimer::singleShot(0, ui.window->menus->FileQuit, &QAction::trigger);
+        QTimer::singleShot(0, ui.menus()->FileQuit, &QAction::trigger);
         QCoreApplication::exec();
         QCOMPARE(fileContents(ui.app.settings().preferencesFilePath()),
                  QByteArray("\0\0\0\0\0\0\0\1\1", 9));
@@ -139,7 +139,7 @@ private Q_SLOTS:
         {
             // Room for a few bytes of each new file, not for all of them.
             DiskFullAfter full(4);
-            QTimer::singleShot(0, ui.window->menus->FileQuit, &QAction::trigger);
+            QTimer::singleShot(0, ui.menus()->FileQuit, &QAction::trigger);
             QCoreApplication::exec();
         }
         QCOMPARE(fileContents(files.preferencesFilePath()), oldPreferences);
@@ -162,7 +162,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         QCOMPARE(ui.shownRows(),
                  (QStringList{"A-logo.png|" + logo, "b.css|" + css, "Images|" + folder}));
-        QCOMPARE(ui.window->treeHeaderLabel->text(), QFileInfo(theme.path()).fileName() + " files");
+        QCOMPARE(ui.treeHeaderLabel()->text(), QFileInfo(theme.path()).fileName() + " files");
         QVERIFY(ui.toolbarEnabled(QStringLiteral("SearchTheme")));
         QVERIFY(ui.toolbarEnabled(QStringLiteral("Saveas")));
         QCOMPARE(ui.row(QStringLiteral("Images"))->childIndicatorPolicy(),
@@ -241,23 +241,21 @@ private Q_SLOTS:
         ui.openTheme(second.path());
         QCOMPARE(ui.shownRows(), QStringList{"second.css|" + second.pathOf("second.css")});
         // Nothing of the first theme stays on show: no text, no picture, no size.
-        QVERIFY(!ui.window->textArea->isVisible());
+        QVERIFY(!ui.textArea()->isVisible());
         QVERIFY(ui.window->currentTextFile().isEmpty());
-        QVERIFY(ui.window->preview->isVisible());
-        QCOMPARE(ui.window->preview->image(),
-                 Pictures::picture(QStringLiteral("logoPic")).toImage());
-        QVERIFY(!ui.window->sizeLabel->isVisible());
-        QCOMPARE(ui.window->treeHeaderLabel->text(),
-                 QFileInfo(second.path()).fileName() + " files");
+        QVERIFY(ui.preview()->isVisible());
+        QCOMPARE(ui.preview()->image(), Pictures::picture(QStringLiteral("logoPic")).toImage());
+        QVERIFY(!ui.sizeLabel()->isVisible());
+        QCOMPARE(ui.treeHeaderLabel()->text(), QFileInfo(second.path()).fileName() + " files");
         QCOMPARE(ui.enabledToolbarItems(),
                  (QStringList{"Openbtn", "SearchTheme", "CheckReferences", "Saveas", "Colors"}));
-        QCOMPARE(ui.window->currentSiteFolder, second.path());
+        QCOMPARE(ui.window->themeFolder(), second.path());
 
         ui.clickToolbar(QStringLiteral("Openbtn")); // cancelled
         QCOMPARE(ui.platform.folderRequests.size(), 3);
         QCOMPARE(ui.platform.folderRequests.last().prompt, QStringLiteral("Select a theme folder"));
         QCOMPARE(ui.shownRows().size(), 1);
-        QCOMPARE(ui.window->currentSiteFolder, second.path());
+        QCOMPARE(ui.window->themeFolder(), second.path());
     }
 
     void selection_appliesTheAvailabilitySets_data()
@@ -311,7 +309,7 @@ private Q_SLOTS:
         QFile::remove(gone);
         ui.select(ui.row(QStringLiteral("b.css")));
         QCOMPARE(ui.enabledToolbarItems(), kImageSet);
-        QCOMPARE(ui.window->sizeLabel->text(), QStringLiteral("Actual Image Size: 20 x 10"));
+        QCOMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: 20 x 10"));
         QCOMPARE(ui.window->selectedKind(), QString());
 
         ui.clickToolbar(QStringLiteral("Reveal"));
@@ -346,7 +344,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, picture);
         MainWindowFixture ui;
-        PreviewCanvas* canvas = ui.window->preview;
+        PreviewCanvas* canvas = ui.preview();
         if (!picture.isValid())
             picture = canvas->size();
         TestTheme theme;
@@ -358,10 +356,10 @@ private Q_SLOTS:
 
         const QSize c = canvas->size();
         const QRect drawn = canvas->drawnRect();
-        QCOMPARE(ui.window->sizeLabel->text(), QStringLiteral("Actual Image Size: %1 x %2")
-                                                   .arg(picture.width())
-                                                   .arg(picture.height()));
-        QVERIFY(ui.window->sizeLabel->isVisible());
+        QCOMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: %1 x %2")
+                                             .arg(picture.width())
+                                             .arg(picture.height()));
+        QVERIFY(ui.sizeLabel()->isVisible());
         if (picture.width() <= c.width() && picture.height() <= c.height()) {
             QCOMPARE(drawn,
                      QRect((c.width() - picture.width()) / 2, (c.height() - picture.height()) / 2,
@@ -378,7 +376,7 @@ private Q_SLOTS:
         const QImage shown = canvas->image();
         ui.select(ui.row(QStringLiteral("q-folder")));
         QCOMPARE(canvas->image(), shown);
-        QVERIFY(ui.window->sizeLabel->text().startsWith("Actual Image Size: "));
+        QVERIFY(ui.sizeLabel()->text().startsWith("Actual Image Size: "));
         QCOMPARE(ui.enabledToolbarItems(), kImageSet);
     }
 
@@ -389,14 +387,14 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("a.css")));
-        CodeArea* area = ui.window->textArea;
+        CodeArea* area = ui.textArea();
         QVERIFY(area->isVisible());
-        QVERIFY(!ui.window->preview->isVisible());
+        QVERIFY(!ui.preview()->isVisible());
         QCOMPARE(area->text(), QStringLiteral("a {\n      color: red;\n}\n"));
         QVERIFY(!area->isReadOnly());
         QVERIFY(!ui.window->textEdited());
         QCOMPARE(ui.window->currentTextFile(), css);
-        QCOMPARE(ui.window->sizeLabel->text(), QString());
+        QCOMPARE(ui.sizeLabel()->text(), QString());
     }
 
     void readOnlyText_becomesEditableWhenTheTreeRegainsFocus()
@@ -407,10 +405,10 @@ private Q_SLOTS:
         theme.addFile(QStringLiteral("a.css"), "a {}");
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("a.css")));
-        QVERIFY(ui.window->textArea->isReadOnly());
-        ui.window->textArea->setFocus();
-        ui.window->themeTree->setFocus();
-        QVERIFY(!ui.window->textArea->isReadOnly());
+        QVERIFY(ui.textArea()->isReadOnly());
+        ui.textArea()->setFocus();
+        ui.tree()->setFocus();
+        QVERIFY(!ui.textArea()->isReadOnly());
     }
 
     void binaryFile_isShownReadOnlyAndNeverWritten()
@@ -423,12 +421,12 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("broken.png")));
         QCOMPARE(ui.enabledToolbarItems(), kTextSet);
-        QVERIFY(ui.window->textArea->isVisible());
-        QVERIFY(ui.window->textArea->isReadOnly());
+        QVERIFY(ui.textArea()->isVisible());
+        QVERIFY(ui.textArea()->isReadOnly());
         QVERIFY(ui.window->currentTextFile().isEmpty());
-        ui.window->textArea->setFocus();
-        ui.window->themeTree->setFocus();
-        QVERIFY(ui.window->textArea->isReadOnly());
+        ui.textArea()->setFocus();
+        ui.tree()->setFocus();
+        QVERIFY(ui.textArea()->isReadOnly());
         ui.select(ui.row(QStringLiteral("other.css")));
         QCOMPARE(fileContents(path), bytes);
     }
@@ -441,8 +439,8 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("a.css")));
-        ui.window->textArea->setFocus();
-        QTest::keyClicks(ui.window->textArea, "typed");
+        ui.textArea()->setFocus();
+        QTest::keyClicks(ui.textArea(), "typed");
 
         ui.platform.confirmAnswers.enqueue(true);
         ui.clickToolbar(QStringLiteral("Delete"));
@@ -454,17 +452,16 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(css));
         QCOMPARE(fileContents(trashed(QStringLiteral("a.css"))), QByteArray("a {}"));
         QCOMPARE(ui.row(QStringLiteral("a.css")), nullptr);
-        QCOMPARE(ui.window->textArea->text(), QString());
+        QCOMPARE(ui.textArea()->text(), QString());
         // The area goes with the file: nothing typed afterwards can be lost or land anywhere.
-        QVERIFY(!ui.window->textArea->isVisible());
-        QVERIFY(ui.window->preview->isVisible());
-        QCOMPARE(ui.window->preview->image(),
-                 Pictures::picture(QStringLiteral("logoPic")).toImage());
+        QVERIFY(!ui.textArea()->isVisible());
+        QVERIFY(ui.preview()->isVisible());
+        QCOMPARE(ui.preview()->image(), Pictures::picture(QStringLiteral("logoPic")).toImage());
         QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
         QVERIFY(ui.platform.messages.isEmpty());
 
         // No later commit point writes to the trashed file or recreates it.
-        ui.window->textArea->setFocus();
+        ui.textArea()->setFocus();
         ui.select(ui.row(QStringLiteral("b.css")));
         ui.window->close();
         QVERIFY(!QFile::exists(css));
@@ -506,7 +503,7 @@ private Q_SLOTS:
         ui.clickToolbar(QStringLiteral("Delete"));
         QVERIFY(QFile::exists(css));
         QVERIFY(ui.row(QStringLiteral("a.css")));
-        QCOMPARE(ui.window->textArea->text(), QStringLiteral("a {}"));
+        QCOMPARE(ui.textArea()->text(), QStringLiteral("a {}"));
         QCOMPARE(ui.enabledToolbarItems(), kTextSet);
     }
 
@@ -537,8 +534,8 @@ private Q_SLOTS:
         QCOMPARE(fileContents(theme.pathOf(QStringLiteral("sub/keep.css"))), QByteArray("keep"));
         QVERIFY(ui.row(QStringLiteral("sub")));
         QVERIFY(ui.row(QStringLiteral("sub"))->isSelected());
-        QCOMPARE(ui.window->preview->actualSize(), QSize(12, 6));
-        QCOMPARE(ui.window->sizeLabel->text(), QStringLiteral("Actual Image Size: 12 x 6"));
+        QCOMPARE(ui.preview()->actualSize(), QSize(12, 6));
+        QCOMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: 12 x 6"));
         QCOMPARE(ui.enabledToolbarItems(), kImageSet);
         // The Trash's own folder there is taken by a file.
         QCOMPARE(ui.platform.messages,
@@ -580,9 +577,8 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(trashed(QStringLiteral("images"))).isDir());
         QCOMPARE(ui.shownRows(),
                  (QStringList{"a.png|" + theme.pathOf("a.png"), "z.css|" + theme.pathOf("z.css")}));
-        QCOMPARE(ui.window->preview->image(),
-                 Pictures::picture(QStringLiteral("logoPic")).toImage());
-        QCOMPARE(ui.window->preview->actualSize(), QSize(200, 200)); // the logo
+        QCOMPARE(ui.preview()->image(), Pictures::picture(QStringLiteral("logoPic")).toImage());
+        QCOMPARE(ui.preview()->actualSize(), QSize(200, 200)); // the logo
         QCOMPARE(ui.enabledToolbarItems(), kOtherSet);
     }
 
@@ -594,7 +590,7 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("b.css")));
-        ThemeTree* tree = ui.window->themeTree;
+        ThemeTree* tree = ui.tree();
         const QImage painted = tree->viewport()->grab().toImage();
         const QRect plain = tree->visualItemRect(ui.row(QStringLiteral("a.css")));
         const QRect selected = tree->visualItemRect(ui.row(QStringLiteral("b.css")));

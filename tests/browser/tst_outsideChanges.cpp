@@ -69,11 +69,11 @@ private Q_SLOTS:
         QVERIFY(ui.row(selected)->isSelected());
         if (selected == QStringLiteral("a.css")) {
             // The user stays with their edits, still tied to the file.
-            QCOMPARE(ui.window->textArea->text(), QStringLiteral("a {}\nmine"));
+            QCOMPARE(ui.textArea()->text(), QStringLiteral("a {}\nmine"));
             QVERIFY(ui.window->textEdited());
             QCOMPARE(ui.window->currentTextFile(), a);
         } else {
-            QCOMPARE(ui.window->textArea->text(), QStringLiteral("b"));
+            QCOMPARE(ui.textArea()->text(), QStringLiteral("b"));
         }
     }
 
@@ -84,19 +84,19 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.typeInto(QStringLiteral("a.css"), QStringLiteral("1"));
-        ui.window->themeTree->setFocus();
+        ui.tree()->setFocus();
         QCOMPARE(fileContents(a), QByteArray("a {}\n1"));
 
         // Changed meanwhile: the focus loss writes nothing and asks once things settle.
-        ui.window->textArea->setFocus();
-        QTest::keyClicks(ui.window->textArea, "2");
+        ui.textArea()->setFocus();
+        QTest::keyClicks(ui.textArea(), "2");
         QVERIFY(changeOutside(a, Outside::InPlace));
         ui.platform.questionAnswers.enqueue(QStringLiteral("Use Version on Disk"));
-        ui.window->themeTree->setFocus();
+        ui.tree()->setFocus();
         QCOMPARE(fileContents(a), theirs(Outside::InPlace));
         QTRY_COMPARE(ui.platform.questions.size(), 1);
         // The version on disk is what the area shows now.
-        QTRY_COMPARE(ui.window->textArea->text(), QStringLiteral("theirs, longer"));
+        QTRY_COMPARE(ui.textArea()->text(), QStringLiteral("theirs, longer"));
         QVERIFY(!ui.window->textEdited());
         QCoreApplication::processEvents();
         QCOMPARE(ui.platform.questions.size(), 1);
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(!ui.window->close());
         QVERIFY(ui.window->isVisible());
         QVERIFY(!QFile::exists(a)); // never recreated without asking
-        QCOMPARE(ui.window->textArea->text(), QStringLiteral("a {}\nmine"));
+        QCOMPARE(ui.textArea()->text(), QStringLiteral("a {}\nmine"));
 
         ui.platform.questionAnswers.enqueue(QStringLiteral("Save Again"));
         QVERIFY(ui.window->close());
@@ -130,7 +130,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         ui.typeInto(QStringLiteral("latin.txt"), QString());
         QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u20ac"));
-        QApplication::sendEvent(ui.window->textArea, &euro);
+        QApplication::sendEvent(ui.textArea(), &euro);
 
         // Keep Editing, the default: the window stays with the edits.
         QVERIFY(!ui.window->close());

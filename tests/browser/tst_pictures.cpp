@@ -125,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(QStringLiteral(".."), link));
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        ThemeTree* tree = ui.window->themeTree;
+        ThemeTree* tree = ui.tree();
         // Should the walk ever follow the link, cutting it ends the walk so the test fails
         // instead of filling the memory.
         int expansions = 0;
@@ -159,7 +159,7 @@ private Q_SLOTS:
         theme.addFile(QStringLiteral("big/zz-later/x.css"));
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        ThemeTree* tree = ui.window->themeTree;
+        ThemeTree* tree = ui.tree();
         ui.select(ui.row(QStringLiteral("big")));
         QTest::keyClick(tree, Qt::Key_Asterisk);
         QTRY_VERIFY(!tree->isExpandingAll());
@@ -178,7 +178,7 @@ private Q_SLOTS:
         }
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        ThemeTree* tree = ui.window->themeTree;
+        ThemeTree* tree = ui.tree();
         ui.select(ui.row(QStringLiteral("root")));
         QTest::keyClick(tree, Qt::Key_Asterisk);
         QTest::keyClick(tree, Qt::Key_Escape);
@@ -196,25 +196,25 @@ private Q_SLOTS:
         theme.addPicture(QStringLiteral("b-small.png"), QSize(40, 30));
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        PreviewCanvas* canvas = ui.window->preview;
+        PreviewCanvas* canvas = ui.preview();
 
         ui.select(ui.row(QStringLiteral("a-huge.png")));
-        QCOMPARE(ui.window->sizeLabel->text(), QStringLiteral("Actual Image Size: 50000 x 50000"));
-        QVERIFY(ui.window->sizeLabel->isVisible());
+        QCOMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: 50000 x 50000"));
+        QVERIFY(ui.sizeLabel()->isVisible());
         QProgressBar* progress = shownProgress(canvas);
         QVERIFY(progress);
         QVERIFY(!progress->accessibleName().isEmpty());
-        QVERIFY(!ui.window->textArea->isVisible());
+        QVERIFY(!ui.textArea()->isVisible());
 
         ui.select(ui.row(QStringLiteral("b-small.png")));
-        QCOMPARE(ui.window->sizeLabel->text(), QStringLiteral("Actual Image Size: 40 x 30"));
+        QCOMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: 40 x 30"));
         // Decodes run one after another, so once the second is shown the first has ended and
         // its result, had it not been dropped, would have arrived before.
         QTRY_COMPARE(canvas->image().size(), QSize(40, 30));
         QCOMPARE(shownProgress(canvas), nullptr);
-        QCOMPARE(ui.window->sizeLabel->text(), QStringLiteral("Actual Image Size: 40 x 30"));
+        QCOMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: 40 x 30"));
         QVERIFY(canvas->isVisible());
-        QVERIFY(!ui.window->textArea->isVisible());
+        QVERIFY(!ui.textArea()->isVisible());
     }
 
     void pictureTooLargeToDecode_showsItsSizeAndANote()
@@ -224,12 +224,12 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("wall.gif")));
-        PreviewCanvas* canvas = ui.window->preview;
-        QCOMPARE(ui.window->sizeLabel->text(), QStringLiteral("Actual Image Size: 40000 x 40000"));
+        PreviewCanvas* canvas = ui.preview();
+        QCOMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: 40000 x 40000"));
         QCOMPARE(shownNote(canvas), QStringLiteral("This picture is too large to preview."));
         QCOMPARE(shownProgress(canvas), nullptr);
         QVERIFY(canvas->image().isNull());
-        QVERIFY(!ui.window->textArea->isVisible());
+        QVERIFY(!ui.textArea()->isVisible());
     }
 
     void growingCanvas_decodesThePictureAgainSharper()
@@ -238,7 +238,7 @@ private Q_SLOTS:
         theme.addPicture(QStringLiteral("wide.png"), QSize(3000, 1500));
         MainWindowFixture ui;
         ui.openTheme(theme.path());
-        PreviewCanvas* canvas = ui.window->preview;
+        PreviewCanvas* canvas = ui.preview();
         ui.select(ui.row(QStringLiteral("wide.png")));
         QTRY_VERIFY(!canvas->image().isNull());
         const int blurred = canvas->image().width();
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QTRY_VERIFY(canvas->image().width() > blurred);
         QCOMPARE(canvas->image().width(), canvas->drawnRect().width());
         QCOMPARE(canvas->actualSize(), QSize(3000, 1500));
-        QCOMPARE(ui.window->sizeLabel->text(), QStringLiteral("Actual Image Size: 3000 x 1500"));
+        QCOMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: 3000 x 1500"));
     }
 
     void pictureSwappedForANamedPipe_isReadWithoutBlocking()
@@ -286,7 +286,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         ui.select(ui.row(name));
         QVERIFY(ui.menuEnabled(QStringLiteral("EditCopy")));
-        ui.window->menus->EditCopy->trigger();
+        ui.menus()->EditCopy->trigger();
 
         const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
         QVERIFY(copied);
@@ -302,10 +302,10 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("a.css")));
-        ui.window->textArea->setFocus();
-        ui.window->textArea->selectAll();
+        ui.textArea()->setFocus();
+        ui.textArea()->selectAll();
         QVERIFY(ui.menuEnabled(QStringLiteral("EditCopy")));
-        ui.window->menus->EditCopy->trigger();
+        ui.menus()->EditCopy->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("body {}"));
     }
 };

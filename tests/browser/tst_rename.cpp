@@ -110,7 +110,7 @@ private Q_SLOTS:
         const QString typed = sheet->EditField1->text();
         QTest::keyClick(sheet->EditField1, Qt::Key_Return); // OK is the default button
 
-        const QTreeWidgetItem* row = ui.window->themeTree->selectedRow();
+        const QTreeWidgetItem* row = ui.tree()->selectedRow();
         QVERIFY(row);
         if (renamed.isEmpty()) {
             QCOMPARE(ui.platform.messages, QStringList{message});
@@ -178,7 +178,7 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("style.css")));
-        CodeArea* area = ui.window->textArea;
+        CodeArea* area = ui.textArea();
         area->setFocus();
         area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
         QTest::keyClicks(area, QStringLiteral(" /* new */"));

@@ -5,6 +5,7 @@
 #include "PictureCompleteness.h"
 #include "PictureReplacement.h"
 #include "PreviewCanvas.h"
+#include "ReplaceCommand.h"
 #include "TestTheme.h"
 #include "ThemeTree.h"
 
@@ -67,11 +68,11 @@ QString sizeText(QSize size)
 }
 
 // Waits until the preview shows the picture it was asked for.
-void waitForPreview(MainWindow* window, QSize size)
+void waitForPreview(const MainWindowFixture& ui, QSize size)
 {
-    QTRY_VERIFY(!window->preview->isLoading());
-    QCOMPARE(window->preview->actualSize(), size);
-    QCOMPARE(window->sizeLabel->text(), sizeText(size));
+    QTRY_VERIFY(!ui.preview()->isLoading());
+    QCOMPARE(ui.preview()->actualSize(), size);
+    QCOMPARE(ui.sizeLabel()->text(), sizeText(size));
 }
 
 // A true-colour PNG of width x height pixels whose image data is `rows`, compressed.
@@ -240,7 +241,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         ui.expand(ui.row(QStringLiteral("images")));
         ui.select(ui.row(QStringLiteral("logo.png")));
-        waitForPreview(ui.window, QSize(200, 100));
+        waitForPreview(ui, QSize(200, 100));
         QVERIFY(ui.toolbarEnabled(QStringLiteral("Replace")));
 
         ui.platform.openAnswers.enqueue(chosen);
@@ -261,9 +262,9 @@ private Q_SLOTS:
         QCOMPARE(QDir(theme.pathOf(QStringLiteral("images"))).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"logo.png", "logo_original.png"}));
         // The row still names the old path, and the preview reads the new picture from it.
-        QCOMPARE(ui.window->themeTree->selectedPath(), logo);
-        waitForPreview(ui.window, QSize(200, 100));
-        QCOMPARE(ui.window->preview->image().pixelColor(0, 0), QImage(chosen).pixelColor(0, 0));
+        QCOMPARE(ui.tree()->selectedPath(), logo);
+        waitForPreview(ui, QSize(200, 100));
+        QCOMPARE(ui.preview()->image().pixelColor(0, 0), QImage(chosen).pixelColor(0, 0));
     }
 
     void differentSizes_followTheSizeDialog_data()
@@ -310,14 +311,14 @@ private Q_SLOTS:
         const QString backup = theme.pathOf(QStringLiteral("images/logo_original.png"));
         if (answer == QLatin1String("Cancel")) {
             QCOMPARE(snapshot(theme.path()), before);
-            QCOMPARE(ui.window->themeTree->selectedPath(), logo);
+            QCOMPARE(ui.tree()->selectedPath(), logo);
             return;
         }
         QCOMPARE(fileContents(backup), oldBytes);
         if (answer == QLatin1String("Don't Resize")) {
             QCOMPARE(fileContents(logo), chosenBytes);
             QVERIFY(!ui.row(QStringLiteral("logo_original.png"))); // its folder is not re-listed
-            waitForPreview(ui.window, QSize(640, 480));
+            waitForPreview(ui, QSize(640, 480));
         } else {
             QCOMPARE(storedFormat(logo), QByteArray("jpeg"));
             QCOMPARE(storedSize(logo), QSize(200, 100));
@@ -326,8 +327,8 @@ private Q_SLOTS:
                      (QStringList{"images|" + theme.pathOf("images"), "logo.png|" + logo,
                                   "logo_original.png|" + backup,
                                   "style.css|" + theme.pathOf("images/style.css")}));
-            QCOMPARE(ui.window->themeTree->selectedPath(), logo);
-            waitForPreview(ui.window, QSize(200, 100));
+            QCOMPARE(ui.tree()->selectedPath(), logo);
+            waitForPreview(ui, QSize(200, 100));
         }
         QVERIFY(ui.platform.messages.isEmpty());
     }
@@ -376,8 +377,8 @@ private Q_SLOTS:
         QCOMPARE(QImage(logo).pixelColor(60, 30), QColor(Qt::white));
         QVERIFY(QFileInfo::exists(theme.pathOf(QStringLiteral("logo_original.png"))));
         QCOMPARE(ui.shownRows(), rows);
-        QCOMPARE(ui.window->themeTree->selectedPath(), logo);
-        waitForPreview(ui.window, QSize(120, 60));
+        QCOMPARE(ui.tree()->selectedPath(), logo);
+        waitForPreview(ui, QSize(120, 60));
     }
 
     void secondReplacement_keepsTheFirstBackup()
@@ -666,7 +667,7 @@ private Q_SLOTS:
 
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(chosen)});
-        sendDrop(ui.window->preview, &data);
+        sendDrop(ui.preview(), &data);
 
         QTRY_COMPARE(fileContents(logo), fileContents(chosen));
         QVERIFY(ui.platform.openRequests.isEmpty());
@@ -709,7 +710,7 @@ private Q_SLOTS:
             data.setUrls({QUrl::fromLocalFile(fake)});
         else
             data.setUrls({QUrl(QStringLiteral("http://example.org/one.png"))});
-        sendDrop(ui.window->preview, &data);
+        sendDrop(ui.preview(), &data);
         QCoreApplication::processEvents();
 
         QCOMPARE(snapshot(theme.path()), before);
@@ -724,13 +725,13 @@ private Q_SLOTS:
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("style.css")));
-        CodeArea* area = ui.window->textArea;
+        CodeArea* area = ui.textArea();
         area->setFocus();
         area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
         QTest::keyClicks(area, QStringLiteral("p {}"));
         QVERIFY(ui.window->textEdited());
 
-        ui.window->replaceImage();
+        ui.command<ReplaceCommand>().replaceImage();
 
         QCOMPARE(fileContents(css), QByteArray("body {}\np {}"));
     }
@@ -757,11 +758,11 @@ private Q_SLOTS:
         if (dropped) {
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(chosen)});
-            sendDrop(ui.window->preview, &data);
+            sendDrop(ui.preview(), &data);
         } else {
             // The toolbar item is off without a selection; the command itself still answers.
             ui.platform.openAnswers.enqueue(chosen);
-            ui.window->replaceImage();
+            ui.command<ReplaceCommand>().replaceImage();
         }
 
         QTRY_COMPARE(ui.platform.messages, QStringList{kSelectFirst});

@@ -92,7 +92,7 @@ private Q_SLOTS:
         ::alarm(60);
         ui.select(ui.row(QStringLiteral("item.css")));
         ::alarm(0);
-        CodeArea* area = ui.window->textArea;
+        CodeArea* area = ui.textArea();
         QVERIFY(area->isVisible());
         QCOMPARE(area->placeholderText(), note);
         QCOMPARE(area->text(), QString());
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(ui.window->currentTextFile().isEmpty());
 
         // Nothing typed or replaced afterwards is ever written to it.
-        ui.window->themeTree->setFocus();
+        ui.tree()->setFocus();
         area->setFocus();
         QTest::keyClicks(area, "x");
         ui.select(ui.row(QStringLiteral("b.css")));

@@ -28,7 +28,7 @@ class TestTextEditing : public QObject
 {
     Q_OBJECT
 
-    CodeArea* area(MainWindowFixture& ui) { return ui.window->textArea; }
+    CodeArea* area(MainWindowFixture& ui) { return ui.textArea(); }
 
     FindWindow* openFind(MainWindowFixture& ui)
     {
@@ -92,7 +92,7 @@ private Q_SLOTS:
 
         // Focus loss saves, and later edits of the same file are saved too.
         ui.typeInto(QStringLiteral("b.css"), QStringLiteral("1"));
-        ui.window->themeTree->setFocus();
+        ui.tree()->setFocus();
         QCOMPARE(fileContents(b), QByteArray("b {}\n1"));
         area(ui)->setFocus();
         QTest::keyClicks(area(ui), "2");
@@ -137,7 +137,7 @@ private Q_SLOTS:
         } else {
             ui.platform.saveAnswers.enqueue(QDir(saveTo).filePath(QStringLiteral("item.css")));
             QVERIFY(ui.menuEnabled(command));
-            ui.window->menus->item(command)->trigger();
+            ui.menus()->item(command)->trigger();
         }
         QApplication::setActiveWindow(ui.window);
         QCOMPARE(fileContents(style), QByteArray("a {}\nA"));
@@ -201,7 +201,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("a.css")));
         area(ui)->setFocus();
-        ui.window->themeTree->setFocus();
+        ui.tree()->setFocus();
         ui.select(ui.row(QStringLiteral("b.css")));
         ui.window->close();
         QCOMPARE(fileContents(a), bytes);
@@ -488,7 +488,7 @@ private Q_SLOTS:
         QApplication::setActiveWindow(nullptr);
         QApplication::setActiveWindow(ui.window);
         QTRY_VERIFY(!area(ui)->isVisible());
-        QTRY_COMPARE(ui.window->sizeLabel->text(), QStringLiteral("Actual Image Size: 40 x 30"));
+        QTRY_COMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: 40 x 30"));
 
         ui.expand(ui.row(QStringLiteral("images")));
         ui.select(ui.row(QStringLiteral("images")));
@@ -507,7 +507,7 @@ private Q_SLOTS:
         ui.select(ui.row(QStringLiteral("p.png")));
         QGuiApplication::clipboard()->clear();
         QVERIFY(ui.menuEnabled(QStringLiteral("EditCopy")));
-        ui.window->menus->EditCopy->trigger();
+        ui.menus()->EditCopy->trigger();
         // The picture as stored, whole: not the decoded preview.
         const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
         QVERIFY(copied);

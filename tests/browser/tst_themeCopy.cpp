@@ -16,6 +16,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The scripted platform, except that the folder chooser is the desktop's own once asked for.
+class DesktopFolderChooser : public ScriptedPlatform
+{
+public:
+    bool desktopChooser = false;
+
+    QString chooseFolder(QWidget* parent, const FolderRequest& request) override
+    {
+        if (desktopChooser)
+            return DesktopDialogs().chooseFolder(parent, request);
+        return ScriptedPlatform::chooseFolder(parent, request);
+    }
+};
+
 // Save Copy of Theme... and Save Item As...: exact copies placed outside the item, never over
 // anything the user has without their word.
 class TestThemeCopy : public QObject
@@ -52,7 +66,7 @@ class TestThemeCopy : public QObject
     static void typeInto(MainWindowFixture& ui, const QString& name, const QString& typed)
     {
         ui.select(ui.row(name));
-        CodeArea* area = ui.window->textArea;
+        CodeArea* area = ui.textArea();
         area->setFocus();
         area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
         QTest::keyClicks(area, typed);
@@ -61,7 +75,7 @@ class TestThemeCopy : public QObject
     static void exportSelected(MainWindowFixture& ui, const QString& destination)
     {
         ui.platform.saveAnswers.enqueue(destination);
-        ui.window->menus->FileSaveItemAs->trigger();
+        ui.menus()->FileSaveItemAs->trigger();
     }
 
 private Q_SLOTS:
@@ -84,7 +98,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         ui.platform.folderAnswers.enqueue(desktop.path());
         if (fromMenu)
-            ui.window->menus->FileSaveAs->trigger();
+            ui.menus()->FileSaveAs->trigger();
         else
             ui.clickToolbar(QStringLiteral("Saveas"));
 
@@ -124,10 +138,10 @@ private Q_SLOTS:
         QFETCH(QString, prompt);
         TestTheme theme;
         fill(theme);
-        MainWindowFixture ui;
+        auto chooser = std::make_shared<DesktopFolderChooser>();
+        MainWindowFixture ui(chooser);
         ui.openTheme(theme.path());
-        Dialogs::install(std::make_shared<DesktopDialogs>());
-        auto scriptedAgain = qScopeGuard([] { ScriptedPlatform::install(); });
+        chooser->desktopChooser = true;
 
         QStringList shown; // title, prompt, action caption
         QTimer poll;
@@ -235,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(fileContents(QDir(stick).filePath(trash + QStringLiteral("/files/draft.css"))),
                  QByteArray("/* draft */\n"));
         ui.platform.folderAnswers.enqueue(desktop);
-        ui.window->menus->FileSaveAs->trigger();
+        ui.menus()->FileSaveAs->trigger();
 
         QVERIFY(ui.platform.messages.isEmpty());
         const QString topTrash = trash.section(QLatin1Char('/'), 0, 0);

@@ -136,7 +136,7 @@ void TestEditorLaunch::doubleClick_opensInTheKindsEditor()
     QTreeWidgetItem* row = m_app->row(rowName);
     QVERIFY(row);
     m_app->select(row);
-    doubleClick(m_app->window->themeTree, row);
+    doubleClick(m_app->tree(), row);
     verifyLaunch(rowName, launched);
     const bool isFolder = rowName == QLatin1String("images");
     QCOMPARE(m_app->platform.revealed,
@@ -195,7 +195,7 @@ void TestEditorLaunch::launchThatFails_tellsWhichApplication()
     setEditors({"text"}, {"css"});
     QTreeWidgetItem* row = m_app->row(QStringLiteral("style.css"));
     m_app->select(row);
-    doubleClick(m_app->window->themeTree, row);
+    doubleClick(m_app->tree(), row);
     QCOMPARE(m_app->platform.messages,
              QStringList{QStringLiteral("\u201Cdeleted-css.desktop\u201D could not be started.")});
 
@@ -207,7 +207,7 @@ void TestEditorLaunch::launchThatFails_tellsWhichApplication()
     entry.write("[Desktop Entry]\nType=Application\nName=Broken Editor\nExec=/nonexistent/x %f\n");
     entry.close();
     m_app->app.settings().editors().css = broken;
-    doubleClick(m_app->window->themeTree, row);
+    doubleClick(m_app->tree(), row);
     QCOMPARE(m_app->platform.messages.size(), 2);
     QCOMPARE(m_app->platform.messages.at(1),
              QStringLiteral("\u201CBroken Editor\u201D could not be started."));
@@ -228,7 +228,7 @@ void TestEditorLaunch::pendingEdits_areSavedBeforeTheEditorReadsTheFile()
 {
     setEditors(kEditors);
     m_app->select(m_app->row(QStringLiteral("style.css")));
-    CodeArea* area = m_app->window->textArea;
+    CodeArea* area = m_app->textArea();
     area->setFocus();
     area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
     QTest::keyClicks(area, "p {}");

@@ -75,7 +75,7 @@ void TestPrefsWindow::cleanup()
 
 PreferencesWindow* TestPrefsWindow::openPreferences()
 {
-    m_app->window->menus->FilePreferences->trigger();
+    m_app->menus()->FilePreferences->trigger();
     PreferencesWindow* window = m_app->window->findChild<PreferencesWindow*>();
     if (window)
         (void)QTest::qWaitForWindowExposed(window);
@@ -97,7 +97,7 @@ void TestPrefsWindow::menu_opensOneWindowOfTheDesignedLayout()
     QTest::keyClick(m_app->window, Qt::Key_Comma, Qt::ControlModifier);
     PreferencesWindow* window = m_app->window->findChild<PreferencesWindow*>();
     QVERIFY(window);
-    QCOMPARE(m_app->window->menus->FilePreferences->text(), QStringLiteral("Preferences..."));
+    QCOMPARE(m_app->menus()->FilePreferences->text(), QStringLiteral("Preferences..."));
     QCOMPARE(window->windowTitle(), QStringLiteral("Preferences"));
     QCOMPARE(window->size(), QSize(391, 522));
     QCOMPARE(window->minimumSize(), window->maximumSize());

@@ -44,12 +44,12 @@ class TestReferences : public QObject
         }
     };
 
-    static QLabel* usedBy(MainWindowFixture& ui) { return ui.window->usedByLabel; }
+    static QLabel* usedBy(MainWindowFixture& ui) { return ui.usedByLabel(); }
 
     // Selects the item at the path (relative to the theme), expanding folders on the way.
     static void selectItem(MainWindowFixture& ui, const TestTheme& theme, const QString& item)
     {
-        ui.window->themeTree->selectPath(theme.pathOf(item));
+        ui.tree()->selectPath(theme.pathOf(item));
     }
 
 private Q_SLOTS:
@@ -71,7 +71,7 @@ private Q_SLOTS:
                                 metrics.horizontalAdvance(QStringLiteral("Used by css/")),
                             usedBy(ui)->height() / 2);
         QTest::mouseClick(usedBy(ui), Qt::LeftButton, {}, onName);
-        QTRY_COMPARE(ui.window->themeTree->selectedPath(), site.sheet);
+        QTRY_COMPARE(ui.tree()->selectedPath(), site.sheet);
         QCOMPARE(ui.window->currentTextFile(), site.sheet);
         QCOMPARE(ui.caretLine(), 3);
 
@@ -116,16 +116,15 @@ private Q_SLOTS:
         QCOMPARE(rows(window->unusedGroup()), (QStringList{"images/unused.png||", "js/old.js||"}));
 
         window->referenceList->setCurrentItem(window->brokenGroup()->child(0));
-        QCOMPARE(ui.window->themeTree->selectedPath(), site.page);
+        QCOMPARE(ui.tree()->selectedPath(), site.page);
         QCOMPARE(ui.window->currentTextFile(), site.page);
         QCOMPARE(ui.caretLine(), 4);
         window->referenceList->setCurrentItem(window->unusedGroup()->child(1));
-        QCOMPARE(ui.window->themeTree->selectedPath(),
-                 site.theme.pathOf(QStringLiteral("js/old.js")));
+        QCOMPARE(ui.tree()->selectedPath(), site.theme.pathOf(QStringLiteral("js/old.js")));
 
         // The menu command lists afresh what the theme holds now.
         site.theme.addPicture(QStringLiteral("images/gone.png"), QSize(2, 2));
-        ui.window->menus->FileCheckReferences->trigger();
+        ui.menus()->FileCheckReferences->trigger();
         QCOMPARE(ui.window->findChildren<ReferencesWindow*>().size(), 1);
         QCOMPARE(window->brokenGroup()->text(0), QStringLiteral("Broken References (0)"));
     }

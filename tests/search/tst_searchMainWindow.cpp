@@ -86,7 +86,7 @@ void TestSearchMainWindow::toolbarSearch_withoutMatches_beepsAndSaysSo()
     fixture.openTheme(theme.path());
     SearchWindow* window = searchFromToolbar(fixture, QStringLiteral("nowhere"));
     QVERIFY2(window, "the toolbar's Search opens the search window");
-    QCOMPARE(window->folderToSearch, fixture.window->currentSiteFolder);
+    QCOMPARE(window->folderToSearch, fixture.window->themeFolder());
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("StaticText1"))->text(),
              QFileInfo(theme.path()).fileName());
     QVERIFY(!SearchResultsWindow::existing());
@@ -105,7 +105,7 @@ void TestSearchMainWindow::followingResult_selectsItsOwnRowAndShowsItsText()
     MainWindowFixture fixture;
     fixture.openTheme(theme.path());
     fixture.select(fixture.row("top.css"));
-    ThemeTree* tree = fixture.window->themeTree;
+    ThemeTree* tree = fixture.tree();
 
     QVERIFY2(searchFromToolbar(fixture, QStringLiteral("MARKER")),
              "the toolbar's Search opens the search window");
@@ -119,13 +119,13 @@ void TestSearchMainWindow::followingResult_selectsItsOwnRowAndShowsItsText()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->topLevelItem(1)).center());
     QCOMPARE(tree->selectedPath(), theme.pathOf("sub/style.css"));
-    QCOMPARE(fixture.window->textArea->text(), QStringLiteral("/* marker in sub */"));
+    QCOMPARE(fixture.textArea()->text(), QStringLiteral("/* marker in sub */"));
 
     // Two folders down, the inner one collapsed.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->topLevelItem(0)).center());
     QCOMPARE(tree->selectedPath(), theme.pathOf("sub/deeper/inner.css"));
-    QCOMPARE(fixture.window->textArea->text(), QStringLiteral("/* marker deep */"));
+    QCOMPARE(fixture.textArea()->text(), QStringLiteral("/* marker deep */"));
     QVERIFY(tree->selectedRow()->parent()->isExpanded());
 }
 
@@ -165,7 +165,7 @@ void TestSearchMainWindow::everyResult_isARowOfTheTree()
         fixture.select(fixture.row("top.css"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->topLevelItem(i)).center());
-        QCOMPARE(fixture.window->themeTree->selectedPath(), list->topLevelItem(i)->text(1));
+        QCOMPARE(fixture.tree()->selectedPath(), list->topLevelItem(i)->text(1));
     }
 }
 
@@ -191,8 +191,8 @@ void TestSearchMainWindow::selectPath_leavesSelectionWhenPathIsNotAThemeItem()
     fixture.openTheme(theme.path());
     fixture.select(fixture.row("top.css"));
     const QString path = relativePath.isEmpty() ? QString() : theme.pathOf(relativePath);
-    QVERIFY(!fixture.window->themeTree->selectPath(path));
-    QCOMPARE(fixture.window->themeTree->selectedPath(), theme.pathOf("top.css"));
+    QVERIFY(!fixture.tree()->selectPath(path));
+    QCOMPARE(fixture.tree()->selectedPath(), theme.pathOf("top.css"));
 }
 
 QTEST_MAIN(TestSearchMainWindow)

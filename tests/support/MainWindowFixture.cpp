@@ -3,16 +3,29 @@
 #include "CodeArea.h"
 #include "MainMenuBar.h"
 #include "MainToolbar.h"
+#include "PreviewCanvas.h"
 #include "ThemeTree.h"
 #include "VersionCheck.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
 #include <utility>
 
 MainWindowFixture::MainWindowFixture(const QUrl& makerSite) : platform(ScriptedPlatform::install())
+{
+    start(makerSite);
+}
+
+MainWindowFixture::MainWindowFixture(std::shared_ptr<ScriptedPlatform> scripted)
+    : platform(ScriptedPlatform::install(std::move(scripted)))
+{
+    start(QUrl());
+}
+
+void MainWindowFixture::start(const QUrl& makerSite)
 {
     VersionCheck::setMakerSite(makerSite);
     app.Event_Open();
@@ -23,6 +36,46 @@ MainWindowFixture::MainWindowFixture(const QUrl& makerSite) : platform(ScriptedP
 
 MainWindowFixture::~MainWindowFixture() = default;
 
+ThemeTree* MainWindowFixture::tree() const
+{
+    return window->findChild<ThemeTree*>(QStringLiteral("ListBox2"));
+}
+
+CodeArea* MainWindowFixture::textArea() const
+{
+    return window->findChild<CodeArea*>(QStringLiteral("EditField1"));
+}
+
+PreviewCanvas* MainWindowFixture::preview() const
+{
+    return window->findChild<PreviewCanvas*>(QStringLiteral("Canvas1"));
+}
+
+QLabel* MainWindowFixture::sizeLabel() const
+{
+    return window->findChild<QLabel*>(QStringLiteral("StaticText3"));
+}
+
+QLabel* MainWindowFixture::treeHeaderLabel() const
+{
+    return window->findChild<QLabel*>(QStringLiteral("StaticText5"));
+}
+
+QLabel* MainWindowFixture::usedByLabel() const
+{
+    return window->findChild<QLabel*>(QStringLiteral("StaticText6"));
+}
+
+MainToolbar* MainWindowFixture::toolbar() const
+{
+    return window->findChild<MainToolbar*>(QStringLiteral("Toolbar11"));
+}
+
+MainMenuBar* MainWindowFixture::menus() const
+{
+    return qobject_cast<MainMenuBar*>(window->menuBar());
+}
+
 void MainWindowFixture::openTheme(const QString& folder)
 {
     platform.folderAnswers.enqueue(folder);
@@ -31,7 +84,7 @@ void MainWindowFixture::openTheme(const QString& folder)
 
 QTreeWidgetItem* MainWindowFixture::row(const QString& name) const
 {
-    ThemeTree* tree = window->themeTree;
+    ThemeTree* tree = this->tree();
     for (QTreeWidgetItem* at = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr; at;
          at = tree->itemBelow(at)) {
         if (at->text(ThemeTree::NameColumn) == name)
@@ -42,7 +95,7 @@ QTreeWidgetItem* MainWindowFixture::row(const QString& name) const
 
 void MainWindowFixture::select(QTreeWidgetItem* row)
 {
-    ThemeTree* tree = window->themeTree;
+    ThemeTree* tree = this->tree();
     tree->setFocus();
     if (!row) {
         tree->clearSelection();
@@ -64,7 +117,7 @@ void MainWindowFixture::expand(QTreeWidgetItem* row)
 void MainWindowFixture::typeInto(const QString& name, const QString& typed)
 {
     select(row(name));
-    CodeArea* area = window->textArea;
+    CodeArea* area = textArea();
     area->setFocus();
     area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
     QTest::keyClicks(area, typed);
@@ -72,25 +125,25 @@ void MainWindowFixture::typeInto(const QString& name, const QString& typed)
 
 void MainWindowFixture::clickToolbar(const QString& name)
 {
-    QAction* item = window->toolbar->item(name);
+    QAction* item = toolbar()->item(name);
     QVERIFY2(item, qPrintable(name));
-    auto* button = qobject_cast<QToolButton*>(window->toolbar->widgetForAction(item));
+    auto* button = qobject_cast<QToolButton*>(toolbar()->widgetForAction(item));
     QVERIFY2(button, qPrintable(name));
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
 bool MainWindowFixture::toolbarEnabled(const QString& name) const
 {
-    QAction* item = window->toolbar->item(name);
+    QAction* item = toolbar()->item(name);
     return item && item->isEnabled();
 }
 
 QStringList MainWindowFixture::enabledToolbarItems() const
 {
     QStringList names;
-    for (QAction* item : window->toolbar->actions()) {
+    for (QAction* item : toolbar()->actions()) {
         if (!item->objectName().isEmpty() && !item->isSeparator() && item->isEnabled() &&
-            !item->text().isEmpty() && window->toolbar->item(item->objectName()) == item)
+            !item->text().isEmpty() && toolbar()->item(item->objectName()) == item)
             names.append(item->objectName());
     }
     return names;
@@ -98,15 +151,15 @@ QStringList MainWindowFixture::enabledToolbarItems() const
 
 bool MainWindowFixture::menuEnabled(const QString& name) const
 {
-    Q_EMIT window->menus->enableMenuItems();
-    QAction* item = window->menus->item(name);
+    Q_EMIT menus()->enableMenuItems();
+    QAction* item = menus()->item(name);
     return item && item->isEnabled();
 }
 
 QStringList MainWindowFixture::shownRows() const
 {
     QStringList rows;
-    ThemeTree* tree = window->themeTree;
+    ThemeTree* tree = this->tree();
     for (QTreeWidgetItem* at = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr; at;
          at = tree->itemBelow(at))
         rows.append(at->text(ThemeTree::NameColumn) + QLatin1Char('|') +
@@ -118,7 +171,7 @@ int MainWindowFixture::caretLine() const
 {
     int line = 0;
     int index = 0;
-    window->textArea->getCursorPosition(&line, &index);
+    textArea()->getCursorPosition(&line, &index);
     return line + 1;
 }
 

@@ -8,6 +8,15 @@
 #include <QTreeWidgetItem>
 #include <QUrl>
 
+#include <memory>
+
+class CodeArea;
+class MainMenuBar;
+class MainToolbar;
+class PreviewCanvas;
+class QLabel;
+class ThemeTree;
+
 // Starts the application as the program does (scripted platform, real main window) and
 // drives it the way a user would.
 class MainWindowFixture
@@ -15,6 +24,8 @@ class MainWindowFixture
 public:
     // The version check asks the given site; none (the default) leaves the check out.
     explicit MainWindowFixture(const QUrl& makerSite = QUrl());
+    // Runs on the test's own scripted platform, such as a subclass that lets a dialog show.
+    explicit MainWindowFixture(std::shared_ptr<ScriptedPlatform> scripted);
     ~MainWindowFixture();
 
     ScriptedPlatform& platform;
@@ -46,4 +57,23 @@ public:
     RenameSheet* openRenameSheet();
     // The line (from 1) of the text area that holds the caret.
     int caretLine() const;
+    // The window's controls, found by their object names.
+    ThemeTree* tree() const;
+    CodeArea* textArea() const;
+    PreviewCanvas* preview() const;
+    QLabel* sizeLabel() const;
+    QLabel* treeHeaderLabel() const;
+    QLabel* usedByLabel() const;
+    MainToolbar* toolbar() const;
+    MainMenuBar* menus() const;
+    // The window's controller of that class, such as ReplaceCommand.
+    template <class Command> Command& command() const
+    {
+        auto* found = window->findChild<Command*>(QString(), Qt::FindDirectChildrenOnly);
+        Q_ASSERT(found);
+        return *found;
+    }
+
+private:
+    void start(const QUrl& makerSite);
 };

@@ -17,7 +17,7 @@ class TestCodeArea : public QObject
 {
     Q_OBJECT
 
-    static CodeArea* area(MainWindowFixture& ui) { return ui.window->textArea; }
+    static CodeArea* area(MainWindowFixture& ui) { return ui.textArea(); }
 
     // WCAG contrast ratio of two colours.
     static double contrast(const QColor& a, const QColor& b)

@@ -1,93 +1,92 @@
-#include "MainWindow.h"
+#include "RenameCommand.h"
 
+#include "CommandHost.h"
 #include "Dialogs.h"
 #include "GuardedRename.h"
 #include "ItemNames.h"
 #include "ItemPath.h"
 #include "ReferenceUpdate.h"
 #include "RenameSheet.h"
-#include "TextAreaBinding.h"
-#include "ThemeReferences.h"
-#include "ThemeTree.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
+#include <QWidget>
 
 #include <cerrno>
 #include <cstring>
 
-// Rename: the selected item gets a new name in its own folder, and its row follows.
-
-void MainWindow::renameSelected()
+RenameCommand::RenameCommand(CommandHost& host, Dialogs& dialogs, QWidget* window)
+    : QObject(window), m_host(host), m_dialogs(dialogs), m_window(window)
 {
-    QTreeWidgetItem* row = themeTree->selectedRow();
-    if (!row)
+}
+
+void RenameCommand::renameSelected()
+{
+    if (!m_host.hasSelection())
         return;
-    selectedFile = row->text(ThemeTree::PathColumn);
-    if (!ItemPath::isOnDisk(selectedFile))
+    m_item = m_host.selectedPath();
+    if (!ItemPath::isOnDisk(m_item))
         return;
-    if (m_renameSheet) {
-        m_renameSheet->raise();
-        m_renameSheet->activateWindow();
+    if (m_sheet) {
+        m_sheet->raise();
+        m_sheet->activateWindow();
         return;
     }
     // The file is renamed as the user sees it: edits not yet saved are saved first.
-    if (!commitTextFile())
+    if (!m_host.commitTextFile())
         return;
-    m_renameSheet = new RenameSheet(row->text(ThemeTree::NameColumn), this);
-    connect(m_renameSheet, &RenameSheet::renameRequested, this, [this](const QString& typed) {
-        if (renameSelectedTo(typed) && m_renameSheet)
-            m_renameSheet->accept();
+    m_sheet = new RenameSheet(m_host.selectedName(), m_window);
+    connect(m_sheet, &RenameSheet::renameRequested, this, [this](const QString& typed) {
+        if (renameSelectedTo(typed) && m_sheet)
+            m_sheet->accept();
     });
     // Counted in the theme as it is now: other programs may have written to it.
-    if (const ReferenceIndex* index = m_references->freshIndex(currentSiteFolder)) {
-        const auto referrers = ReferenceUpdate::referrersOf(*index, selectedFile);
+    if (const ReferenceIndex* index = m_host.freshReferenceIndex()) {
+        const auto referrers = ReferenceUpdate::referrersOf(*index, m_item);
         if (const int references = referrers.referenceCount(); references > 0)
-            m_renameSheet->offerReferenceUpdate(references, int(referrers.inside.size()));
+            m_sheet->offerReferenceUpdate(references, int(referrers.inside.size()));
     }
-    m_renameSheet->open();
+    m_sheet->open();
 }
 
-bool MainWindow::renameSelectedTo(const QString& typed)
+bool RenameCommand::renameSelectedTo(const QString& typed)
 {
-    QWidget* asker = m_renameSheet ? static_cast<QWidget*>(m_renameSheet) : this;
-    Dialogs& dialogs = Dialogs::instance();
+    QWidget* asker = m_sheet ? static_cast<QWidget*>(m_sheet) : m_window;
     if (const QString refused = ItemNames::refusal(typed); !refused.isEmpty()) {
-        dialogs.showMessage(asker, refused);
+        m_dialogs.showMessage(asker, refused);
         return false;
     }
-    const QFileInfo item(selectedFile);
+    const QFileInfo item(m_item);
     const QString folder = item.absolutePath();
     // The item itself counts: the same name, or one differing only in case, is refused too.
     if (ItemNames::isTaken(folder, typed)) {
-        dialogs.showMessage(
+        m_dialogs.showMessage(
             asker, QStringLiteral("A file with that name already exists in that location."));
         return false;
     }
-    if (!commitTextFile())
+    if (!m_host.commitTextFile())
         return false;
     const QString renamed = QDir(folder).filePath(typed);
     // What the referring files become is read before the rename, from the theme as it is now,
     // while their references still lead to the item. Without an offer to update, the plan
     // still names the files outside the theme that the rename leaves behind.
-    const bool updating = m_renameSheet && m_renameSheet->updatesReferences();
-    const bool declined = m_renameSheet && m_renameSheet->CheckBox1 && !updating;
+    const bool updating = m_sheet && m_sheet->updatesReferences();
+    const bool declined = m_sheet && m_sheet->CheckBox1 && !updating;
     ReferenceUpdate update;
     if (!declined) {
-        if (const ReferenceIndex* index = m_references->freshIndex(currentSiteFolder))
-            update = ReferenceUpdate::plan(*index, selectedFile, typed);
+        if (const ReferenceIndex* index = m_host.freshReferenceIndex())
+            update = ReferenceUpdate::plan(*index, m_item, typed);
     }
     // Never over an item that appeared under the name since the check.
-    if (!renameWithoutReplacing(selectedFile, renamed)) {
-        dialogs.showMessage(
+    if (!renameWithoutReplacing(m_item, renamed)) {
+        m_dialogs.showMessage(
             asker, QStringLiteral("\u201C%1\u201D could not be renamed to "
                                   "\u201C%2\u201D: %3")
                        .arg(item.fileName(), typed, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
-    m_textBinding->document().followRename(selectedFile, renamed);
-    selectedFile = renamed;
+    m_host.textFileRenamed(m_item, renamed);
+    m_item = renamed;
     QStringList told;
     if (const QStringList failed = updating ? update.apply(renamed) : QStringList();
         !failed.isEmpty()) {
@@ -100,13 +99,8 @@ bool MainWindow::renameSelectedTo(const QString& typed)
                         .arg(item.fileName(), update.outsideFiles().join(QLatin1Char('\n'))));
     }
     if (!told.isEmpty())
-        dialogs.showMessage(this, told.join(QStringLiteral("\n\n")));
-    rebuildReferences();
-    if (QTreeWidgetItem* row = themeTree->selectedRow()) {
-        row->setText(ThemeTree::NameColumn, typed);
-        row->setText(ThemeTree::PathColumn, renamed);
-    }
-    reloadSelectedItem();
-    themeTree->viewport()->update();
+        m_dialogs.showMessage(m_window, told.join(QStringLiteral("\n\n")));
+    m_host.themeChanged();
+    m_host.selectedRenamed(typed, renamed);
     return true;
 }

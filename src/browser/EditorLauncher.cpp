@@ -1,16 +1,15 @@
-#include "MainWindow.h"
+#include "EditorLauncher.h"
 
+#include "CommandHost.h"
 #include "DesktopApplications.h"
 #include "DesktopServices.h"
 #include "Dialogs.h"
+#include "ItemKind.h"
 #include "ItemPath.h"
 #include "Settings.h"
-#include "ThemeTree.h"
 
 #include <QFileInfo>
-
-// Opening the selected item in the editor application chosen for its kind. The editor runs on
-// its own; what it changes shows when this window becomes active again.
+#include <QWidget>
 
 namespace
 {
@@ -51,18 +50,25 @@ bool exists(const QString& path)
 
 } // namespace
 
-void MainWindow::openSelectedInEditor()
+EditorLauncher::EditorLauncher(CommandHost& host, Dialogs& dialogs, DesktopServices& desktop,
+                               const Settings& settings, QWidget* window)
+    : QObject(window), m_host(host), m_dialogs(dialogs), m_desktop(desktop), m_settings(settings),
+      m_window(window)
 {
-    const QString path = themeTree->selectedPath();
+}
+
+void EditorLauncher::openSelectedInEditor()
+{
+    const QString path = m_host.selectedPath();
     if (!exists(path))
         return;
     const QString kind = itemKind(path);
     if (kind == QLatin1String("folder")) {
-        DesktopServices::instance().revealInFileManager(path);
+        m_desktop.revealInFileManager(path);
         return;
     }
     // Pictures have no fallback: a text editor is never used for them.
-    const EditorPaths& editors = settings().editors();
+    const EditorPaths& editors = m_settings.editors();
     if (kind == QLatin1String("image")) {
         if (!editors.image.isEmpty())
             openInEditor(path, editors.image);
@@ -76,36 +82,44 @@ void MainWindow::openSelectedInEditor()
         openInEditor(path, editor);
 }
 
-void MainWindow::editSelectedImage()
+void EditorLauncher::editSelectedImage()
 {
-    const QString path = themeTree->selectedPath();
+    const QString path = m_host.selectedPath();
     if (!exists(path))
         return;
-    if (exists(settings().editors().image))
-        openInEditor(path, settings().editors().image);
+    if (exists(m_settings.editors().image))
+        openInEditor(path, m_settings.editors().image);
 }
 
-void MainWindow::editSelectedText()
+void EditorLauncher::editSelectedText()
 {
-    const QString path = themeTree->selectedPath();
+    const QString path = m_host.selectedPath();
     if (!exists(path))
         return;
     // The name's ending decides; the default text editor serves only a kind whose own editor
     // is unset, not one whose editor has gone.
-    QString editor = editorOfName(settings().editors(), QFileInfo(path).fileName());
+    QString editor = editorOfName(m_settings.editors(), QFileInfo(path).fileName());
     if (editor.isEmpty())
-        editor = settings().editors().text;
+        editor = m_settings.editors().text;
     if (exists(editor))
         openInEditor(path, editor);
 }
 
-void MainWindow::openInEditor(const QString& path, const QString& editor)
+void EditorLauncher::openInEditor(const QString& path, const QString& editor)
 {
     // The editor reads the file from disk, so the edits shown here go there first.
-    if (path == currentTextFile() && !commitTextFile())
+    if (path == m_host.textFile() && !m_host.commitTextFile())
         return;
-    if (DesktopServices::instance().openFileWith(path, editor))
+    if (m_desktop.openFileWith(path, editor))
         return;
-    Dialogs::instance().showMessage(this, QStringLiteral("\u201C%1\u201D could not be started.")
-                                              .arg(DesktopApplications::displayName(editor)));
+    m_dialogs.showMessage(m_window, QStringLiteral("\u201C%1\u201D could not be started.")
+                                        .arg(DesktopApplications::displayName(editor)));
+}
+
+void EditorLauncher::revealSelected()
+{
+    const QString path = m_host.selectedPath();
+    if (!ItemPath::isOnDisk(path))
+        return;
+    m_desktop.revealInFileManager(path);
 }

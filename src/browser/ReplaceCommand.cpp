@@ -1,21 +1,21 @@
-#include "MainWindow.h"
+#include "ReplaceCommand.h"
 
+#include "CommandHost.h"
 #include "Dialogs.h"
 #include "FileTypes.h"
 #include "PictureReplacementJob.h"
-#include "PreviewCanvas.h"
-#include "ThemeTree.h"
+#include "ReferenceIndex.h"
 
+#include <QDir>
 #include <QFileInfo>
-
-// Replacing the selected picture by another picture file, chosen in a dialog or dropped on the
-// preview. The old picture stays beside the new one under a backup name.
+#include <QWidget>
 
 namespace
 {
 enum class SizeAnswer { Cancel, DontResize, Resize };
 
-SizeAnswer askAboutSize(QWidget* parent, QSize picture, QSize replacement, const QStringList& users)
+SizeAnswer askAboutSize(Dialogs& dialogs, QWidget* parent, QSize picture, QSize replacement,
+                        const QStringList& users)
 {
     const QString message = QStringLiteral(
         "The dimensions of the image you have selected do not match those of the image you are "
@@ -33,9 +33,8 @@ SizeAnswer askAboutSize(QWidget* parent, QSize picture, QSize replacement, const
     // In the order of SizeAnswer. The cancel key keeps the picture as it comes: Don't Resize.
     const QStringList buttons{QStringLiteral("Cancel"), QStringLiteral("Don't Resize"),
                               QStringLiteral("Resize")};
-    const int answer =
-        Dialogs::instance().ask(parent, {message, explanation, buttons, int(SizeAnswer::Resize),
-                                         int(SizeAnswer::DontResize)});
+    const int answer = dialogs.ask(parent, {message, explanation, buttons, int(SizeAnswer::Resize),
+                                            int(SizeAnswer::DontResize)});
     return SizeAnswer(answer);
 }
 
@@ -53,39 +52,44 @@ bool isSameFile(const QString& one, const QString& other)
 }
 } // namespace
 
-QString MainWindow::pictureToReplace()
+ReplaceCommand::ReplaceCommand(CommandHost& host, Dialogs& dialogs, QWidget* window)
+    : QObject(window), m_host(host), m_dialogs(dialogs), m_window(window)
 {
-    if (!themeTree->selectedRow()) {
-        Dialogs::instance().beep();
-        Dialogs::instance().showMessage(this, QStringLiteral("Please select an image to replace."));
-        preview->update();
+}
+
+QString ReplaceCommand::pictureToReplace()
+{
+    if (!m_host.hasSelection()) {
+        m_dialogs.beep();
+        m_dialogs.showMessage(m_window, QStringLiteral("Please select an image to replace."));
+        Q_EMIT nothingSelected();
         return {};
     }
-    if (!commitTextFile())
+    if (!m_host.commitTextFile())
         return {};
-    const QString picturePath = themeTree->selectedPath();
+    const QString picturePath = m_host.selectedPath();
     return isReplaceable(picturePath) ? picturePath : QString();
 }
 
-void MainWindow::replaceImage()
+void ReplaceCommand::replaceImage()
 {
     const QString picturePath = pictureToReplace();
     if (picturePath.isEmpty())
         return;
-    const QString chosen = Dialogs::instance().chooseOpenFile(
-        this, {QStringLiteral("Select a replacement image"), FileTypes::pImage().filter()});
+    const QString chosen = m_dialogs.chooseOpenFile(
+        m_window, {QStringLiteral("Select a replacement image"), FileTypes::pImage().filter()});
     if (!chosen.isEmpty())
         replaceImageWith(picturePath, chosen);
 }
 
-void MainWindow::pictureDropped(const QString& path)
+void ReplaceCommand::pictureDropped(const QString& path)
 {
     const QString picturePath = pictureToReplace();
     if (!picturePath.isEmpty())
         replaceImageWith(picturePath, path);
 }
 
-void MainWindow::replaceImageWith(const QString& picturePath, const QString& replacementPath)
+void ReplaceCommand::replaceImageWith(const QString& picturePath, const QString& replacementPath)
 {
     const QSize pictureSize = PictureReplacement::pictureSize(picturePath);
     if (!pictureSize.isValid())
@@ -97,8 +101,8 @@ void MainWindow::replaceImageWith(const QString& picturePath, const QString& rep
 
     bool resize = false;
     if (replacementSize != pictureSize) {
-        const SizeAnswer answer =
-            askAboutSize(this, pictureSize, replacementSize, filesUsing(picturePath));
+        const SizeAnswer answer = askAboutSize(m_dialogs, m_window, pictureSize, replacementSize,
+                                               filesUsing(picturePath));
         if (answer == SizeAnswer::Cancel)
             return;
         resize = answer == SizeAnswer::Resize;
@@ -107,23 +111,21 @@ void MainWindow::replaceImageWith(const QString& picturePath, const QString& rep
     PictureReplacementJob job(picturePath, replacementPath, resize ? pictureSize : QSize());
     job.start();
     const QString pictureName = QFileInfo(picturePath).fileName();
-    Dialogs::instance().followJob(
-        this,
-        {QStringLiteral("Replace Image"),
-         QStringLiteral("Replacing \u201C%1\u201D\u2026").arg(pictureName)},
-        job);
+    m_dialogs.followJob(m_window,
+                        {QStringLiteral("Replace Image"),
+                         QStringLiteral("Replacing \u201C%1\u201D\u2026").arg(pictureName)},
+                        job);
     const PictureReplacement::Outcome& outcome = job.outcome();
     if (outcome.cancelled)
         return;
     if (outcome.unusable) {
-        Dialogs::instance().showMessage(
-            this, QStringLiteral("\u201C%1\u201D cannot be used: %2.")
-                      .arg(QFileInfo(replacementPath).fileName(), outcome.error));
+        m_dialogs.showMessage(m_window,
+                              QStringLiteral("\u201C%1\u201D cannot be used: %2.")
+                                  .arg(QFileInfo(replacementPath).fileName(), outcome.error));
         return;
     }
     if (!outcome.replaced) {
-        Dialogs::instance().showMessage(this,
-                                        QStringLiteral("\u201C%1\u201D could not be replaced: %2.")
+        m_dialogs.showMessage(m_window, QStringLiteral("\u201C%1\u201D could not be replaced: %2.")
                                             .arg(pictureName, outcome.error));
         return;
     }
@@ -132,39 +134,26 @@ void MainWindow::replaceImageWith(const QString& picturePath, const QString& rep
     if (resize) {
         const QFileInfo picture(picturePath);
         updateReplacement(picture.path(), picture.fileName());
-    } else if (themeTree->selectedPath() == picturePath) {
-        reloadSelectedItem();
+    } else if (m_host.selectedPath() == picturePath) {
+        m_host.reloadSelectedItem();
     }
 }
 
-void MainWindow::updateReplacement(const QString& folderPath, const QString& itemName)
+void ReplaceCommand::updateReplacement(const QString& folderPath, const QString& itemName)
 {
-    // Paths are compared exactly: on this file system "Images" and "images" are two folders.
-    QTreeWidgetItem* folderRow = nullptr;
-    for (QTreeWidgetItem* at = themeTree->topLevelItemCount() ? themeTree->topLevelItem(0)
-                                                              : nullptr;
-         at && !folderRow; at = themeTree->itemBelow(at)) {
-        if (at->text(ThemeTree::PathColumn) == folderPath)
-            folderRow = at;
-    }
     const QString itemPath = folderPath + QLatin1Char('/') + itemName;
-    if (!folderRow) {
-        // The theme folder itself has no row to list again; the preview still follows.
-        if (themeTree->selectedPath() == itemPath)
-            reloadSelectedItem();
-        return;
+    // Listed again from disk, so the backup shows beside the new picture. The theme folder
+    // itself has no row to list again; the preview still follows.
+    if (!m_host.relistFolder(folderPath, itemPath) && m_host.selectedPath() == itemPath)
+        m_host.reloadSelectedItem();
+}
+
+QStringList ReplaceCommand::filesUsing(const QString& path)
+{
+    QStringList names;
+    if (const ReferenceIndex* index = m_host.finishedReferenceIndex()) {
+        for (const ReferenceIndex::Use& use : index->usersOf(path))
+            names.append(QDir(m_host.themeFolder()).relativeFilePath(use.holder));
     }
-    // Listed again from disk, so the backup shows beside the new picture.
-    folderRow->setExpanded(false);
-    folderRow->setExpanded(true);
-    for (int i = 0; i < folderRow->childCount(); ++i) {
-        QTreeWidgetItem* row = folderRow->child(i);
-        if (row->text(ThemeTree::PathColumn) == itemPath) {
-            themeTree->setCurrentItem(row);
-            if (!row->isSelected())
-                row->setSelected(true);
-            themeTree->scrollToItem(row);
-            return;
-        }
-    }
+    return names;
 }

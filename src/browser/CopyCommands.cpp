@@ -1,19 +1,21 @@
-#include "MainWindow.h"
+#include "CopyCommands.h"
 
+#include "CommandHost.h"
 #include "CopyWalk.h"
 #include "DesktopServices.h"
 #include "Dialogs.h"
 #include "ItemNames.h"
 #include "ItemPath.h"
+#include "PictureClipboard.h"
 #include "ThemeCopier.h"
-#include "ThemeTree.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QStandardPaths>
-
-// Save Copy of Theme... and Save Item As...: copies written outside the item, never over
-// anything the user has unless they say so.
+#include <QWidget>
 
 namespace
 {
@@ -28,38 +30,44 @@ QString quoted(const QString& text)
 }
 } // namespace
 
-void MainWindow::saveThemeCopy()
+CopyCommands::CopyCommands(CommandHost& host, Dialogs& dialogs, DesktopServices& desktop,
+                           QWidget* window)
+    : QObject(window), m_host(host), m_dialogs(dialogs), m_desktop(desktop), m_window(window)
 {
-    if (currentSiteFolder.isEmpty())
+}
+
+void CopyCommands::saveThemeCopy()
+{
+    if (m_host.themeFolder().isEmpty())
         return;
-    const QString folder = Dialogs::instance().chooseFolder(
-        this, {QStringLiteral("Save Theme As"), QStringLiteral("Select"),
-               QStringLiteral("Select Location"), documentsFolder()});
+    const QString folder =
+        m_dialogs.chooseFolder(m_window, {QStringLiteral("Save Theme As"), QStringLiteral("Select"),
+                                          QStringLiteral("Select Location"), documentsFolder()});
     if (!folder.isEmpty())
         saveThemeCopyTo(folder);
 }
 
-bool MainWindow::saveThemeCopyTo(const QString& folder)
+bool CopyCommands::saveThemeCopyTo(const QString& folder)
 {
     // The copy holds what the user sees: edits not yet saved are saved first.
-    if (currentSiteFolder.isEmpty() || !commitTextFile())
+    if (m_host.themeFolder().isEmpty() || !m_host.commitTextFile())
         return false;
+    const QString theme = m_host.themeFolder();
     return copyItemInto(
-        currentSiteFolder, folder, QFileInfo(currentSiteFolder).fileName(),
-        QStringLiteral("Save Copy of Theme"),
+        theme, folder, QFileInfo(theme).fileName(), QStringLiteral("Save Copy of Theme"),
         QStringLiteral("The theme cannot be copied into its own folder or a folder inside it. "
                        "Please choose a location outside the theme."));
 }
 
-void MainWindow::saveSelectedItemAs()
+void CopyCommands::saveSelectedItemAs()
 {
-    const QString path = themeTree->selectedPath();
+    const QString path = m_host.selectedPath();
     if (!ItemPath::isOnDisk(path))
         return;
-    const QString chosen = Dialogs::instance().chooseSaveFile(
-        this, {QStringLiteral("Save Item As"),
-               QDir(documentsFolder()).filePath(QStringLiteral("untitled")), false});
-    if (chosen.isEmpty() || !commitTextFile())
+    const QString chosen = m_dialogs.chooseSaveFile(
+        m_window, {QStringLiteral("Save Item As"),
+                   QDir(documentsFolder()).filePath(QStringLiteral("untitled")), false});
+    if (chosen.isEmpty() || !m_host.commitTextFile())
         return;
     const QFileInfo item(path);
     const QFileInfo destination(chosen);
@@ -70,12 +78,11 @@ void MainWindow::saveSelectedItemAs()
                                 "Please choose a location outside the folder."));
 }
 
-bool MainWindow::copyItemInto(const QString& source, const QString& folder, QString name,
-                              const QString& title, const QString& insideItself)
+bool CopyCommands::copyItemInto(const QString& source, const QString& folder, QString name,
+                                const QString& title, const QString& insideItself)
 {
-    Dialogs& dialogs = Dialogs::instance();
     if (const QString refused = ItemNames::refusal(name); !refused.isEmpty()) {
-        dialogs.showMessage(this, refused);
+        m_dialogs.showMessage(m_window, refused);
         return false;
     }
     const QString from = QFileInfo(source).canonicalFilePath();
@@ -83,7 +90,7 @@ bool MainWindow::copyItemInto(const QString& source, const QString& folder, QStr
     if (from.isEmpty() || into.isEmpty() || !QFileInfo(into).isDir())
         return false; // gone meanwhile: nothing to copy, or nowhere to put it
     if (QFileInfo(from).isDir() && CopyWalk::liesWithin(into, from)) {
-        dialogs.showMessage(this, insideItself);
+        m_dialogs.showMessage(m_window, insideItself);
         return false;
     }
 
@@ -92,8 +99,8 @@ bool MainWindow::copyItemInto(const QString& source, const QString& folder, QStr
     const QString target = QDir(into).filePath(name);
     if (ItemPath::isOnDisk(target)) {
         const QString other = ItemNames::freeName(into, name);
-        const bool holdsWhatIsCopied =
-            CopyWalk::liesWithin(from, target) || CopyWalk::liesWithin(currentSiteFolder, target);
+        const bool holdsWhatIsCopied = CopyWalk::liesWithin(from, target) ||
+                                       CopyWalk::liesWithin(m_host.themeFolder(), target);
         Dialogs::Question question;
         question.message = QStringLiteral("An item named %1 already exists in %2.")
                                .arg(quoted(name), quoted(QFileInfo(into).fileName()));
@@ -112,7 +119,7 @@ bool MainWindow::copyItemInto(const QString& source, const QString& folder, QStr
         }
         question.defaultButton = int(question.buttons.indexOf(keepBoth));
         question.escapeButton = int(question.buttons.size()) - 1;
-        const QString answer = question.buttons.value(dialogs.ask(this, question));
+        const QString answer = question.buttons.value(m_dialogs.ask(m_window, question));
         if (answer == keepBoth)
             name = other;
         else if (answer == replace)
@@ -124,37 +131,47 @@ bool MainWindow::copyItemInto(const QString& source, const QString& folder, QStr
     ThemeCopier copier(from, into, name);
     QString error;
     if (!copier.start(&error)) {
-        dialogs.showMessage(this,
-                            QStringLiteral("%1 could not be copied to %2: %3")
-                                .arg(quoted(QFileInfo(from).fileName()), quoted(into), error));
+        m_dialogs.showMessage(m_window,
+                              QStringLiteral("%1 could not be copied to %2: %3")
+                                  .arg(quoted(QFileInfo(from).fileName()), quoted(into), error));
         return false;
     }
-    dialogs.followJob(
-        this, {title, QStringLiteral("Copying %1\u2026").arg(quoted(QFileInfo(from).fileName()))},
+    m_dialogs.followJob(
+        m_window,
+        {title, QStringLiteral("Copying %1\u2026").arg(quoted(QFileInfo(from).fileName()))},
         copier);
     if (copier.wasCancelled())
         return false; // the copier removes what it made
     if (copier.result().status != CopyWalk::Result::Status::Copied) {
-        dialogs.showMessage(this,
-                            QStringLiteral("%1 could not be copied. Nothing was saved.\n\n"
-                                           "%2: %3")
-                                .arg(quoted(QFileInfo(from).fileName()),
-                                     quoted(copier.result().failedPath), copier.result().reason));
+        m_dialogs.showMessage(m_window,
+                              QStringLiteral("%1 could not be copied. Nothing was saved.\n\n"
+                                             "%2: %3")
+                                  .arg(quoted(QFileInfo(from).fileName()),
+                                       quoted(copier.result().failedPath), copier.result().reason));
         return false;
     }
     // The item being replaced goes only now that its replacement is whole, and to the Trash,
     // from where the user can take it back.
-    if (!replaced.isEmpty() && ItemPath::isOnDisk(replaced) &&
-        !DesktopServices::instance().trashItem(replaced)) {
-        dialogs.showMessage(this, QStringLiteral("%1 could not be moved to the Trash, so it was "
-                                                 "not replaced. Nothing was saved.")
-                                      .arg(quoted(replaced)));
+    if (!replaced.isEmpty() && ItemPath::isOnDisk(replaced) && !m_desktop.trashItem(replaced)) {
+        m_dialogs.showMessage(m_window,
+                              QStringLiteral("%1 could not be moved to the Trash, so it was "
+                                             "not replaced. Nothing was saved.")
+                                  .arg(quoted(replaced)));
         return false;
     }
     if (!copier.place(&error)) {
-        dialogs.showMessage(this, QStringLiteral("The copy could not be saved as %1: %2")
-                                      .arg(quoted(copier.finalPath()), error));
+        m_dialogs.showMessage(m_window, QStringLiteral("The copy could not be saved as %1: %2")
+                                            .arg(quoted(copier.finalPath()), error));
         return false;
     }
     return true;
+}
+
+void CopyCommands::copySelectedPicture()
+{
+    const QString path = m_host.selectedPath();
+    if (!ItemPath::canBuild(path) || !QFileInfo::exists(path))
+        return;
+    if (std::unique_ptr<QMimeData> copied = pictureMimeData(path))
+        QGuiApplication::clipboard()->setMimeData(copied.release());
 }
