@@ -71,7 +71,7 @@ bool RenameCommand::renameSelectedTo(const QString& typed)
     // while their references still lead to the item. Without an offer to update, the plan
     // still names the files outside the theme that the rename leaves behind.
     const bool updating = m_sheet && m_sheet->updatesReferences();
-    const bool declined = m_sheet && m_sheet->CheckBox1 && !updating;
+    const bool declined = m_sheet && m_sheet->updateReferencesBox && !updating;
     ReferenceUpdate update;
     if (!declined) {
         if (const ReferenceIndex* index = m_host.freshReferenceIndex())

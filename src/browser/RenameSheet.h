@@ -15,12 +15,12 @@ class RenameSheet : public QDialog
 public:
     RenameSheet(const QString& currentName, QWidget* parent);
 
-    QLabel* StaticText1;
-    QLineEdit* EditField1;
-    QPushButton* PushButton2;       // Cancel
-    QPushButton* PushButton1;       // OK
-    QLabel* StaticText2 = nullptr;  // how many references the theme has to the item
-    QCheckBox* CheckBox1 = nullptr; // whether to update them
+    QLabel* promptLabel;
+    QLineEdit* nameField;
+    QPushButton* cancelButton;                // Cancel
+    QPushButton* okButton;                    // OK
+    QLabel* referencesLabel = nullptr;        // how many references the theme has to the item
+    QCheckBox* updateReferencesBox = nullptr; // whether to update them
 
     // The item is referred to: the sheet says how often and offers to update the references,
     // which it does unless the user declines.
@@ -32,5 +32,5 @@ Q_SIGNALS:
     void renameRequested(const QString& typed);
 
 private:
-    void PushButton1_Action();
+    void requestRename();
 };

@@ -76,37 +76,39 @@ PreferencesWindow::PreferencesWindow(Settings& settings, QWidget* parent)
     for (int row = 0; row < int(kRows.size()); ++row)
         buildRow(row);
 
-    Separator1 = new QFrame(this);
-    Separator1->setObjectName(QStringLiteral("Separator1"));
-    Separator1->setAccessibleName(QStringLiteral("Separator"));
-    Separator1->setFrameShape(QFrame::HLine);
-    Separator1->setFrameShadow(QFrame::Sunken);
-    Separator1->setGeometry(50, 161, 291, 1);
+    m_upperSeparator = new QFrame(this);
+    m_upperSeparator->setObjectName(QStringLiteral("Separator1"));
+    m_upperSeparator->setAccessibleName(QStringLiteral("Separator"));
+    m_upperSeparator->setFrameShape(QFrame::HLine);
+    m_upperSeparator->setFrameShadow(QFrame::Sunken);
+    m_upperSeparator->setGeometry(50, 161, 291, 1);
 
-    Separator2 = new QFrame(this);
-    Separator2->setObjectName(QStringLiteral("Separator2"));
-    Separator2->setAccessibleName(QStringLiteral("Separator"));
-    Separator2->setFrameShape(QFrame::HLine);
-    Separator2->setFrameShadow(QFrame::Sunken);
-    Separator2->setGeometry(50, 440, 291, 1);
+    m_lowerSeparator = new QFrame(this);
+    m_lowerSeparator->setObjectName(QStringLiteral("Separator2"));
+    m_lowerSeparator->setAccessibleName(QStringLiteral("Separator"));
+    m_lowerSeparator->setFrameShape(QFrame::HLine);
+    m_lowerSeparator->setFrameShadow(QFrame::Sunken);
+    m_lowerSeparator->setGeometry(50, 440, 291, 1);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Check for new versions when Vellumary starts"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setAccessibleName(CheckBox1->text());
-    CheckBox1->setGeometry(34, 452, 327, 20);
+    checkForNewVersionsBox =
+        new QCheckBox(QStringLiteral("Check for new versions when Vellumary starts"), this);
+    checkForNewVersionsBox->setObjectName(QStringLiteral("CheckBox1"));
+    checkForNewVersionsBox->setAccessibleName(checkForNewVersionsBox->text());
+    checkForNewVersionsBox->setGeometry(34, 452, 327, 20);
     // A build without the version check has nothing for the setting to switch.
-    CheckBox1->setVisible(VersionCheck::isBuiltIn());
-    connect(CheckBox1, &QCheckBox::toggled, this, &PreferencesWindow::CheckBox1_Action);
+    checkForNewVersionsBox->setVisible(VersionCheck::isBuiltIn());
+    connect(checkForNewVersionsBox, &QCheckBox::toggled, this,
+            &PreferencesWindow::checkForNewVersionsToggled);
 
-    PushButton2 = new QPushButton(QStringLiteral("OK"), this);
-    PushButton2->setObjectName(QStringLiteral("PushButton2"));
-    PushButton2->setAccessibleName(QStringLiteral("OK"));
-    PushButton2->setGeometry(281, 482, 80, 20);
-    PushButton2->setDefault(true);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("PushButton2"));
+    okButton->setAccessibleName(QStringLiteral("OK"));
+    okButton->setGeometry(281, 482, 80, 20);
+    okButton->setDefault(true);
     // Every choice is already in force: OK only closes.
-    connect(PushButton2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    Event_Open();
+    opened();
 }
 
 void PreferencesWindow::buildRow(int row)
@@ -142,20 +144,20 @@ void PreferencesWindow::buildRow(int row)
     controls.select->setAutoDefault(false);
     controls.select->setGeometry(281, design.buttonTop, 80, 20);
     static constexpr std::array<void (PreferencesWindow::*)(), 6> handlers{
-        &PreferencesWindow::PushButton1_Action, &PreferencesWindow::PushButton7_Action,
-        &PreferencesWindow::PushButton3_Action, &PreferencesWindow::PushButton5_Action,
-        &PreferencesWindow::PushButton4_Action, &PreferencesWindow::PushButton6_Action};
+        &PreferencesWindow::chooseImageEditor, &PreferencesWindow::chooseTextEditor,
+        &PreferencesWindow::chooseCssEditor,   &PreferencesWindow::choosePlistEditor,
+        &PreferencesWindow::chooseHtmlEditor,  &PreferencesWindow::chooseScriptEditor};
     connect(controls.select, &QPushButton::clicked, this, handlers.at(row));
 }
 
-void PreferencesWindow::Event_Open()
+void PreferencesWindow::opened()
 {
     for (int row = 0; row < int(kRows.size()); ++row)
         showRow(row);
-    CheckBox1->setChecked(m_settings.preferences().checkForNewVersions);
+    checkForNewVersionsBox->setChecked(m_settings.preferences().checkForNewVersions);
 }
 
-void PreferencesWindow::CheckBox1_Action(bool checked)
+void PreferencesWindow::checkForNewVersionsToggled(bool checked)
 {
     m_settings.preferences().checkForNewVersions = checked;
 }

@@ -30,18 +30,18 @@ public:
         QPushButton* select;
     };
     const std::array<Row, 6>& rows() const { return m_rows; }
-    QCheckBox* CheckBox1;     // "Check for new versions when Vellumary starts"
-    QPushButton* PushButton2; // "OK"
+    QCheckBox* checkForNewVersionsBox; // "Check for new versions when Vellumary starts"
+    QPushButton* okButton;             // "OK"
 
 private:
-    void Event_Open();
-    void PushButton1_Action() { chooseEditor(0); }
-    void PushButton7_Action() { chooseEditor(1); }
-    void PushButton3_Action() { chooseEditor(2); }
-    void PushButton5_Action() { chooseEditor(3); }
-    void PushButton4_Action() { chooseEditor(4); }
-    void PushButton6_Action() { chooseEditor(5); }
-    void CheckBox1_Action(bool checked);
+    void opened();
+    void chooseImageEditor() { chooseEditor(0); }
+    void chooseTextEditor() { chooseEditor(1); }
+    void chooseCssEditor() { chooseEditor(2); }
+    void choosePlistEditor() { chooseEditor(3); }
+    void chooseHtmlEditor() { chooseEditor(4); }
+    void chooseScriptEditor() { chooseEditor(5); }
+    void checkForNewVersionsToggled(bool checked);
 
     void buildRow(int row);
     void chooseEditor(int row);
@@ -51,6 +51,6 @@ private:
 
     Settings& m_settings;
     std::array<Row, 6> m_rows{};
-    QFrame* Separator1 = nullptr;
-    QFrame* Separator2 = nullptr;
+    QFrame* m_upperSeparator = nullptr;
+    QFrame* m_lowerSeparator = nullptr;
 };

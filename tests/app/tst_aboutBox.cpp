@@ -133,7 +133,7 @@ void AboutBoxTest::helpMenuWorksWhilePreferencesAreOpen()
     // The Preferences stay open, as they were, and still take the user's clicks.
     QVERIFY(preferences && preferences->isVisible());
     QTest::mouseClick(preferences->windowHandle(), Qt::LeftButton, {},
-                      preferences->PushButton2->geometry().center());
+                      preferences->okButton->geometry().center());
     QTRY_VERIFY(!preferences);
 }
 

@@ -85,8 +85,8 @@ private Q_SLOTS:
 
         RenameSheet* sheet = ui.openRenameSheet();
         QVERIFY(sheet);
-        QTest::keyClicks(sheet->EditField1, typed);
-        QTest::keyClick(sheet->EditField1, Qt::Key_Return);
+        QTest::keyClicks(sheet->nameField, typed);
+        QTest::keyClick(sheet->nameField, Qt::Key_Return);
         QVERIFY(ui.platform.messages.isEmpty());
 
         const QString renamed = theme.pathOf(file);

@@ -96,30 +96,30 @@ private Q_SLOTS:
         RenameSheet* sheet = openSheet(ui, item);
         QVERIFY(sheet);
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
-        QCOMPARE(sheet->StaticText1->text(), QStringLiteral("Enter new item name:"));
-        QCOMPARE(sheet->EditField1->text(), item);
-        QCOMPARE(sheet->EditField1->selectedText(), selected);
-        QCOMPARE(sheet->EditField1->selectionStart(), 0);
+        QCOMPARE(sheet->promptLabel->text(), QStringLiteral("Enter new item name:"));
+        QCOMPARE(sheet->nameField->text(), item);
+        QCOMPARE(sheet->nameField->selectedText(), selected);
+        QCOMPARE(sheet->nameField->selectionStart(), 0);
 
         if (cleared) {
-            sheet->EditField1->selectAll();
-            QTest::keyClick(sheet->EditField1, Qt::Key_Backspace);
+            sheet->nameField->selectAll();
+            QTest::keyClick(sheet->nameField, Qt::Key_Backspace);
         }
         if (!keys.isEmpty())
-            QTest::keyClicks(sheet->EditField1, keys);
-        const QString typed = sheet->EditField1->text();
-        QTest::keyClick(sheet->EditField1, Qt::Key_Return); // OK is the default button
+            QTest::keyClicks(sheet->nameField, keys);
+        const QString typed = sheet->nameField->text();
+        QTest::keyClick(sheet->nameField, Qt::Key_Return); // OK is the default button
 
         const QTreeWidgetItem* row = ui.tree()->selectedRow();
         QVERIFY(row);
         if (renamed.isEmpty()) {
             QCOMPARE(ui.platform.messages, QStringList{message});
             QVERIFY(sheet->isVisible());
-            QCOMPARE(sheet->EditField1->text(), typed);
+            QCOMPARE(sheet->nameField->text(), typed);
             QCOMPARE(fileContents(theme.pathOf(item)), bytes);
             QCOMPARE(row->text(ThemeTree::NameColumn), item);
             QCOMPARE(row->text(ThemeTree::PathColumn), theme.pathOf(item));
-            sheet->PushButton2->click();
+            sheet->cancelButton->click();
         } else {
             QVERIFY(ui.platform.messages.isEmpty());
             QVERIFY(!QFileInfo::exists(theme.pathOf(item)));
@@ -140,8 +140,8 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         RenameSheet* sheet = openSheet(ui, QStringLiteral("style.css"));
         QVERIFY(sheet);
-        QTest::keyClicks(sheet->EditField1, QStringLiteral("other"));
-        sheet->PushButton2->click();
+        QTest::keyClicks(sheet->nameField, QStringLiteral("other"));
+        sheet->cancelButton->click();
         QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
         QCOMPARE(ui.shownRows(), QStringList{QStringLiteral("style.css|") +
                                              theme.pathOf(QStringLiteral("style.css"))});
@@ -159,8 +159,8 @@ private Q_SLOTS:
         ui.expand(folder);
         RenameSheet* sheet = openSheet(ui, QStringLiteral("Images"));
         QVERIFY(sheet);
-        QTest::keyClicks(sheet->EditField1, QStringLiteral("Pictures"));
-        sheet->PushButton1->click();
+        QTest::keyClicks(sheet->nameField, QStringLiteral("Pictures"));
+        sheet->okButton->click();
         QVERIFY(ui.platform.messages.isEmpty());
         QVERIFY(!folder->isExpanded());
         QCOMPARE(folder->childCount(), 0);
@@ -187,8 +187,8 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QCOMPARE(fileContents(theme.pathOf(QStringLiteral("style.css"))),
                  QByteArray("body {} /* new */"));
-        QTest::keyClicks(sheet->EditField1, QStringLiteral("main"));
-        sheet->PushButton1->click();
+        QTest::keyClicks(sheet->nameField, QStringLiteral("main"));
+        sheet->okButton->click();
 
         const QString renamed = theme.pathOf(QStringLiteral("main.css"));
         QCOMPARE(fileContents(renamed), QByteArray("body {} /* new */"));

@@ -121,13 +121,13 @@ void TestPrefsWindow::menu_opensOneWindowOfTheDesignedLayout()
     QCOMPARE(labelNames, (QStringList{"StaticText1", "StaticText6", "StaticText2", "StaticText4",
                                       "StaticText3", "StaticText5"}));
     QCOMPARE(window->rows().at(4).field->geometry(), QRect(84, 336, 185, 22));
-    QCOMPARE(window->PushButton2->geometry(), QRect(281, 482, 80, 20));
-    QVERIFY(window->PushButton2->isDefault());
+    QCOMPARE(window->okButton->geometry(), QRect(281, 482, 80, 20));
+    QVERIFY(window->okButton->isDefault());
 
     // Asking again brings the same window forward.
     QCOMPARE(openPreferences(), window);
     QCOMPARE(m_app->window->findChildren<PreferencesWindow*>().size(), 1);
-    QTest::mouseClick(window->PushButton2, Qt::LeftButton);
+    QTest::mouseClick(window->okButton, Qt::LeftButton);
     QTRY_VERIFY(m_app->window->findChildren<PreferencesWindow*>().isEmpty());
 }
 
@@ -199,7 +199,7 @@ void TestPrefsWindow::select_takesEffectAtOnceAndReachesTheFileAtQuit()
     QCOMPARE(centreColour(window->rows().at(row).canvas->backdrop()), QColor(Qt::red));
 
     // Closed by OK and opened again, the window shows the choice.
-    QTest::mouseClick(window->PushButton2, Qt::LeftButton);
+    QTest::mouseClick(window->okButton, Qt::LeftButton);
     QTRY_VERIFY(m_app->window->findChildren<PreferencesWindow*>().isEmpty());
     window = openPreferences();
     QCOMPARE(window->rows().at(row).field->text(), QStringLiteral("Picture Studio"));
@@ -270,23 +270,23 @@ void TestPrefsWindow::versionCheckBox_takesEffectAtOnceAndReachesTheFileAtQuit()
         QSKIP("The version check is left out of this build");
     PreferencesWindow* window = openPreferences();
     QVERIFY(window);
-    QCheckBox* box = window->CheckBox1;
+    QCheckBox* box = window->checkForNewVersionsBox;
     const QString text = QStringLiteral("Check for new versions when Vellumary starts");
     QCOMPARE(box->text(), text);
     QCOMPARE(box->accessibleName(), text);
     QVERIFY(box->isVisible());
     QVERIFY(box->sizeHint().width() <= box->width());
-    QVERIFY(box->geometry().bottom() < window->PushButton2->geometry().top());
+    QVERIFY(box->geometry().bottom() < window->okButton->geometry().top());
     QVERIFY(box->isChecked()); // on when there is no preferences file
 
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
     QVERIFY(!box->isChecked());
     QCOMPARE(m_app->app.settings().preferences().checkForNewVersions, false);
 
-    QTest::mouseClick(window->PushButton2, Qt::LeftButton);
+    QTest::mouseClick(window->okButton, Qt::LeftButton);
     QTRY_VERIFY(m_app->window->findChildren<PreferencesWindow*>().isEmpty());
     window = openPreferences();
-    QVERIFY(!window->CheckBox1->isChecked());
+    QVERIFY(!window->checkForNewVersionsBox->isChecked());
 
     m_app->app.Event_Close();
     QFile file(m_app->app.settings().preferencesFilePath());

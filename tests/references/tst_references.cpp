@@ -182,13 +182,13 @@ private Q_SLOTS:
 
         RenameSheet* sheet = ui.openRenameSheet();
         QVERIFY(sheet);
-        QVERIFY(sheet->StaticText2 && sheet->CheckBox1);
-        QCOMPARE(sheet->StaticText2->text(), counted);
-        QVERIFY(sheet->CheckBox1->isChecked());
+        QVERIFY(sheet->referencesLabel && sheet->updateReferencesBox);
+        QCOMPARE(sheet->referencesLabel->text(), counted);
+        QVERIFY(sheet->updateReferencesBox->isChecked());
         if (!update)
-            QTest::mouseClick(sheet->CheckBox1, Qt::LeftButton);
-        sheet->EditField1->setText(newName);
-        QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+            QTest::mouseClick(sheet->updateReferencesBox, Qt::LeftButton);
+        sheet->nameField->setText(newName);
+        QTest::mouseClick(sheet->okButton, Qt::LeftButton);
         QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
         QCOMPARE(ui.platform.messages, QStringList());
 
@@ -220,10 +220,10 @@ private Q_SLOTS:
         QVERIFY(ui.window->textEdited());
 
         RenameSheet* sheet = ui.openRenameSheet();
-        QVERIFY(sheet && sheet->CheckBox1);
-        QCOMPARE(sheet->StaticText2->text(), QStringLiteral("1 reference in 1 file"));
-        sheet->EditField1->setText(QStringLiteral("main.css"));
-        QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+        QVERIFY(sheet && sheet->updateReferencesBox);
+        QCOMPARE(sheet->referencesLabel->text(), QStringLiteral("1 reference in 1 file"));
+        sheet->nameField->setText(QStringLiteral("main.css"));
+        QTest::mouseClick(sheet->okButton, Qt::LeftButton);
         QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
 
         const QString renamed = site.theme.pathOf(QStringLiteral("css/main.css"));
@@ -245,11 +245,11 @@ private Q_SLOTS:
         const QByteArray using_("<img src=\"images/a.png\">\n");
         const QString before = site.theme.addFile(QStringLiteral("about.html"), using_);
         RenameSheet* sheet = ui.openRenameSheet();
-        QVERIFY(sheet && sheet->StaticText2);
-        QCOMPARE(sheet->StaticText2->text(), QStringLiteral("5 references in 3 files"));
+        QVERIFY(sheet && sheet->referencesLabel);
+        QCOMPARE(sheet->referencesLabel->text(), QStringLiteral("5 references in 3 files"));
         const QString during = site.theme.addFile(QStringLiteral("contact.html"), using_);
-        sheet->EditField1->setText(QStringLiteral("b.png"));
-        QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+        sheet->nameField->setText(QStringLiteral("b.png"));
+        QTest::mouseClick(sheet->okButton, Qt::LeftButton);
         QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
         QCOMPARE(ui.platform.messages, QStringList());
         const QByteArray updated("<img src=\"images/b.png\">\n");
@@ -274,10 +274,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!usedBy(ui)->accessibleName().isEmpty());
 
         RenameSheet* sheet = ui.openRenameSheet();
-        QVERIFY(sheet && sheet->StaticText2);
-        QCOMPARE(sheet->StaticText2->text(), QStringLiteral("4 references in 2 files"));
-        sheet->EditField1->setText(QStringLiteral("b.png"));
-        QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+        QVERIFY(sheet && sheet->referencesLabel);
+        QCOMPARE(sheet->referencesLabel->text(), QStringLiteral("4 references in 2 files"));
+        sheet->nameField->setText(QStringLiteral("b.png"));
+        QTest::mouseClick(sheet->okButton, Qt::LeftButton);
         QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
 
         QCOMPARE(ui.platform.messages,
@@ -304,10 +304,10 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         ui.select(ui.row(QStringLiteral("a.png")));
         RenameSheet* sheet = ui.openRenameSheet();
-        QVERIFY(sheet && sheet->StaticText2);
-        QCOMPARE(sheet->StaticText2->text(), QStringLiteral("2 references in 2 files"));
-        sheet->EditField1->setText(QStringLiteral("\u00e9t\u00e9.png"));
-        QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+        QVERIFY(sheet && sheet->referencesLabel);
+        QCOMPARE(sheet->referencesLabel->text(), QStringLiteral("2 references in 2 files"));
+        sheet->nameField->setText(QStringLiteral("\u00e9t\u00e9.png"));
+        QTest::mouseClick(sheet->okButton, Qt::LeftButton);
         QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
         QCOMPARE(ui.platform.messages, QStringList());
         QVERIFY(QFileInfo::exists(theme.pathOf(QStringLiteral("\u00e9t\u00e9.png"))));
