@@ -14,8 +14,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <csignal>
 #include <cstring>

@@ -18,7 +18,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
-#include <QtTest>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 
 #include "CodeArea.h"
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 enum class Outside { InPlace, SameSizeInPlace, RenamedOver, Deleted };
 Q_DECLARE_METATYPE(Outside)

@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QTest>
 #include <QtEndian>
-#include <QtTest>
 
 #include <csignal>
 #include <sys/stat.h>

@@ -4,9 +4,10 @@
 #include "TestTheme.h"
 #include "WindowFrames.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-#include <QtTest>
+#include <QTest>
 
 class TestRules : public QObject
 {
@@ -140,5 +141,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRules)
+QTEST_GUILESS_MAIN(TestRules)
 #include "tst_rules.moc"

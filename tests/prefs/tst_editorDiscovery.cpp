@@ -7,7 +7,7 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "prefsDictionary.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 class TestPreferences : public QObject
 {
