@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QTest>
 #include <QtEndian>
 

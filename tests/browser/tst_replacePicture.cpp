@@ -18,6 +18,7 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QTest>
 #include <QtEndian>
 
