@@ -15,8 +15,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <csignal>
 #include <cstring>

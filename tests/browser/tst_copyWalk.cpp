@@ -5,7 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -171,5 +171,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCopyWalk)
+QTEST_GUILESS_MAIN(TestCopyWalk)
 #include "tst_copyWalk.moc"

@@ -7,7 +7,7 @@
 #include "CodeArea.h"
 #include <QAction>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 // Each save keeps the version it replaces, and Edit > Earlier Versions... brings one back.
 class TestEarlierVersions : public QObject

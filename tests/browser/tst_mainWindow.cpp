@@ -16,7 +16,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
-#include <QtTest>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 
 #include "CodeArea.h"
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 // What another program may do to the shown file while the user edits it, and what the user
 // is asked at each commit point before anything is written.

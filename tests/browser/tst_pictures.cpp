@@ -11,8 +11,9 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QStandardPaths>
+#include <QTest>
 #include <QtEndian>
-#include <QtTest>
 
 #include <csignal>
 #include <sys/stat.h>

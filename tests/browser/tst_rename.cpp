@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 // Rename: the sheet "Enter new item name:", the names it refuses, and the row that follows
 // the item to its new name.

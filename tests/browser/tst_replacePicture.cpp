@@ -1,4 +1,3 @@
-#include "../text/UnprivilegedChild.h"
 #include "BackupName.h"
 #include "DiskFullAfter.h"
 #include "MainWindowFixture.h"
@@ -8,17 +7,20 @@
 #include "ReplaceCommand.h"
 #include "TestTheme.h"
 #include "ThemeTree.h"
+#include "UnprivilegedChild.h"
 
 #include "CodeArea.h"
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
 #include <QMimeData>
+#include <QStandardPaths>
+#include <QTest>
 #include <QtEndian>
-#include <QtTest>
 
 #include <sys/stat.h>
 #include <unistd.h>

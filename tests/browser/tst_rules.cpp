@@ -3,9 +3,10 @@
 #include "PreviewGeometry.h"
 #include "TestTheme.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-#include <QtTest>
+#include <QTest>
 
 class TestRules : public QObject
 {
@@ -120,5 +121,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRules)
+QTEST_GUILESS_MAIN(TestRules)
 #include "tst_rules.moc"

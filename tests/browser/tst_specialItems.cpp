@@ -4,7 +4,7 @@
 
 #include "CodeArea.h"
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -9,7 +9,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "CodeArea.h"
 #include <QApplication>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "ReferenceScanner.h"
 
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 // Which references a style sheet or page holds, on which line, and where a browser would take
 // each one in the theme at /t.
@@ -189,5 +189,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReferenceRules)
+QTEST_GUILESS_MAIN(TestReferenceRules)
 #include "tst_referenceRules.moc"

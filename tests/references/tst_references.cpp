@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTreeWidget>
-#include <QtTest>
 
 // The theme's references in the real window: where an item is used, Check References, and
 // renames that update the files referring to the item.

@@ -7,7 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
-#include <QtTest>
+#include <QTest>
 
 using Notation = ColorValue::Notation;
 
