@@ -9,7 +9,7 @@
 #include "ItemPath.h"
 #include "MainMenuBar.h"
 #include "MainToolbar.h"
-#include "PictureDropTarget.h"
+#include "PicturePreview.h"
 #include "Pictures.h"
 #include "PreviewCanvas.h"
 #include "Settings.h"
@@ -17,12 +17,12 @@
 #include "StartVersionCheck.h"
 #include "TextAreaBinding.h"
 #include "ThemeTree.h"
+#include "WindowLabel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -30,19 +30,6 @@
 namespace
 {
 const QSize kDesignSize(900, 529);
-const QColor kLabelColour(0x4c, 0x4c, 0x4c);
-
-QLabel* makeLabel(const QString& text, int points, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSize(points);
-    label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, kLabelColour);
-    label->setPalette(colours);
-    return label;
-}
 } // namespace
 
 MainWindow::MainWindow(Settings& settings, MainMenuBar* menuBar, QWidget* parent)
@@ -99,25 +86,19 @@ void MainWindow::buildControls()
         new BackdropBar(Pictures::picture(QStringLiteral("listboxHeadercopy2")), m_content);
     treeHeader->setObjectName(QStringLiteral("Canvas4"));
     treeHeader->setAccessibleName(QStringLiteral("Theme Files header"));
-    treeHeaderLabel = makeLabel(QStringLiteral("Theme Files"), 11, treeHeader);
+    treeHeaderLabel = makeWindowLabel(QStringLiteral("Theme Files"), 11, treeHeader);
     treeHeaderLabel->setObjectName(QStringLiteral("StaticText5"));
     treeHeaderLabel->setGeometry(9, 0, 193, 17);
     treeHeaderLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    previewFrame = new QGroupBox(m_content);
-    previewFrame->setObjectName(QStringLiteral("GroupBox1"));
-    previewFrame->setAccessibleName(QStringLiteral("Preview"));
-
-    preview = new PreviewCanvas(m_content);
-    preview->setObjectName(QStringLiteral("Canvas1"));
-    connect(preview, &PreviewCanvas::pictureShown, this, &MainWindow::pictureShown);
-    connect(preview, &PreviewCanvas::pictureFailed, this, &MainWindow::pictureFailed);
-    m_pictureDrop = new PictureDropTarget(preview);
-
-    sizeLabel = makeLabel(QStringLiteral("Actual Image Size: 000 x 000"), 12, m_content);
-    sizeLabel->setObjectName(QStringLiteral("StaticText3"));
-    sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    sizeLabel->hide();
+    // Made here, so that the preview's controls come between the tree and the text area.
+    m_picture = new PicturePreview(m_content, m_placement);
+    connect(m_picture, &PicturePreview::notAPicture, this, [this](const QString& path) {
+        // While it is still selected, a picture that does not decode is shown as a file that
+        // is not a picture.
+        if (themeTree->selectedPath() == path)
+            showAsText(path);
+    });
 
     textArea = new CodeArea(m_content);
     textArea->setObjectName(QStringLiteral("EditField1"));
@@ -136,9 +117,6 @@ void MainWindow::buildControls()
     using A = AnchoredPlacement;
     m_placement.add(treeHeader, {0, 0, 337, 22}, A::Left | A::Top);
     m_placement.add(themeTree, {0, 22, 337, 480}, A::Left | A::Top | A::Bottom);
-    m_placement.add(previewFrame, {360, 24, 516, 446}, A::All);
-    m_placement.add(preview, {368, 34, 498, 428}, A::All);
-    m_placement.add(sizeLabel, {613, 472, 253, 20}, A::Right | A::Bottom);
     m_placement.add(textArea, {336, 0, 565, 502}, A::All);
     m_placement.add(bottomBar, {0, 501, 900, 28}, A::Left | A::Right | A::Bottom);
     textArea->raise();
@@ -161,7 +139,7 @@ void MainWindow::Open()
 {
     m_placement.apply(m_content->size());
     showTextArea(false);
-    preview->showLogo(Pictures::picture(QStringLiteral("logoPic")).toImage());
+    m_picture->showLogo();
     for (QAction* item : {toolbar->Reveal, toolbar->Rename, toolbar->Delete, toolbar->EditText,
                           toolbar->EditImage, toolbar->Replace})
         item->setEnabled(false);
@@ -172,7 +150,7 @@ void MainWindow::Open()
 
 void MainWindow::repaintAfterOpening()
 {
-    preview->update();
+    m_picture->canvas()->update();
     textArea->viewport()->update();
     update();
 }
@@ -197,7 +175,7 @@ void MainWindow::windowActivated()
         document.checkOnActivation();
         return;
     }
-    if (row->isExpanded() || metadataChanged(path, m_shownRecord) || path != m_shownPath)
+    if (row->isExpanded() || metadataChanged(path, m_shownRecord) || path != m_picture->item())
         reloadSelectedItem();
 }
 
@@ -251,7 +229,7 @@ void MainWindow::showSelectedItem()
     const QTreeWidgetItem* row = themeTree->selectedRow();
     if (!row) {
         enableOtherItems();
-        sizeLabel->show();
+        m_picture->showSize();
         m_selectedIsPicture = false;
         updateMenuItems();
         return;
@@ -260,11 +238,11 @@ void MainWindow::showSelectedItem()
         keepEditedRowSelected();
         return;
     }
-    sizeLabel->show();
+    m_picture->showSize();
 
     const QString path = row->text(ThemeTree::PathColumn);
     const QFileInfo item(path);
-    m_shownPath = path;
+    m_picture->setItem(path);
     m_shownRecord = DiskRecord::of(path);
     if (!ItemPath::isOnDisk(path)) {
         updateMenuItems();
@@ -277,21 +255,30 @@ void MainWindow::showSelectedItem()
     const QString note = ItemAccess::note(ItemAccess::inspect(path));
     if (!note.isEmpty()) {
         enableTextItems();
-        sizeLabel->setText(QString());
+        m_picture->clearSize();
         showTextArea(true);
         m_textBinding->showNote(note);
         updateMenuItems();
         return;
     }
 
-    if (!item.isDir() && showPicture(path))
+    if (!item.isDir() && m_picture->showPicture(path)) {
+        m_selectedIsPicture = true;
+        updateMenuItems();
         return;
+    }
     if (item.isDir()) {
         updateMenuItems();
         return;
     }
+    showAsText(path);
+}
+
+void MainWindow::showAsText(const QString& path)
+{
+    m_selectedIsPicture = false;
     enableTextItems();
-    sizeLabel->setText(QString());
+    m_picture->clearSize();
     loadTextFile(path);
     updateMenuItems();
 }
@@ -315,16 +302,15 @@ void MainWindow::keepEditedRowSelected()
 void MainWindow::showTextArea(bool shown)
 {
     textArea->setVisible(shown);
-    preview->setVisible(!shown);
-    previewFrame->setVisible(!shown);
+    m_picture->setVisible(!shown);
 }
 
 void MainWindow::showEmptyPreview()
 {
     m_textBinding->clear();
     showTextArea(false);
-    preview->showLogo(Pictures::picture(QStringLiteral("logoPic")).toImage());
-    sizeLabel->hide();
+    m_picture->showLogo();
+    m_picture->hideSize();
     m_selectedIsPicture = false;
 }
 

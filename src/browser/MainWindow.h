@@ -3,10 +3,8 @@
 #include "AnchoredPlacement.h"
 #include "CommandHost.h"
 #include "DiskRecord.h"
-#include "FindWindow.h"
 #include "ItemKind.h"
 #include "RememberedWindow.h"
-#include "TextAreaFinder.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -17,11 +15,10 @@ class ColorSwatches;
 class CopyCommands;
 class DeleteCommand;
 class EditorLauncher;
+class FindCommand;
 class ThemeTree;
 class MainMenuBar;
-class PictureDropTarget;
-class PreviewCanvas;
-class QGroupBox;
+class PicturePreview;
 class QLabel;
 class ReferenceCheck;
 class RenameCommand;
@@ -57,16 +54,12 @@ public:
     bool releaseTextFile();
     // Re-selects the selected row so that the window rebuilds its view of it from disk.
     void reloadSelectedItem();
-    // Finds the next occurrence of the text in the text area from where the last one ended.
-    void searchText(const QString& text);
-    TextAreaFinder& finder() { return m_finder; }
 
     // The window's own commands, as the toolbar and menus run them; the others are the
     // controllers' (CopyCommands, RenameCommand, ReplaceCommand, DeleteCommand, EditorLauncher,
-    // ReferenceCheck).
+    // ReferenceCheck, FindCommand).
     void openTheme();
     void showColors();
-    void showFind();
     void showEarlierVersions();
 
 protected:
@@ -82,9 +75,6 @@ private:
     ThemeTree* themeTree;
     BackdropBar* treeHeader;
     QLabel* treeHeaderLabel;
-    QGroupBox* previewFrame;
-    PreviewCanvas* preview;
-    QLabel* sizeLabel;
     QLabel* usedByLabel; // in the bottom bar: where the theme refers to the selected item
     CodeArea* textArea;
     BackdropBar* bottomBar;
@@ -141,29 +131,23 @@ private:
     void windowActivated();
     void repaintAfterOpening();
 
-    // The picture branch of a selection change: false when the item is no picture.
-    bool showPicture(const QString& path);
-    void pictureShown(const QString& path, const QImage& image, QSize actualSize);
-    void pictureFailed(const QString& path);
+    // The selected file in the text area, as a file that is not a picture.
+    void showAsText(const QString& path);
 
     void loadTextFile(const QString& path);
     void showTextArea(bool shown);
     // The right-hand side as when nothing is selected: the logo, no size, no text.
     void showEmptyPreview();
     void keepEditedRowSelected();
-    void performFind(FindWindow::Action action, const QString& findText,
-                     const QString& replacement);
 
     QString m_themeFolder;
     AnchoredPlacement m_placement;
     QWidget* m_content = nullptr;
     SpellCheckHighlighter* m_spellCheck = nullptr;
     ColorSwatches* m_swatches = nullptr;
-    TextAreaFinder m_finder;
     TextAreaBinding* m_textBinding = nullptr;
-    PictureDropTarget* m_pictureDrop = nullptr;
+    PicturePreview* m_picture = nullptr;
     DiskRecord m_shownRecord;
-    QString m_shownPath;
     bool m_selectedIsPicture = false;
     QTimer m_repaintTimer;
     ThemeReferences* m_references = nullptr;
@@ -175,4 +159,5 @@ private:
     DeleteCommand* m_delete = nullptr;
     EditorLauncher* m_editors = nullptr;
     ReferenceCheck* m_referenceCheck = nullptr;
+    FindCommand* m_find = nullptr;
 };

@@ -7,9 +7,11 @@
 #include "DesktopServices.h"
 #include "Dialogs.h"
 #include "EditorLauncher.h"
+#include "FindCommand.h"
 #include "MainMenuBar.h"
 #include "MainToolbar.h"
 #include "PictureDropTarget.h"
+#include "PicturePreview.h"
 #include "PreviewCanvas.h"
 #include "ReferenceCheck.h"
 #include "RenameCommand.h"
@@ -36,9 +38,11 @@ void MainWindow::buildCommands()
     m_delete = new DeleteCommand(m_host, dialogs, desktop, this);
     m_editors = new EditorLauncher(m_host, dialogs, desktop, settings(), this);
     m_referenceCheck = new ReferenceCheck(m_host, this);
+    m_find = new FindCommand(textArea, this);
     connect(m_referenceCheck, &ReferenceCheck::showRequested, this, &MainWindow::showReferenceAt);
-    connect(m_replace, &ReplaceCommand::nothingSelected, preview, qOverload<>(&QWidget::update));
-    connect(m_pictureDrop, &PictureDropTarget::DropObject, m_replace,
+    connect(m_replace, &ReplaceCommand::nothingSelected, m_picture->canvas(),
+            qOverload<>(&QWidget::update));
+    connect(m_picture->dropTarget(), &PictureDropTarget::DropObject, m_replace,
             &ReplaceCommand::pictureDropped);
     connect(themeTree, &QTreeWidget::itemDoubleClicked, m_editors,
             &EditorLauncher::openSelectedInEditor);
@@ -57,7 +61,7 @@ void MainWindow::connectToolbar()
     run(toolbar->Rename, m_rename, &RenameCommand::renameSelected);
     run(toolbar->Delete, m_delete, &DeleteCommand::deleteSelected);
     run(toolbar->EditText, m_editors, &EditorLauncher::editSelectedText);
-    run(toolbar->Find, this, &MainWindow::showFind);
+    run(toolbar->Find, m_find, &FindCommand::showFind);
     run(toolbar->EditImage, m_editors, &EditorLauncher::editSelectedImage);
     run(toolbar->Replace, m_replace, &ReplaceCommand::replaceImage);
     run(toolbar->Colors, this, &MainWindow::showColors);
@@ -85,7 +89,7 @@ void MainWindow::connectMenus()
         else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
             field->selectAll();
     });
-    connect(menus->EditFind, &QAction::triggered, this, &MainWindow::showFind);
+    connect(menus->EditFind, &QAction::triggered, m_find, &FindCommand::showFind);
     connect(menus->EditEarlierVersions, &QAction::triggered, this,
             &MainWindow::showEarlierVersions);
     connect(menus->FileSaveAs, &QAction::triggered, m_copy, &CopyCommands::saveThemeCopy);

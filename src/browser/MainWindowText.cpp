@@ -2,13 +2,14 @@
 
 #include "CodeArea.h"
 #include "Dialogs.h"
+#include "FindCommand.h"
 #include "TextAreaBinding.h"
 #include "ThemeTree.h"
 #include "VersionChooser.h"
 
 #include <QKeyEvent>
 
-// The text area: loading a file, the tab rule, saving at the commit points, find and replace.
+// The text area: loading a file, the tab rule, saving at the commit points.
 
 const QString& MainWindow::currentTextFile() const
 {
@@ -65,7 +66,7 @@ bool MainWindow::textAreaKeyPressed(QKeyEvent* key)
         return true; // a Tab never reaches the area and never moves the focus
     }
     if ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_G) {
-        searchText(m_finder.searchString);
+        m_find->findNext();
         return true;
     }
     return false;
@@ -91,43 +92,4 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         treeFocused();
     }
     return RememberedWindow::eventFilter(watched, event);
-}
-
-void MainWindow::searchText(const QString& text)
-{
-    m_finder.searchText(textArea, text);
-}
-
-void MainWindow::showFind()
-{
-    auto* window = new FindWindow(this, m_finder.searchString);
-    connect(window, &FindWindow::requested, this, &MainWindow::performFind);
-    window->show();
-}
-
-void MainWindow::performFind(FindWindow::Action action, const QString& findText,
-                             const QString& replacement)
-{
-    if (findText.isEmpty())
-        return;
-    switch (action) {
-    case FindWindow::Action::Find:
-        m_finder.startSearch = 0;
-        m_finder.searchString = findText;
-        searchText(findText);
-        break;
-    case FindWindow::Action::Replace:
-    case FindWindow::Action::ReplaceAll: {
-        if (replacement.isEmpty())
-            return;
-        if (action == FindWindow::Action::ReplaceAll) {
-            m_finder.replaceAll(textArea, findText, replacement);
-        } else {
-            m_finder.replaceNext(textArea, findText, replacement);
-            searchText(replacement);
-            m_finder.searchString = replacement;
-        }
-        break;
-    }
-    }
 }
