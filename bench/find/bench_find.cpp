@@ -5,6 +5,8 @@
 // result set into a bare QsciScintilla.
 
 #include "CodeArea.h"
+#include "DesktopDialogs.h"
+#include "FreedesktopServices.h"
 #include "TextAreaFinder.h"
 #include "text/GeneratedStyleSheet.h"
 
@@ -136,6 +138,9 @@ void measureReplaceAll(const QString& text, QTextStream& out)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // As main() does: the windows show the desktop's dialogs.
+    Dialogs::install(std::make_shared<DesktopDialogs>());
+    DesktopServices::install(std::make_shared<FreedesktopServices>());
     const QString text = generatedStyleSheet(textSize);
 
     CodeArea area;

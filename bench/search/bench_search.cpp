@@ -5,6 +5,8 @@
 //   bench_search [file count]     (default 20000)
 //
 // Prints one figure per line as "name: value unit".
+#include "DesktopDialogs.h"
+#include "FreedesktopServices.h"
 #include "SearchResultsWindow.h"
 #include "SearchWindow.h"
 #include "ThemeSearch.h"
@@ -81,6 +83,9 @@ using Figures::printRatio;
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // As main() does: the windows show the desktop's dialogs.
+    Dialogs::install(std::make_shared<DesktopDialogs>());
+    DesktopServices::install(std::make_shared<FreedesktopServices>());
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type != QtDebugMsg && type != QtWarningMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));

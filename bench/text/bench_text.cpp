@@ -5,6 +5,8 @@
 // and no spell checking.
 
 #include "CodeArea.h"
+#include "DesktopDialogs.h"
+#include "FreedesktopServices.h"
 #include "GeneratedStyleSheet.h"
 #include "SpellCheckHighlighter.h"
 #include "TextFileCodec.h"
@@ -149,6 +151,9 @@ void print(QTextStream& out, const QString& name, const Figures& figures)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // As main() does: the windows show the desktop's dialogs.
+    Dialogs::install(std::make_shared<DesktopDialogs>());
+    DesktopServices::install(std::make_shared<FreedesktopServices>());
     QTemporaryDir folder;
     const QString sheet = folder.filePath(QStringLiteral("style.css"));
     writeFile(sheet, generatedStyleSheet(5 * 1024 * 1024));
