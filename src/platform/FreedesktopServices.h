@@ -2,8 +2,8 @@
 
 #include "DesktopServices.h"
 
-// The desktop services as the freedesktop.org standards define them: the file manager over
-// D-Bus, the Trash specification and desktop entries.
+// The desktop services as the Linux desktop provides them: the file manager over D-Bus, the
+// Trash folders of each mount, and the desktop entries of the installed applications.
 class FreedesktopServices : public DesktopServices
 {
 public:
