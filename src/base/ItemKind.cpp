@@ -19,14 +19,19 @@ QString itemKind(const QString& path)
     else if (PictureLoader::opensAsPicture(path))
         return QStringLiteral("image");
 
+    const QString named = kindOfName(item.fileName());
+    return named.isEmpty() ? kind : named;
+}
+
+QString kindOfName(const QString& name)
+{
     static const std::pair<const char*, const char*> suffixes[] = {
         {".css", "css"}, {".html", "html"}, {".plist", "plist"}, {".js", "java"}};
-    const QString name = item.fileName();
     for (const auto& [suffix, suffixKind] : suffixes) {
         if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            kind = QLatin1String(suffixKind);
+            return QLatin1String(suffixKind);
     }
-    return kind;
+    return {};
 }
 
 bool isEnabledIn(AvailabilitySet set, const QString& itemName)

@@ -6,6 +6,10 @@
 // empty text (anything else, or an item that does not exist).
 QString itemKind(const QString& path);
 
+// The text kind that a file name's ending stands for ("css", "html", "plist" or "java"), or
+// empty text for any other name. itemKind() uses it for files that are not pictures.
+QString kindOfName(const QString& name);
+
 // The toolbar items enabled for a selected text file, picture or folder, or for nothing usable.
 enum class AvailabilitySet { Text, Image, Other };
 

@@ -28,21 +28,6 @@ const QString* editorOfKind(const EditorPaths& editors, const QString& kind)
     return nullptr;
 }
 
-// The editor chosen for the name's ending, which may be unset.
-QString editorOfName(const EditorPaths& editors, const QString& name)
-{
-    static const std::pair<const char*, QString EditorPaths::*> endings[] = {
-        {".css", &EditorPaths::css},
-        {".html", &EditorPaths::html},
-        {".js", &EditorPaths::java},
-        {".plist", &EditorPaths::plist}};
-    for (const auto& [ending, editor] : endings) {
-        if (name.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
-            return editors.*editor;
-    }
-    return {};
-}
-
 bool exists(const QString& path)
 {
     return ItemPath::canBuild(path) && QFileInfo::exists(path);
@@ -98,7 +83,8 @@ void EditorLauncher::editSelectedText()
         return;
     // The name's ending decides; the default text editor serves only a kind whose own editor
     // is unset, not one whose editor has gone.
-    QString editor = editorOfName(m_settings.editors(), QFileInfo(path).fileName());
+    const QString* own = editorOfKind(m_settings.editors(), kindOfName(QFileInfo(path).fileName()));
+    QString editor = own ? *own : QString();
     if (editor.isEmpty())
         editor = m_settings.editors().text;
     if (exists(editor))

@@ -289,14 +289,8 @@ void MainWindow::keepEditedRowSelected()
     // window shows and what the tree selects agree.
     const QSignalBlocker blocker(themeTree);
     themeTree->clearSelection();
-    for (QTreeWidgetItem* at = themeTree->topLevelItemCount() ? themeTree->topLevelItem(0)
-                                                              : nullptr;
-         at; at = themeTree->itemBelow(at)) {
-        if (at->text(ThemeTree::PathColumn) == currentTextFile()) {
-            themeTree->setCurrentItem(at);
-            break;
-        }
-    }
+    if (QTreeWidgetItem* row = themeTree->shownRow(currentTextFile()))
+        themeTree->setCurrentItem(row);
 }
 
 void MainWindow::showTextArea(bool shown)

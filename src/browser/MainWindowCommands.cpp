@@ -28,6 +28,21 @@
 
 // The toolbar and the menus: the window's own commands, and the controllers that run the rest.
 
+namespace
+{
+// Runs the action on the focused text control, whichever kind of control it is.
+template <typename Action> void withFocusedTextControl(Action action)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (auto* area = qobject_cast<QPlainTextEdit*>(focused))
+        action(area);
+    else if (auto* code = qobject_cast<CodeArea*>(focused))
+        action(code);
+    else if (auto* field = qobject_cast<QLineEdit*>(focused))
+        action(field);
+}
+} // namespace
+
 void MainWindow::buildCommands()
 {
     Dialogs& dialogs = Dialogs::instance();
@@ -72,23 +87,11 @@ void MainWindow::connectMenus()
     connect(menus, &MainMenuBar::enableMenuItems, this, &MainWindow::updateMenuItems);
     connect(menus->FileQuit, &QAction::triggered, this, &QWidget::close);
     connect(menus->EditCopy, &QAction::triggered, this, &MainWindow::copySelection);
-    connect(menus->EditPaste, &QAction::triggered, this, [] {
-        if (auto* area = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
-            area->paste();
-        else if (auto* code = qobject_cast<CodeArea*>(QApplication::focusWidget()))
-            code->paste();
-        else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-            field->paste();
-    });
-    // Select All does nothing itself: the focused text control selects its own text.
-    connect(menus->EditSelectAll, &QAction::triggered, this, [] {
-        if (auto* area = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
-            area->selectAll();
-        else if (auto* code = qobject_cast<CodeArea*>(QApplication::focusWidget()))
-            code->selectAll();
-        else if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-            field->selectAll();
-    });
+    // Paste and Select All do nothing themselves: the focused text control does its own.
+    connect(menus->EditPaste, &QAction::triggered, this,
+            [] { withFocusedTextControl([](auto* control) { control->paste(); }); });
+    connect(menus->EditSelectAll, &QAction::triggered, this,
+            [] { withFocusedTextControl([](auto* control) { control->selectAll(); }); });
     connect(menus->EditFind, &QAction::triggered, m_find, &FindCommand::showFind);
     connect(menus->EditEarlierVersions, &QAction::triggered, this,
             &MainWindow::showEarlierVersions);

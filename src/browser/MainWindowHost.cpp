@@ -69,13 +69,7 @@ void MainWindow::Host::reloadSelectedItem()
 bool MainWindow::Host::relistFolder(const QString& folderPath, const QString& itemPath)
 {
     ThemeTree* tree = m_window.themeTree;
-    // Paths are compared exactly: on this file system "Images" and "images" are two folders.
-    QTreeWidgetItem* folderRow = nullptr;
-    for (QTreeWidgetItem* at = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr;
-         at && !folderRow; at = tree->itemBelow(at)) {
-        if (at->text(ThemeTree::PathColumn) == folderPath)
-            folderRow = at;
-    }
+    QTreeWidgetItem* folderRow = tree->shownRow(folderPath);
     if (!folderRow)
         return false;
     folderRow->setExpanded(false);

@@ -11,6 +11,16 @@
 
 // The text area: loading a file, the tab rule, saving at the commit points.
 
+namespace
+{
+// Tab and Ctrl+G belong to the area, not to the focus chain or any shortcut of the window.
+bool isTextAreaKey(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+           ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_G);
+}
+} // namespace
+
 const QString& MainWindow::currentTextFile() const
 {
     return m_textBinding->document().path();
@@ -77,14 +87,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == textArea) {
         if (event->type() == QEvent::KeyPress)
             return textAreaKeyPressed(static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::ShortcutOverride) {
-            // Tab and Ctrl+G belong to the area, not to any shortcut of the window.
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-                ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_G)) {
-                event->accept();
-                return true;
-            }
+        if (event->type() == QEvent::ShortcutOverride &&
+            isTextAreaKey(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
         }
         if (event->type() == QEvent::FocusOut)
             textAreaFocusLost();

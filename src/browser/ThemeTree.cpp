@@ -95,6 +95,16 @@ QString ThemeTree::selectedPath() const
     return row ? row->text(PathColumn) : QString();
 }
 
+QTreeWidgetItem* ThemeTree::shownRow(const QString& path) const
+{
+    for (QTreeWidgetItem* at = topLevelItemCount() ? topLevelItem(0) : nullptr; at;
+         at = itemBelow(at)) {
+        if (at->text(PathColumn) == path)
+            return at;
+    }
+    return nullptr;
+}
+
 int ThemeTree::rowIndex(const QTreeWidgetItem* row) const
 {
     int index = 0;

@@ -23,6 +23,11 @@ public:
     QString selectedPath() const;
     QTreeWidgetItem* selectedRow() const;
 
+    // The first row, top to bottom among the rows shown (inside expanded folders), whose item
+    // path is exactly path; null when none is. On this file system "Images" and "images" are
+    // two items.
+    QTreeWidgetItem* shownRow(const QString& path) const;
+
     // Selects the row of the item at path, expanding the folder rows above it as needed, and
     // scrolls it into view. Returns the row, or null (selecting nothing) when the path is not
     // on disk or not shown in the theme.
