@@ -79,7 +79,7 @@ void benchExpand(MainWindow& window, const QString& root, int files)
     for (int round = 0; round < 3; ++round) {
         bestBase = std::min(bestBase, baselineMs(folder));
         tree->clear();
-        tree->listfiles(root, nullptr);
+        tree->listFolder(root, nullptr);
         QTreeWidgetItem* row = nullptr;
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             if (tree->topLevelItem(i)->text(0) == QFileInfo(folder).fileName())
@@ -112,7 +112,7 @@ void benchLargeJpeg(MainWindow& window, const QString& root)
     auto* tree = window.findChild<ThemeTree*>(QStringLiteral("ListBox2"));
     auto* preview = window.findChild<PreviewCanvas*>(QStringLiteral("Canvas1"));
     tree->clear();
-    tree->listfiles(folder, nullptr);
+    tree->listFolder(folder, nullptr);
     QTreeWidgetItem* row = tree->topLevelItem(0);
 
     double best = 1e18, bestFull = 1e18, bestReturn = 1e18;
@@ -167,7 +167,7 @@ void benchLargeStyleSheet(MainWindow& window, const QString& root)
     auto* tree = window.findChild<ThemeTree*>(QStringLiteral("ListBox2"));
     auto* area = window.findChild<CodeArea*>(QStringLiteral("EditField1"));
     tree->clear();
-    tree->listfiles(folder, nullptr);
+    tree->listFolder(folder, nullptr);
     QTreeWidgetItem* row = tree->topLevelItem(0);
 
     double best = 1e18, bestBare = 1e18;
@@ -225,7 +225,7 @@ void benchTextMemory(MainWindow& window, const QString& root)
 
     auto* tree = window.findChild<ThemeTree*>(QStringLiteral("ListBox2"));
     tree->clear();
-    tree->listfiles(folder, nullptr);
+    tree->listFolder(folder, nullptr);
     QCoreApplication::processEvents();
     qint64 before = ResidentMemory::resetPeak();
     tree->setCurrentItem(tree->topLevelItem(0));
@@ -260,7 +260,7 @@ int main(int argc, char* argv[])
     DesktopServices::install(std::make_shared<FreedesktopServices>());
     App app;
     VersionCheck::setMakerSite(QUrl()); // no network traffic beside what is measured
-    app.Event_Open();
+    app.start();
     MainWindow& window = *app.mainWindow();
     for (int files : {1000, 10000, 100000})
         benchExpand(window, root.path(), files);

@@ -100,6 +100,7 @@ public:
     const ReferenceIndex* freshReferenceIndex() override { return nullptr; }
     const ReferenceIndex* finishedReferenceIndex() override { return nullptr; }
     void themeChanged() override {}
+    void showTheme(const QString&) override {}
     void reloadSelectedItem() override {}
     bool relistFolder(const QString&, const QString&) override { return false; }
     void selectedRenamed(const QString&, const QString&) override {}

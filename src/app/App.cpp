@@ -3,6 +3,7 @@
 #include "AboutBox.h"
 #include "BackgroundJob.h"
 #include "DesktopServices.h"
+#include "Dialogs.h"
 #include "EditorDiscovery.h"
 #include "MainMenuBar.h"
 #include "MainWindow.h"
@@ -24,10 +25,10 @@ constexpr int kEndPollMs = 20;
 App::App()
 {
     m_menuBar = new MainMenuBar;
-    connect(m_menuBar->FilePreferences, &QAction::triggered, this, &App::showPreferences);
-    connect(m_menuBar->HelpUsersGuide, &QAction::triggered, this, &App::showUsersGuide);
-    connect(m_menuBar->FileAboutVellumary, &QAction::triggered, this, &App::showAbout);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+    connect(m_menuBar->preferences, &QAction::triggered, this, &App::showPreferences);
+    connect(m_menuBar->usersGuide, &QAction::triggered, this, &App::showUsersGuide);
+    connect(m_menuBar->about, &QAction::triggered, this, &App::showAbout);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &App::saveSettings);
 }
 
 App::~App()
@@ -38,18 +39,19 @@ App::~App()
         delete m_menuBar;
 }
 
-void App::Event_Open()
+void App::start()
 {
     // What a killed or crashed earlier run was making in the user's folders goes first.
     TemporaryJournal::removeLeftovers();
     m_settings.loadPreferences();
     resolveEditors(m_settings);
-    m_window = new MainWindow(m_settings, m_menuBar);
+    m_window =
+        new MainWindow(m_settings, Dialogs::instance(), DesktopServices::instance(), m_menuBar);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();
 }
 
-void App::Event_Close()
+void App::saveSettings()
 {
     m_settings.savePreferences();
 }

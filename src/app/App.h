@@ -20,9 +20,9 @@ public:
     ~App() override;
 
     // The application's open event: preferences, editors, main window.
-    void Event_Open();
+    void start();
     // The application's close event: writes the preferences file.
-    void Event_Close();
+    void saveSettings();
     // From now on SIGTERM, SIGINT and SIGHUP end the run as Quit does, once the work under way
     // has stopped and removed what it made.
     void endOnTerminationSignals();

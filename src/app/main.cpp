@@ -19,6 +19,6 @@ int main(int argc, char* argv[])
     App app;
     app.endOnTerminationSignals();
     // The open event is the first event the running loop handles.
-    QTimer::singleShot(0, &app, &App::Event_Open);
+    QTimer::singleShot(0, &app, &App::start);
     return QApplication::exec();
 }

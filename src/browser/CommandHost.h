@@ -34,6 +34,9 @@ public:
     // The theme's items changed: the references are indexed afresh.
     virtual void themeChanged() = 0;
 
+    // Shows the folder as the theme, in place of the one shown, once the shown text file's
+    // edits are saved; nothing changes when the user chose to stay with edits not saved.
+    virtual void showTheme(const QString& folder) = 0;
     // Shows the selected item afresh from disk.
     virtual void reloadSelectedItem() = 0;
     // Lists the folder's row afresh and selects the item's row in it; false when the folder

@@ -8,48 +8,48 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent)
     setObjectName(QStringLiteral("MenuBar1"));
     setAccessibleName(QStringLiteral("Menu bar"));
 
-    FileMenu = addMenu(QStringLiteral("&File"));
-    FileMenu->setObjectName(QStringLiteral("FileMenu"));
-    FileSaveAs = addItem(FileMenu, QStringLiteral("FileSaveAs"),
-                         QStringLiteral("Save Copy of Theme..."), {}, false);
-    FileSaveItemAs = addItem(FileMenu, QStringLiteral("FileSaveItemAs"),
-                             QStringLiteral("Save Item As..."), {}, false);
-    FileCheckReferences = addItem(FileMenu, QStringLiteral("FileCheckReferences"),
-                                  QStringLiteral("Check References"), {}, false);
-    FileMenu->addSeparator();
-    FilePreferences =
-        addItem(FileMenu, QStringLiteral("FilePreferences"), QStringLiteral("Preferences..."),
+    fileMenu = addMenu(QStringLiteral("&File"));
+    fileMenu->setObjectName(QStringLiteral("FileMenu"));
+    saveThemeCopy = addItem(fileMenu, QStringLiteral("FileSaveAs"),
+                            QStringLiteral("Save Copy of Theme..."), {}, false);
+    saveItemAs = addItem(fileMenu, QStringLiteral("FileSaveItemAs"),
+                         QStringLiteral("Save Item As..."), {}, false);
+    checkReferences = addItem(fileMenu, QStringLiteral("FileCheckReferences"),
+                              QStringLiteral("Check References"), {}, false);
+    fileMenu->addSeparator();
+    preferences =
+        addItem(fileMenu, QStringLiteral("FilePreferences"), QStringLiteral("Preferences..."),
                 QKeySequence(QStringLiteral("Ctrl+,")), true);
-    FilePreferences->setMenuRole(QAction::PreferencesRole);
-    FileMenu->addSeparator();
-    FileQuit = addItem(FileMenu, QStringLiteral("FileQuit"), QStringLiteral("&Quit"),
-                       QKeySequence(QStringLiteral("Ctrl+Q")), true);
-    FileQuit->setMenuRole(QAction::QuitRole);
+    preferences->setMenuRole(QAction::PreferencesRole);
+    fileMenu->addSeparator();
+    quit = addItem(fileMenu, QStringLiteral("FileQuit"), QStringLiteral("&Quit"),
+                   QKeySequence(QStringLiteral("Ctrl+Q")), true);
+    quit->setMenuRole(QAction::QuitRole);
 
-    EditMenu = addMenu(QStringLiteral("Edit"));
-    EditMenu->setObjectName(QStringLiteral("EditMenu"));
-    EditCopy = addItem(EditMenu, QStringLiteral("EditCopy"), QStringLiteral("Copy"),
-                       QKeySequence(QStringLiteral("Ctrl+C")), false);
-    EditPaste = addItem(EditMenu, QStringLiteral("EditPaste"), QStringLiteral("Paste"),
-                        QKeySequence(QStringLiteral("Ctrl+V")), true);
-    EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator0"));
-    EditSelectAll = addItem(EditMenu, QStringLiteral("EditSelectAll"), QStringLiteral("Select All"),
-                            QKeySequence(QStringLiteral("Ctrl+A")), false);
-    EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator"));
-    EditFind = addItem(EditMenu, QStringLiteral("EditFind"), QStringLiteral("Find"),
-                       QKeySequence(QStringLiteral("Ctrl+F")), false);
-    EditEarlierVersions = addItem(EditMenu, QStringLiteral("EditEarlierVersions"),
-                                  QStringLiteral("Earlier Versions..."), {}, false);
+    editMenu = addMenu(QStringLiteral("Edit"));
+    editMenu->setObjectName(QStringLiteral("EditMenu"));
+    copy = addItem(editMenu, QStringLiteral("EditCopy"), QStringLiteral("Copy"),
+                   QKeySequence(QStringLiteral("Ctrl+C")), false);
+    paste = addItem(editMenu, QStringLiteral("EditPaste"), QStringLiteral("Paste"),
+                    QKeySequence(QStringLiteral("Ctrl+V")), true);
+    editMenu->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator0"));
+    selectAll = addItem(editMenu, QStringLiteral("EditSelectAll"), QStringLiteral("Select All"),
+                        QKeySequence(QStringLiteral("Ctrl+A")), false);
+    editMenu->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator"));
+    find = addItem(editMenu, QStringLiteral("EditFind"), QStringLiteral("Find"),
+                   QKeySequence(QStringLiteral("Ctrl+F")), false);
+    earlierVersions = addItem(editMenu, QStringLiteral("EditEarlierVersions"),
+                              QStringLiteral("Earlier Versions..."), {}, false);
 
-    HelpMenu = addMenu(QStringLiteral("Help"));
-    HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
-    HelpUsersGuide = addItem(HelpMenu, QStringLiteral("HelpUsersGuide"),
-                             QStringLiteral("User's Guide"), {}, true);
-    FileAboutVellumary = addItem(HelpMenu, QStringLiteral("FileAboutVellumary"),
-                                 QStringLiteral("About Vellumary"), {}, true);
-    FileAboutVellumary->setMenuRole(QAction::AboutRole);
+    helpMenu = addMenu(QStringLiteral("Help"));
+    helpMenu->setObjectName(QStringLiteral("HelpMenu"));
+    usersGuide = addItem(helpMenu, QStringLiteral("HelpUsersGuide"), QStringLiteral("User's Guide"),
+                         {}, true);
+    about = addItem(helpMenu, QStringLiteral("FileAboutVellumary"),
+                    QStringLiteral("About Vellumary"), {}, true);
+    about->setMenuRole(QAction::AboutRole);
 
-    for (QMenu* menu : {FileMenu, EditMenu, HelpMenu})
+    for (QMenu* menu : {fileMenu, editMenu, helpMenu})
         connect(menu, &QMenu::aboutToShow, this, &MainMenuBar::enableMenuItems);
 }
 

@@ -12,22 +12,22 @@ class MainMenuBar : public QMenuBar
 public:
     explicit MainMenuBar(QWidget* parent = nullptr);
 
-    QMenu* FileMenu;
-    QMenu* EditMenu;
-    QMenu* HelpMenu;
+    QMenu* fileMenu;
+    QMenu* editMenu;
+    QMenu* helpMenu;
 
-    QAction* FileSaveAs;
-    QAction* FileSaveItemAs;
-    QAction* FileCheckReferences;
-    QAction* FilePreferences;
-    QAction* FileQuit;
-    QAction* EditCopy;
-    QAction* EditPaste;
-    QAction* EditSelectAll;
-    QAction* EditFind;
-    QAction* EditEarlierVersions;
-    QAction* HelpUsersGuide;
-    QAction* FileAboutVellumary;
+    QAction* saveThemeCopy;
+    QAction* saveItemAs;
+    QAction* checkReferences;
+    QAction* preferences;
+    QAction* quit;
+    QAction* copy;
+    QAction* paste;
+    QAction* selectAll;
+    QAction* find;
+    QAction* earlierVersions;
+    QAction* usersGuide;
+    QAction* about;
 
     QAction* item(const QString& name) const;
     // Puts every item in its default state; the window then enables what its rules allow.

@@ -16,36 +16,38 @@ MainToolbar::MainToolbar(QWidget* parent) : QToolBar(parent)
     setFloatable(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
 
-    Openbtn = addButton(QStringLiteral("Openbtn"), QStringLiteral("Open"),
-                        QStringLiteral("Open theme folder"), QStringLiteral("designsTool"), true);
-    SearchTheme = addButton(QStringLiteral("SearchTheme"), QStringLiteral("Search"),
+    openTheme = addButton(QStringLiteral("Openbtn"), QStringLiteral("Open"),
+                          QStringLiteral("Open theme folder"), QStringLiteral("designsTool"), true);
+    searchTheme = addButton(QStringLiteral("SearchTheme"), QStringLiteral("Search"),
                             QStringLiteral("Search theme files"), QStringLiteral("search"), false);
-    CheckReferences = addButton(QStringLiteral("CheckReferences"), QStringLiteral("References"),
+    checkReferences = addButton(QStringLiteral("CheckReferences"), QStringLiteral("References"),
                                 QStringLiteral("Check references of theme files"),
                                 QStringLiteral("referencesTool"), false);
-    Saveas = addButton(QStringLiteral("Saveas"), QStringLiteral("Save As"),
-                       QStringLiteral("Save copy of theme"), QStringLiteral("backupdisk"), false);
+    saveThemeCopy =
+        addButton(QStringLiteral("Saveas"), QStringLiteral("Save As"),
+                  QStringLiteral("Save copy of theme"), QStringLiteral("backupdisk"), false);
     addFlexibleSpace(QStringLiteral("ToolItem4"));
-    Reveal = addButton(QStringLiteral("Reveal"), QStringLiteral("Reveal"),
+    reveal = addButton(QStringLiteral("Reveal"), QStringLiteral("Reveal"),
                        QStringLiteral("Reveal selected file in Finder"),
                        QStringLiteral("revealItem"), true);
-    Rename = addButton(QStringLiteral("Rename"), QStringLiteral("Rename"),
+    rename = addButton(QStringLiteral("Rename"), QStringLiteral("Rename"),
                        QStringLiteral("Rename selected item"), QStringLiteral("renameTool"), true);
-    Delete = addButton(QStringLiteral("Delete"), QStringLiteral("Delete"),
-                       QStringLiteral("Delete selected item"), QStringLiteral("deleteTool"), true);
+    moveToTrash =
+        addButton(QStringLiteral("Delete"), QStringLiteral("Delete"),
+                  QStringLiteral("Delete selected item"), QStringLiteral("deleteTool"), true);
     addFlexibleSpace(QStringLiteral("ToolItem3"));
-    EditText = addButton(QStringLiteral("EditText"), QStringLiteral("Edit Text"),
+    editText = addButton(QStringLiteral("EditText"), QStringLiteral("Edit Text"),
                          QStringLiteral("Edit text file"), QStringLiteral("edittextev"), true);
-    Find = addButton(QStringLiteral("Find"), QStringLiteral("Find"),
+    find = addButton(QStringLiteral("Find"), QStringLiteral("Find"),
                      QStringLiteral("Find/Replace in selected text file"),
                      QStringLiteral("revealTool"), false);
-    EditImage = addButton(QStringLiteral("EditImage"), QStringLiteral("Edit Image"),
-                          QStringLiteral("Edit image"), QStringLiteral("editimage3"), true);
-    Replace =
+    editPicture = addButton(QStringLiteral("EditImage"), QStringLiteral("Edit Image"),
+                            QStringLiteral("Edit image"), QStringLiteral("editimage3"), true);
+    replacePicture =
         addButton(QStringLiteral("Replace"), QStringLiteral("Replace"),
                   QStringLiteral("Replace selected image"), QStringLiteral("replaceTool"), true);
     addFlexibleSpace(QStringLiteral("ToolItem5"));
-    Colors = addButton(QStringLiteral("Colors"), QStringLiteral("Colors"),
+    colors = addButton(QStringLiteral("Colors"), QStringLiteral("Colors"),
                        QStringLiteral("Open color picker"), QStringLiteral("chartpng_32x32"), true);
 }
 
@@ -79,7 +81,7 @@ QAction* MainToolbar::item(const QString& name) const
 
 void MainToolbar::apply(AvailabilitySet set)
 {
-    for (QAction* button : {Openbtn, SearchTheme, CheckReferences, Saveas, Reveal, Rename, Delete,
-                            EditText, Find, EditImage, Replace, Colors})
+    for (QAction* button : {openTheme, searchTheme, checkReferences, saveThemeCopy, reveal, rename,
+                            moveToTrash, editText, find, editPicture, replacePicture, colors})
         button->setEnabled(isEnabledIn(set, button->objectName()));
 }

@@ -15,18 +15,18 @@ class MainToolbar : public QToolBar
 public:
     explicit MainToolbar(QWidget* parent = nullptr);
 
-    QAction* Openbtn;
-    QAction* SearchTheme;
-    QAction* CheckReferences;
-    QAction* Saveas;
-    QAction* Reveal;
-    QAction* Rename;
-    QAction* Delete;
-    QAction* EditText;
-    QAction* Find;
-    QAction* EditImage;
-    QAction* Replace;
-    QAction* Colors;
+    QAction* openTheme;
+    QAction* searchTheme;
+    QAction* checkReferences;
+    QAction* saveThemeCopy;
+    QAction* reveal;
+    QAction* rename;
+    QAction* moveToTrash;
+    QAction* editText;
+    QAction* find;
+    QAction* editPicture;
+    QAction* replacePicture;
+    QAction* colors;
 
     QAction* item(const QString& name) const;
     // Sets all twelve buttons to the availability set.

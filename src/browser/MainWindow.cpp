@@ -4,7 +4,6 @@
 
 #include "BackdropBar.h"
 #include "CodeArea.h"
-#include "ColorSwatches.h"
 #include "ItemAccess.h"
 #include "ItemPath.h"
 #include "MainMenuBar.h"
@@ -13,16 +12,19 @@
 #include "Pictures.h"
 #include "PreviewCanvas.h"
 #include "Settings.h"
-#include "SpellCheckHighlighter.h"
 #include "StartVersionCheck.h"
 #include "TextAreaBinding.h"
+#include "TextPane.h"
+#include "ThemeReferences.h"
 #include "ThemeTree.h"
+#include "UsedByLine.h"
 #include "WindowLabel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -32,7 +34,8 @@ namespace
 const QSize kDesignSize(900, 529);
 } // namespace
 
-MainWindow::MainWindow(Settings& settings, MainMenuBar* menuBar, QWidget* parent)
+MainWindow::MainWindow(Settings& settings, Dialogs& dialogs, DesktopServices& desktop,
+                       MainMenuBar* menuBar, QWidget* parent)
     : RememberedWindow(settings, parent), menus(menuBar), m_placement(kDesignSize)
 {
     setObjectName(QStringLiteral("Window1"));
@@ -45,8 +48,8 @@ MainWindow::MainWindow(Settings& settings, MainMenuBar* menuBar, QWidget* parent
         move(screen->availableGeometry().center() - rect().center());
 
     setMenuBar(menus);
-    buildControls();
-    buildCommands();
+    buildControls(dialogs);
+    buildCommands(dialogs, desktop);
     connectToolbar();
     connectMenus();
 
@@ -68,7 +71,7 @@ MainWindow::~MainWindow()
     SearchResultsWindow::setPathSelectedHandler({});
 }
 
-void MainWindow::buildControls()
+void MainWindow::buildControls(Dialogs& dialogs)
 {
     toolbar = new MainToolbar(this);
     addToolBar(Qt::TopToolBarArea, toolbar);
@@ -80,7 +83,8 @@ void MainWindow::buildControls()
     themeTree->setObjectName(QStringLiteral("ListBox2"));
     themeTree->setHeaderHidden(true);
     themeTree->installEventFilter(this);
-    connect(themeTree, &ThemeTree::Change, this, &MainWindow::showSelectedItem);
+    connect(themeTree, &ThemeTree::selectedRowChanged, this, &MainWindow::showSelectedItem);
+    connect(themeTree, &ThemeTree::selectedRowChanged, this, &MainWindow::showUsedBy);
 
     treeHeader =
         new BackdropBar(Pictures::picture(QStringLiteral("listboxHeadercopy2")), m_content);
@@ -100,15 +104,10 @@ void MainWindow::buildControls()
             showAsText(path);
     });
 
-    textArea = new CodeArea(m_content);
-    textArea->setObjectName(QStringLiteral("EditField1"));
-    textArea->setAccessibleName(QStringLiteral("Text"));
-    textArea->setAttribute(Qt::WA_MacShowFocusRect, false);
-    textArea->installEventFilter(this);
-    m_textBinding = new TextAreaBinding(textArea, this, settings());
-    connect(m_textBinding, &TextAreaBinding::fileVanished, this, &MainWindow::reloadSelectedItem);
-    m_spellCheck = new SpellCheckHighlighter(textArea);
-    m_swatches = new ColorSwatches(textArea);
+    m_text = new TextPane(m_content, this, settings(), dialogs);
+    connect(&m_text->binding(), &TextAreaBinding::fileVanished, this,
+            &MainWindow::reloadSelectedItem);
+    CodeArea* textArea = m_text->area();
 
     bottomBar = new BackdropBar(Pictures::picture(QStringLiteral("bottomLeopard2")), m_content);
     bottomBar->setObjectName(QStringLiteral("Canvas2"));
@@ -121,7 +120,18 @@ void MainWindow::buildControls()
     m_placement.add(bottomBar, {0, 501, 900, 28}, A::Left | A::Right | A::Bottom);
     textArea->raise();
     bottomBar->raise();
-    buildReferenceControls();
+
+    usedByLine = new UsedByLine(bottomBar);
+    auto* bar = new QHBoxLayout(bottomBar);
+    bar->setContentsMargins(12, 0, 12, 0);
+    bar->addWidget(usedByLine);
+    connect(usedByLine, &UsedByLine::referenceActivated, this, &MainWindow::showReferenceAt);
+    m_references = new ThemeReferences(this);
+    connect(m_references, &ThemeReferences::ready, this, &MainWindow::showUsedBy);
+    connect(&m_text->document(), &TextDocument::saved, this, [this](const QString& path) {
+        m_references->fileSaved(path);
+        showUsedBy();
+    });
 
     setTabOrder(themeTree, textArea);
     themeTree->setFocus();
@@ -135,13 +145,13 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 // ---- Opening, activation and closing
 
-void MainWindow::Open()
+void MainWindow::shownFirst()
 {
     m_placement.apply(m_content->size());
     showTextArea(false);
     m_picture->showLogo();
-    for (QAction* item : {toolbar->Reveal, toolbar->Rename, toolbar->Delete, toolbar->EditText,
-                          toolbar->EditImage, toolbar->Replace})
+    for (QAction* item : {toolbar->reveal, toolbar->rename, toolbar->moveToTrash, toolbar->editText,
+                          toolbar->editPicture, toolbar->replacePicture})
         item->setEnabled(false);
     updateMenuItems();
     if (settings().preferences().checkForNewVersions)
@@ -151,7 +161,7 @@ void MainWindow::Open()
 void MainWindow::repaintAfterOpening()
 {
     m_picture->canvas()->update();
-    textArea->viewport()->update();
+    m_text->area()->viewport()->update();
     update();
 }
 
@@ -167,7 +177,7 @@ void MainWindow::windowActivated()
     // Another program may have changed the selected item meanwhile. An item that is as it was
     // keeps its view, selection and scroll position; edits not yet saved are never reloaded over.
     const QTreeWidgetItem* row = themeTree->selectedRow();
-    TextDocument& document = m_textBinding->document();
+    TextDocument& document = m_text->document();
     if (!row || document.isAsking())
         return;
     const QString path = row->text(ThemeTree::PathColumn);
@@ -188,47 +198,23 @@ void MainWindow::closeEvent(QCloseEvent* event)
     RememberedWindow::closeEvent(event);
 }
 
-void MainWindow::Close()
+void MainWindow::closing()
 {
     QCoreApplication::quit();
 }
 
-// ---- Item kind and availability
+// ---- Selection
 
 QString MainWindow::selectedKind() const
 {
     return itemKind(themeTree->selectedPath());
 }
 
-void MainWindow::enableTextItems()
-{
-    toolbar->apply(AvailabilitySet::Text);
-}
-
-void MainWindow::enableImageItems()
-{
-    toolbar->apply(AvailabilitySet::Image);
-}
-
-void MainWindow::enableOtherItems()
-{
-    toolbar->apply(AvailabilitySet::Other);
-}
-
-// ---- Selection
-
-void MainWindow::treeFocused()
-{
-    // A file shown only as a note (not text, unreadable) has nothing to edit.
-    if (!currentTextFile().isEmpty())
-        textArea->setReadOnly(false);
-}
-
 void MainWindow::showSelectedItem()
 {
     const QTreeWidgetItem* row = themeTree->selectedRow();
     if (!row) {
-        enableOtherItems();
+        toolbar->apply(AvailabilitySet::Other);
         m_picture->showSize();
         m_selectedIsPicture = false;
         updateMenuItems();
@@ -248,16 +234,16 @@ void MainWindow::showSelectedItem()
         updateMenuItems();
         return;
     }
-    enableImageItems();
+    toolbar->apply(AvailabilitySet::Image);
     m_selectedIsPicture = false;
 
     // Only regular files of a sensible size are ever opened: anything else gets a note.
     const QString note = ItemAccess::note(ItemAccess::inspect(path));
     if (!note.isEmpty()) {
-        enableTextItems();
+        toolbar->apply(AvailabilitySet::Text);
         m_picture->clearSize();
         showTextArea(true);
-        m_textBinding->showNote(note);
+        m_text->binding().showNote(note);
         updateMenuItems();
         return;
     }
@@ -277,9 +263,10 @@ void MainWindow::showSelectedItem()
 void MainWindow::showAsText(const QString& path)
 {
     m_selectedIsPicture = false;
-    enableTextItems();
+    toolbar->apply(AvailabilitySet::Text);
     m_picture->clearSize();
-    loadTextFile(path);
+    showTextArea(true);
+    m_text->binding().load(path);
     updateMenuItems();
 }
 
@@ -295,13 +282,13 @@ void MainWindow::keepEditedRowSelected()
 
 void MainWindow::showTextArea(bool shown)
 {
-    textArea->setVisible(shown);
+    m_text->area()->setVisible(shown);
     m_picture->setVisible(!shown);
 }
 
 void MainWindow::showEmptyPreview()
 {
-    m_textBinding->clear();
+    m_text->binding().clear();
     showTextArea(false);
     m_picture->showLogo();
     m_picture->hideSize();
@@ -323,4 +310,84 @@ void MainWindow::reloadSelectedItem()
     themeTree->setCurrentItem(row);
     if (!row->isSelected())
         row->setSelected(true);
+}
+
+// ---- The text file on screen
+
+const QString& MainWindow::currentTextFile() const
+{
+    return m_text->document().path();
+}
+
+bool MainWindow::textEdited() const
+{
+    return m_text->document().isEdited();
+}
+
+bool MainWindow::commitTextFile()
+{
+    return m_text->binding().commit();
+}
+
+bool MainWindow::releaseTextFile()
+{
+    if (!m_text->binding().release())
+        return false;
+    showTextArea(false);
+    return true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A file shown only as a note (not text, unreadable) has nothing to edit.
+    if (watched == themeTree && event->type() == QEvent::FocusIn && !currentTextFile().isEmpty())
+        m_text->area()->setReadOnly(false);
+    return RememberedWindow::eventFilter(watched, event);
+}
+
+// ---- The theme and its references
+
+void MainWindow::showTheme(const QString& folder)
+{
+    // The shown file's edits belong to the theme being left: they are saved first.
+    if (!releaseTextFile())
+        return;
+    const QString path = QFileInfo(folder).absoluteFilePath();
+    if (themeTree->selectedRow())
+        themeTree->clearSelection();
+    themeTree->clear();
+    showEmptyPreview();
+    themeTree->listFolder(path, nullptr);
+    m_themeFolder = path;
+    toolbar->searchTheme->setEnabled(true);
+    toolbar->checkReferences->setEnabled(true);
+    toolbar->saveThemeCopy->setEnabled(true);
+    treeHeaderLabel->setText(QFileInfo(path).fileName() + QStringLiteral(" files"));
+    rebuildReferences();
+    updateMenuItems();
+}
+
+void MainWindow::rebuildReferences()
+{
+    if (!m_themeFolder.isEmpty())
+        m_references->rebuild(m_themeFolder);
+    showUsedBy();
+}
+
+void MainWindow::showUsedBy()
+{
+    const ReferenceIndex* index = m_references->index();
+    const QString path = themeTree->selectedPath();
+    if (index && themeTree->selectedRow() && ItemPath::isOnDisk(path))
+        usedByLine->showUsesOf(*index, path, m_themeFolder);
+    else
+        usedByLine->showNothing();
+}
+
+void MainWindow::showReferenceAt(const QString& path, int line)
+{
+    if (path.isEmpty() || !themeTree->selectPath(path))
+        return;
+    if (line > 0 && themeTree->selectedPath() == path)
+        m_text->showLine(line);
 }

@@ -3,39 +3,40 @@
 #include "AnchoredPlacement.h"
 #include "CommandHost.h"
 #include "DiskRecord.h"
-#include "ItemKind.h"
 #include "RememberedWindow.h"
 
-#include <QPointer>
 #include <QTimer>
 
 class BackdropBar;
-class CodeArea;
-class ColorSwatches;
 class CopyCommands;
 class DeleteCommand;
+class DesktopServices;
+class Dialogs;
 class EditorLauncher;
 class FindCommand;
-class ThemeTree;
 class MainMenuBar;
+class MainToolbar;
+class OpenCommand;
 class PicturePreview;
 class QLabel;
 class ReferenceCheck;
 class RenameCommand;
 class ReplaceCommand;
 class Settings;
-class SpellCheckHighlighter;
-class TextAreaBinding;
+class TextPane;
 class ThemeReferences;
-class MainToolbar;
+class ThemeTree;
+class UsedByLine;
 
 // The main window: the theme tree on the left; on the right the preview of the selected
 // picture with its actual size, or the text of the selected text file, saved automatically.
+// The commands are the controllers it holds; the window shows what they change.
 class MainWindow : public RememberedWindow
 {
     Q_OBJECT
 public:
-    MainWindow(Settings& settings, MainMenuBar* menuBar, QWidget* parent = nullptr);
+    MainWindow(Settings& settings, Dialogs& dialogs, DesktopServices& desktop, MainMenuBar* menuBar,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The open theme folder; empty until one is opened.
@@ -54,33 +55,19 @@ public:
     bool releaseTextFile();
     // Re-selects the selected row so that the window rebuilds its view of it from disk.
     void reloadSelectedItem();
-
-    // The window's own commands, as the toolbar and menus run them; the others are the
-    // controllers' (CopyCommands, RenameCommand, ReplaceCommand, DeleteCommand, EditorLauncher,
-    // ReferenceCheck, FindCommand).
-    void openTheme();
-    void showColors();
-    void showEarlierVersions();
+    // Shows the folder as the theme in place of the one shown, once the shown file's edits
+    // are saved.
+    void showTheme(const QString& folder);
 
 protected:
-    void Open() override;
-    void Close() override;
+    void shownFirst() override;
+    void closing() override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The controls; tests and other windows find them by their object names.
-    ThemeTree* themeTree;
-    BackdropBar* treeHeader;
-    QLabel* treeHeaderLabel;
-    QLabel* usedByLabel; // in the bottom bar: where the theme refers to the selected item
-    CodeArea* textArea;
-    BackdropBar* bottomBar;
-    MainToolbar* toolbar;
-    MainMenuBar* menus;
-
     // What the commands see of this window.
     class Host : public CommandHost
     {
@@ -96,6 +83,7 @@ private:
         const ReferenceIndex* freshReferenceIndex() override;
         const ReferenceIndex* finishedReferenceIndex() override;
         void themeChanged() override;
+        void showTheme(const QString& folder) override;
         void reloadSelectedItem() override;
         bool relistFolder(const QString& folderPath, const QString& itemPath) override;
         void selectedRenamed(const QString& name, const QString& path) override;
@@ -105,54 +93,51 @@ private:
         MainWindow& m_window;
     };
 
-    void enableTextItems();
-    void enableImageItems();
-    void enableOtherItems();
+    void buildControls(Dialogs& dialogs);
+    void buildCommands(Dialogs& dialogs, DesktopServices& desktop);
+    void connectToolbar();
+    void connectMenus();
     void updateMenuItems();
-    // Puts the caret of the text area at the start of the line (from 1) of the selected file.
-    void showLineOfSelected(int line);
+    // Edit > Copy: the text selected in the text area, or else the selected picture.
+    void copySelection();
 
-    void buildControls();
-    void buildReferenceControls();
+    void showSelectedItem();
+    // The selected file in the text area, as a file that is not a picture.
+    void showAsText(const QString& path);
+    void showTextArea(bool shown);
+    // The right-hand side as when nothing is selected: the logo, no size, no text.
+    void showEmptyPreview();
+    void keepEditedRowSelected();
+    void windowActivated();
+    void repaintAfterOpening();
+
     // The theme's items changed: the references are indexed afresh.
     void rebuildReferences();
     void showUsedBy();
     // Selects the file and shows the line (from 1; 0 for none) in the text area.
     void showReferenceAt(const QString& path, int line);
-    void buildCommands();
-    void connectToolbar();
-    void connectMenus();
-    // Edit > Copy: the text selected in the text area, or else the selected picture.
-    void copySelection();
-    void showSelectedItem();
-    void treeFocused();
-    bool textAreaKeyPressed(QKeyEvent* key);
-    void textAreaFocusLost();
-    void windowActivated();
-    void repaintAfterOpening();
 
-    // The selected file in the text area, as a file that is not a picture.
-    void showAsText(const QString& path);
-
-    void loadTextFile(const QString& path);
-    void showTextArea(bool shown);
-    // The right-hand side as when nothing is selected: the logo, no size, no text.
-    void showEmptyPreview();
-    void keepEditedRowSelected();
+    // The controls; tests and other windows find them by their object names.
+    ThemeTree* themeTree;
+    BackdropBar* treeHeader;
+    QLabel* treeHeaderLabel;
+    TextPane* m_text;
+    PicturePreview* m_picture;
+    BackdropBar* bottomBar;
+    UsedByLine* usedByLine;
+    MainToolbar* toolbar;
+    MainMenuBar* menus;
 
     QString m_themeFolder;
     AnchoredPlacement m_placement;
     QWidget* m_content = nullptr;
-    SpellCheckHighlighter* m_spellCheck = nullptr;
-    ColorSwatches* m_swatches = nullptr;
-    TextAreaBinding* m_textBinding = nullptr;
-    PicturePreview* m_picture = nullptr;
     DiskRecord m_shownRecord;
     bool m_selectedIsPicture = false;
     QTimer m_repaintTimer;
     ThemeReferences* m_references = nullptr;
 
     Host m_host{*this};
+    OpenCommand* m_open = nullptr;
     CopyCommands* m_copy = nullptr;
     RenameCommand* m_rename = nullptr;
     ReplaceCommand* m_replace = nullptr;

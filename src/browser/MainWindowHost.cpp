@@ -1,7 +1,8 @@
 #include "MainWindow.h"
 
 #include "MainToolbar.h"
-#include "TextAreaBinding.h"
+#include "TextDocument.h"
+#include "TextPane.h"
 #include "ThemeReferences.h"
 #include "ThemeTree.h"
 
@@ -43,7 +44,7 @@ bool MainWindow::Host::commitTextFile()
 
 void MainWindow::Host::textFileRenamed(const QString& from, const QString& to)
 {
-    m_window.m_textBinding->document().followRename(from, to);
+    m_window.m_text->document().followRename(from, to);
 }
 
 const ReferenceIndex* MainWindow::Host::freshReferenceIndex()
@@ -66,49 +67,29 @@ void MainWindow::Host::reloadSelectedItem()
     m_window.reloadSelectedItem();
 }
 
+void MainWindow::Host::showTheme(const QString& folder)
+{
+    m_window.showTheme(folder);
+}
+
 bool MainWindow::Host::relistFolder(const QString& folderPath, const QString& itemPath)
 {
-    ThemeTree* tree = m_window.themeTree;
-    QTreeWidgetItem* folderRow = tree->shownRow(folderPath);
-    if (!folderRow)
-        return false;
-    folderRow->setExpanded(false);
-    folderRow->setExpanded(true);
-    for (int i = 0; i < folderRow->childCount(); ++i) {
-        QTreeWidgetItem* row = folderRow->child(i);
-        if (row->text(ThemeTree::PathColumn) == itemPath) {
-            tree->setCurrentItem(row);
-            if (!row->isSelected())
-                row->setSelected(true);
-            tree->scrollToItem(row);
-            break;
-        }
-    }
-    return true;
+    return m_window.themeTree->relistFolder(folderPath, itemPath);
 }
 
 void MainWindow::Host::selectedRenamed(const QString& name, const QString& path)
 {
-    if (QTreeWidgetItem* row = m_window.themeTree->selectedRow()) {
-        row->setText(ThemeTree::NameColumn, name);
-        row->setText(ThemeTree::PathColumn, path);
-    }
+    m_window.themeTree->renameSelectedRow(name, path);
     m_window.reloadSelectedItem();
     m_window.themeTree->viewport()->update();
 }
 
 void MainWindow::Host::selectedTrashed()
 {
-    ThemeTree* tree = m_window.themeTree;
-    QTreeWidgetItem* row = tree->selectedRow();
-    row->setExpanded(false);
-    // No row is selected afterwards: the list must not move the selection to a neighbour.
-    tree->setCurrentItem(nullptr);
-    tree->clearSelection();
-    delete row;
+    m_window.themeTree->removeSelectedRow();
     MainToolbar* toolbar = m_window.toolbar;
-    for (QAction* button : {toolbar->Reveal, toolbar->Rename, toolbar->EditText, toolbar->EditImage,
-                            toolbar->Replace})
+    for (QAction* button : {toolbar->reveal, toolbar->rename, toolbar->editText,
+                            toolbar->editPicture, toolbar->replacePicture})
         button->setEnabled(false);
     // The area never writes its text back to a file that is now in the Trash: its tie goes
     // with the text.

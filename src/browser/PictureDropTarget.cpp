@@ -54,7 +54,7 @@ bool PictureDropTarget::eventFilter(QObject* watched, QEvent* event)
         // Answered once the drop has ended: the replacement may ask questions, and a dialog
         // opened inside the drop would keep the file manager waiting for its answer.
         QMetaObject::invokeMethod(
-            this, [this, path] { Q_EMIT DropObject(path); }, Qt::QueuedConnection);
+            this, [this, path] { Q_EMIT pictureDropped(path); }, Qt::QueuedConnection);
         return true;
     }
     default:

@@ -19,7 +19,7 @@ public:
     static QString pictureFile(const QMimeData* data);
 
 Q_SIGNALS:
-    void DropObject(const QString& path);
+    void pictureDropped(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

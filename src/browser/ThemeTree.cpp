@@ -55,12 +55,12 @@ ThemeTree::ThemeTree(QWidget* parent) : QTreeWidget(parent)
     colours.setColor(QPalette::Highlight, Qt::transparent);
     setPalette(colours);
 
-    connect(this, &QTreeWidget::itemExpanded, this, &ThemeTree::Event_ExpandRow);
-    connect(this, &QTreeWidget::itemCollapsed, this, &ThemeTree::Event_CollapseRow);
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &ThemeTree::Event_Change);
+    connect(this, &QTreeWidget::itemExpanded, this, &ThemeTree::listRowsUnder);
+    connect(this, &QTreeWidget::itemCollapsed, this, &ThemeTree::dropRowsUnder);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &ThemeTree::selectedRowChanged);
 }
 
-void ThemeTree::listfiles(const QString& folder, QTreeWidgetItem* parent)
+void ThemeTree::listFolder(const QString& folder, QTreeWidgetItem* parent)
 {
     if (!QFileInfo(folder).isDir())
         return;
@@ -105,24 +105,13 @@ QTreeWidgetItem* ThemeTree::shownRow(const QString& path) const
     return nullptr;
 }
 
-int ThemeTree::rowIndex(const QTreeWidgetItem* row) const
-{
-    int index = 0;
-    for (QTreeWidgetItem* at = topLevelItemCount() ? topLevelItem(0) : nullptr; at;
-         at = itemBelow(at), ++index) {
-        if (at == row)
-            return index;
-    }
-    return -1;
-}
-
 void ThemeTree::removeChildRows(QTreeWidgetItem* row)
 {
     const QList<QTreeWidgetItem*> children = row->takeChildren();
     qDeleteAll(children);
 }
 
-void ThemeTree::Event_ExpandRow(QTreeWidgetItem* row)
+void ThemeTree::listRowsUnder(QTreeWidgetItem* row)
 {
     // The folder is read afresh at every expand, so it shows what is on disk now.
     removeChildRows(row);
@@ -131,17 +120,17 @@ void ThemeTree::Event_ExpandRow(QTreeWidgetItem* row)
         Dialogs::instance().beep();
         return;
     }
-    listfiles(path, row);
+    listFolder(path, row);
 }
 
-void ThemeTree::Event_CollapseRow(QTreeWidgetItem* row)
+void ThemeTree::dropRowsUnder(QTreeWidgetItem* row)
 {
     const bool hadSelectedChild =
         selectedRow() && selectedRow() != row && isDescendant(selectedRow(), row);
     removeChildRows(row);
     row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     if (hadSelectedChild)
-        Event_Change();
+        Q_EMIT selectedRowChanged();
 }
 
 bool ThemeTree::isDescendant(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor)
@@ -151,12 +140,6 @@ bool ThemeTree::isDescendant(const QTreeWidgetItem* item, const QTreeWidgetItem*
             return true;
     }
     return false;
-}
-
-void ThemeTree::Event_Change()
-{
-    oldlistindex = rowIndex(selectedRow());
-    Q_EMIT Change();
 }
 
 void ThemeTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
@@ -232,7 +215,7 @@ QTreeWidgetItem* ThemeTree::selectPath(const QString& path)
         row = rowLeadingTo(folder);
         if (!row && listedBefore) {
             // The item appeared after the folder was listed.
-            Event_ExpandRow(folder);
+            listRowsUnder(folder);
             row = rowLeadingTo(folder);
         }
     }
@@ -241,4 +224,44 @@ QTreeWidgetItem* ThemeTree::selectPath(const QString& path)
     setCurrentItem(row);
     scrollToItem(row);
     return row;
+}
+
+bool ThemeTree::relistFolder(const QString& folderPath, const QString& itemPath)
+{
+    QTreeWidgetItem* folderRow = shownRow(folderPath);
+    if (!folderRow)
+        return false;
+    folderRow->setExpanded(false);
+    folderRow->setExpanded(true);
+    for (int i = 0; i < folderRow->childCount(); ++i) {
+        QTreeWidgetItem* row = folderRow->child(i);
+        if (row->text(PathColumn) == itemPath) {
+            setCurrentItem(row);
+            if (!row->isSelected())
+                row->setSelected(true);
+            scrollToItem(row);
+            break;
+        }
+    }
+    return true;
+}
+
+void ThemeTree::renameSelectedRow(const QString& name, const QString& path)
+{
+    if (QTreeWidgetItem* row = selectedRow()) {
+        row->setText(NameColumn, name);
+        row->setText(PathColumn, path);
+    }
+}
+
+void ThemeTree::removeSelectedRow()
+{
+    QTreeWidgetItem* row = selectedRow();
+    if (!row)
+        return;
+    row->setExpanded(false);
+    // No row is selected afterwards: the list must not move the selection to a neighbour.
+    setCurrentItem(nullptr);
+    clearSelection();
+    delete row;
 }

@@ -17,7 +17,7 @@ public:
     explicit ThemeTree(QWidget* parent = nullptr);
 
     // Lists the folder's visible entries as rows under parent (the top level when null).
-    void listfiles(const QString& folder, QTreeWidgetItem* parent);
+    void listFolder(const QString& folder, QTreeWidgetItem* parent);
 
     // The selected row's item path, or an empty string when no row is selected.
     QString selectedPath() const;
@@ -33,17 +33,19 @@ public:
     // on disk or not shown in the theme.
     QTreeWidgetItem* selectPath(const QString& path);
 
-    // Index of the row selected at the last selection change (-1 for none).
-    int oldlistindex = 0;
+    // Lists the shown folder's row afresh and selects the row of the item in it, scrolled
+    // into view. False when the folder's row is not shown.
+    bool relistFolder(const QString& folderPath, const QString& itemPath);
+    // The selected row now stands for the item under its new name and path.
+    void renameSelectedRow(const QString& name, const QString& path);
+    // The selected row goes, and no other row is selected in its place.
+    void removeSelectedRow();
 
 Q_SIGNALS:
     // Raised after every selection change.
-    void Change();
+    void selectedRowChanged();
 
 public:
-    // The row's position counted over all rows shown, top to bottom (-1 when not shown).
-    int rowIndex(const QTreeWidgetItem* row) const;
-
     static constexpr QColor kRowColour{214, 221, 229};
 
 protected:
@@ -53,9 +55,9 @@ protected:
 private:
     static void removeChildRows(QTreeWidgetItem* row);
     static bool isDescendant(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor);
-    void Event_ExpandRow(QTreeWidgetItem* row);
-    void Event_CollapseRow(QTreeWidgetItem* row);
-    void Event_Change();
+    // A folder's rows are listed when it expands and dropped when it collapses.
+    void listRowsUnder(QTreeWidgetItem* row);
+    void dropRowsUnder(QTreeWidgetItem* row);
 
 public:
     // The most rows one press of `*` adds before the walk stops.

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 TextAreaBinding::TextAreaBinding(CodeArea* area, QWidget* window, const Settings& settings)
-    : m_area(area), m_window(window), m_settings(settings), m_document(*this, this)
+    : QObject(window), m_area(area), m_window(window), m_settings(settings), m_document(*this, this)
 {
     connect(area, &CodeArea::textChanged, this, [this] {
         if (!m_loading)

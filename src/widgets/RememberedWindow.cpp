@@ -14,7 +14,7 @@ WindowFrame RememberedWindow::presentFrame() const
     return {windowTitle(), x(), y(), width(), height()};
 }
 
-void RememberedWindow::getMySpecs()
+void RememberedWindow::applyRememberedFrame()
 {
     if (const std::optional<WindowFrame> frame = m_settings.windowFrame(windowTitle())) {
         move(frame->theLeft, frame->theTop);
@@ -24,7 +24,7 @@ void RememberedWindow::getMySpecs()
     m_settings.recordWindowFrame(presentFrame());
 }
 
-void RememberedWindow::saveMySpecs()
+void RememberedWindow::rememberFrame()
 {
     // Only a window recorded when it opened is written.
     if (!m_settings.windowFrame(windowTitle()))
@@ -40,14 +40,14 @@ void RememberedWindow::showEvent(QShowEvent* event)
         return;
     m_opened = true;
     if (!windowTitle().isEmpty())
-        getMySpecs();
-    Open();
+        applyRememberedFrame();
+    shownFirst();
 }
 
 void RememberedWindow::closeEvent(QCloseEvent* event)
 {
     if (!windowTitle().isEmpty())
-        saveMySpecs();
-    Close();
+        rememberFrame();
+    closing();
     QMainWindow::closeEvent(event);
 }

@@ -14,16 +14,16 @@ public:
     explicit RememberedWindow(Settings& settings, QWidget* parent = nullptr);
 
     // Applies the frame recorded for this title, or records the present one.
-    void getMySpecs();
+    void applyRememberedFrame();
     // Updates this title's record from the present frame and writes the file.
-    void saveMySpecs();
+    void rememberFrame();
 
     Settings& settings() const { return m_settings; }
 
 protected:
     // Run after the frame step, as the subclass's own open and close handling.
-    virtual void Open() {}
-    virtual void Close() {}
+    virtual void shownFirst() {}
+    virtual void closing() {}
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -55,8 +55,8 @@ private Q_SLOTS:
 void AboutBoxTest::aboutBoxOpensOnceWithItsTexts()
 {
     MainWindowFixture ui;
-    ui.menus()->FileAboutVellumary->trigger();
-    ui.menus()->FileAboutVellumary->trigger();
+    ui.menus()->about->trigger();
+    ui.menus()->about->trigger();
 
     const QList<AboutBox*> shown = shownAboutBoxes();
     QCOMPARE(shown.size(), 1);
@@ -92,22 +92,22 @@ void AboutBoxTest::aboutBoxOpensOnceWithItsTexts()
 void AboutBoxTest::aboutBoxOpensAgainAfterClosing()
 {
     MainWindowFixture ui;
-    ui.menus()->FileAboutVellumary->trigger();
+    ui.menus()->about->trigger();
     QPointer<AboutBox> first = ui.app.aboutBox();
     QVERIFY(first);
     first->close();
     QTRY_VERIFY(!first);
 
-    ui.menus()->FileAboutVellumary->trigger();
+    ui.menus()->about->trigger();
     QCOMPARE(shownAboutBoxes().size(), 1);
 }
 
 void AboutBoxTest::usersGuideOpensTheGuideAddress()
 {
     MainWindowFixture ui;
-    ui.menus()->FileAboutVellumary->trigger();
-    ui.menus()->HelpUsersGuide->trigger();
-    ui.menus()->HelpUsersGuide->trigger();
+    ui.menus()->about->trigger();
+    ui.menus()->usersGuide->trigger();
+    ui.menus()->usersGuide->trigger();
 
     const QUrl guide(QStringLiteral(VELLUMARY_MAKER_SITE "/VellumaryGuide"));
     QCOMPARE(ui.platform.openedUrls, (QList<QUrl>{guide, guide}));
@@ -124,11 +124,11 @@ void AboutBoxTest::helpMenuWorksWhilePreferencesAreOpen()
     QVERIFY(QTest::qWaitForWindowExposed(preferences));
 
     MainMenuBar* menus = ui.menus();
-    QVERIFY(chooseFromMenuBar(ui.window, menus->HelpMenu, menus->HelpUsersGuide));
+    QVERIFY(chooseFromMenuBar(ui.window, menus->helpMenu, menus->usersGuide));
     const QUrl guide(QStringLiteral(VELLUMARY_MAKER_SITE "/VellumaryGuide"));
     QCOMPARE(ui.platform.openedUrls, QList<QUrl>{guide});
 
-    QVERIFY(chooseFromMenuBar(ui.window, menus->HelpMenu, menus->FileAboutVellumary));
+    QVERIFY(chooseFromMenuBar(ui.window, menus->helpMenu, menus->about));
     QCOMPARE(shownAboutBoxes().size(), 1);
     // The Preferences stay open, as they were, and still take the user's clicks.
     QVERIFY(preferences && preferences->isVisible());

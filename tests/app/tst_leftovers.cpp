@@ -1,6 +1,7 @@
 #include "App.h"
 #include "CopyCommands.h"
 #include "MainWindowFixture.h"
+#include "OpenCommand.h"
 #include "PictureReplacement.h"
 #include "ProcessIdentity.h"
 #include "ScriptedPlatform.h"
@@ -92,9 +93,9 @@ int copyTheme(int argc, char* argv[], const QString& theme, const QString& desti
     VersionCheck::setMakerSite(QUrl());
     App app;
     app.endOnTerminationSignals();
-    app.Event_Open();
+    app.start();
     platform->folderAnswers.enqueue(theme);
-    app.mainWindow()->openTheme();
+    app.mainWindow()->findChild<OpenCommand*>()->chooseTheme();
     QTimer::singleShot(0, &app, [&] {
         app.mainWindow()->findChild<CopyCommands*>()->saveThemeCopyTo(destination);
     });

@@ -31,13 +31,13 @@ private Q_SLOTS:
         QVERIFY(ui.menuEnabled(QStringLiteral("EditEarlierVersions")));
 
         // Pending edits are saved before the versions are shown; closing restores nothing.
-        ui.menus()->EditEarlierVersions->trigger();
+        ui.menus()->earlierVersions->trigger();
         QCOMPARE(ui.platform.earlierVersionRequests, QStringList{a});
         QCOMPARE(fileContents(a), QByteArray("one two three"));
         QCOMPARE(FileHistory().versions(a).size(), 2); // "one two", then "one"
 
         ui.platform.earlierVersionAnswers.enqueue(1);
-        ui.menus()->EditEarlierVersions->trigger();
+        ui.menus()->earlierVersions->trigger();
         QCOMPARE(fileContents(a), QByteArray("one"));
         QCOMPARE(ui.textArea()->text(), QStringLiteral("one"));
         QVERIFY(!ui.window->textEdited());
@@ -45,7 +45,7 @@ private Q_SLOTS:
 
         // The text the restore replaced is the newest version now.
         ui.platform.earlierVersionAnswers.enqueue(0);
-        ui.menus()->EditEarlierVersions->trigger();
+        ui.menus()->earlierVersions->trigger();
         QCOMPARE(fileContents(a), QByteArray("one two three"));
         QCOMPARE(ui.textArea()->text(), QStringLiteral("one two three"));
         QVERIFY(ui.platform.questions.isEmpty());
@@ -94,7 +94,7 @@ private Q_SLOTS:
         ui.expand(ui.row(folder));
         ui.select(ui.row(QFileInfo(renamed).fileName()));
         ui.platform.earlierVersionAnswers.enqueue(1);
-        ui.menus()->EditEarlierVersions->trigger();
+        ui.menus()->earlierVersions->trigger();
         QCOMPARE(ui.platform.earlierVersionRequests, QStringList{renamed});
         QCOMPARE(fileContents(renamed), QByteArray("one"));
     }

@@ -97,7 +97,7 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, captions);
         QCOMPARE(ui.toolbar()->actions().size(), 15); // twelve buttons, three flexible spaces
-        QCOMPARE(ui.toolbar()->Reveal->toolTip(), QStringLiteral("Reveal selected file in Finder"));
+        QCOMPARE(ui.toolbar()->reveal->toolTip(), QStringLiteral("Reveal selected file in Finder"));
         for (QWidget* control : w->findChildren<QWidget*>()) {
             if (control->isVisible() && control->focusPolicy() != Qt::NoFocus &&
                 control->parentWidget() == w->centralWidget())
@@ -109,7 +109,7 @@ private Q_SLOTS:
     {
         MainWindowFixture ui;
         ui.window->move(40, 30);
-        QTimer::singleShot(0, ui.menus()->FileQuit, &QAction::trigger);
+        QTimer::singleShot(0, ui.menus()->quit, &QAction::trigger);
         QCoreApplication::exec();
         QCOMPARE(fileContents(ui.app.settings().preferencesFilePath()),
                  QByteArray("\0\0\0\0\0\0\0\1\1", 9));
@@ -139,7 +139,7 @@ private Q_SLOTS:
         {
             // Room for a few bytes of each new file, not for all of them.
             DiskFullAfter full(4);
-            QTimer::singleShot(0, ui.menus()->FileQuit, &QAction::trigger);
+            QTimer::singleShot(0, ui.menus()->quit, &QAction::trigger);
             QCoreApplication::exec();
         }
         QCOMPARE(fileContents(files.preferencesFilePath()), oldPreferences);
@@ -414,7 +414,7 @@ private Q_SLOTS:
     void binaryFile_isShownReadOnlyAndNeverWritten()
     {
         TestTheme theme;
-        const QByteArray bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR garbage\0\xff\xfe", 30);
+        const QByteArray bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR garbage\0\xff\xfe", 27);
         const QString path = theme.addFile(QStringLiteral("broken.png"), bytes);
         theme.addFile(QStringLiteral("other.css"), "x");
         MainWindowFixture ui;

@@ -287,7 +287,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         ui.select(ui.row(name));
         QVERIFY(ui.menuEnabled(QStringLiteral("EditCopy")));
-        ui.menus()->EditCopy->trigger();
+        ui.menus()->copy->trigger();
 
         const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
         QVERIFY(copied);
@@ -306,7 +306,7 @@ private Q_SLOTS:
         ui.textArea()->setFocus();
         ui.textArea()->selectAll();
         QVERIFY(ui.menuEnabled(QStringLiteral("EditCopy")));
-        ui.menus()->EditCopy->trigger();
+        ui.menus()->copy->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("body {}"));
     }
 };

@@ -191,7 +191,7 @@ private Q_SLOTS:
     void untouchedFile_keepsItsBytesAndTime()
     {
         TestTheme theme;
-        const QByteArray bytes("a {\r\n\tcolor: red;\r\n}\r\n\xe9t\xe9", 27);
+        const QByteArray bytes("a {\r\n\tcolor: red;\r\n}\r\n\xe9t\xe9", 25);
         const QString a = theme.addFile(QStringLiteral("a.css"), bytes);
         theme.addFile(QStringLiteral("b.css"), "b");
         QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner);
@@ -507,7 +507,7 @@ private Q_SLOTS:
         ui.select(ui.row(QStringLiteral("p.png")));
         QGuiApplication::clipboard()->clear();
         QVERIFY(ui.menuEnabled(QStringLiteral("EditCopy")));
-        ui.menus()->EditCopy->trigger();
+        ui.menus()->copy->trigger();
         // The picture as stored, whole: not the decoded preview.
         const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
         QVERIFY(copied);

@@ -75,7 +75,7 @@ class TestThemeCopy : public QObject
     static void exportSelected(MainWindowFixture& ui, const QString& destination)
     {
         ui.platform.saveAnswers.enqueue(destination);
-        ui.menus()->FileSaveItemAs->trigger();
+        ui.menus()->saveItemAs->trigger();
     }
 
 private Q_SLOTS:
@@ -98,7 +98,7 @@ private Q_SLOTS:
         ui.openTheme(theme.path());
         ui.platform.folderAnswers.enqueue(desktop.path());
         if (fromMenu)
-            ui.menus()->FileSaveAs->trigger();
+            ui.menus()->saveThemeCopy->trigger();
         else
             ui.clickToolbar(QStringLiteral("Saveas"));
 
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(fileContents(QDir(stick).filePath(trash + QStringLiteral("/files/draft.css"))),
                  QByteArray("/* draft */\n"));
         ui.platform.folderAnswers.enqueue(desktop);
-        ui.menus()->FileSaveAs->trigger();
+        ui.menus()->saveThemeCopy->trigger();
 
         QVERIFY(ui.platform.messages.isEmpty());
         const QString topTrash = trash.section(QLatin1Char('/'), 0, 0);

@@ -156,7 +156,7 @@ void TestEditorDiscovery::startUp_resolvesEditorsInOrderAndTellsBeforeTheWindow(
     WatchingPlatform& watching = *platform;
     ScriptedPlatform::install(platform);
     App app;
-    app.Event_Open();
+    app.start();
 
     QStringList expected;
     for (const QString& symbol : std::as_const(inForce))

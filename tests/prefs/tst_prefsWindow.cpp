@@ -75,7 +75,7 @@ void TestPrefsWindow::cleanup()
 
 PreferencesWindow* TestPrefsWindow::openPreferences()
 {
-    m_app->menus()->FilePreferences->trigger();
+    m_app->menus()->preferences->trigger();
     PreferencesWindow* window = m_app->window->findChild<PreferencesWindow*>();
     if (window)
         (void)QTest::qWaitForWindowExposed(window);
@@ -97,7 +97,7 @@ void TestPrefsWindow::menu_opensOneWindowOfTheDesignedLayout()
     QTest::keyClick(m_app->window, Qt::Key_Comma, Qt::ControlModifier);
     PreferencesWindow* window = m_app->window->findChild<PreferencesWindow*>();
     QVERIFY(window);
-    QCOMPARE(m_app->menus()->FilePreferences->text(), QStringLiteral("Preferences..."));
+    QCOMPARE(m_app->menus()->preferences->text(), QStringLiteral("Preferences..."));
     QCOMPARE(window->windowTitle(), QStringLiteral("Preferences"));
     QCOMPARE(window->size(), QSize(391, 522));
     QCOMPARE(window->minimumSize(), window->maximumSize());
@@ -204,7 +204,7 @@ void TestPrefsWindow::select_takesEffectAtOnceAndReachesTheFileAtQuit()
     window = openPreferences();
     QCOMPARE(window->rows().at(row).field->text(), QStringLiteral("Picture Studio"));
 
-    m_app->app.Event_Close();
+    m_app->app.saveSettings();
     QFile file(settings.preferencesFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const Preferences saved = decodePreferences(file.readAll(), Settings::defaults().preferences);
@@ -288,7 +288,7 @@ void TestPrefsWindow::versionCheckBox_takesEffectAtOnceAndReachesTheFileAtQuit()
     window = openPreferences();
     QVERIFY(!window->checkForNewVersionsBox->isChecked());
 
-    m_app->app.Event_Close();
+    m_app->app.saveSettings();
     QFile file(m_app->app.settings().preferencesFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(

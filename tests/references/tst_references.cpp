@@ -124,7 +124,7 @@ private Q_SLOTS:
 
         // The menu command lists afresh what the theme holds now.
         site.theme.addPicture(QStringLiteral("images/gone.png"), QSize(2, 2));
-        ui.menus()->FileCheckReferences->trigger();
+        ui.menus()->checkReferences->trigger();
         QCOMPARE(ui.window->findChildren<ReferencesWindow*>().size(), 1);
         QCOMPARE(window->brokenGroup()->text(0), QStringLiteral("Broken References (0)"));
     }

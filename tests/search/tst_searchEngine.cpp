@@ -191,7 +191,7 @@ void TestSearchEngine::matcher_data()
     QTest::addRow("longer than the text") << "abcdef" << QByteArray("abc") << false;
     QTest::addRow("first and last only") << "abcd" << filler + "axxd" + filler << false;
     QTest::addRow("punctuation is not a letter") << "@x" << QByteArray("`x `X") << false;
-    QTest::addRow("bytes with NUL") << "marker" << QByteArray("\x89PNG\0\0MaRkEr\xff", 15) << true;
+    QTest::addRow("bytes with NUL") << "marker" << QByteArray("\x89PNG\0\0MaRkEr\xff", 13) << true;
     QTest::addRow("accented capital finds small")
         << QStringLiteral("É") << QByteArray("caf\xc3\xa9") << true;
     QTest::addRow("accented small finds capital")

@@ -28,7 +28,7 @@ MainWindowFixture::MainWindowFixture(std::shared_ptr<ScriptedPlatform> scripted)
 void MainWindowFixture::start(const QUrl& makerSite)
 {
     VersionCheck::setMakerSite(makerSite);
-    app.Event_Open();
+    app.start();
     startUpMessages = std::exchange(platform.messages, {});
     window = app.mainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class CommandHost;
+class Dialogs;
+class QWidget;
+
+// Open: the user chooses a theme folder, which the window then shows in place of the theme
+// it showed.
+class OpenCommand : public QObject
+{
+    Q_OBJECT
+public:
+    // The folder chooser shows over `window`.
+    OpenCommand(CommandHost& host, Dialogs& dialogs, QWidget* window);
+
+    void chooseTheme();
+
+private:
+    CommandHost& m_host;
+    Dialogs& m_dialogs;
+    QWidget* m_window;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+
+class ReferenceIndex;
+
+// The bottom bar's line that tells where the theme refers to the selected item. Each place is
+// a link; following it asks to show that file at that line. Screen readers get the same words
+// without the links.
+class UsedByLine : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit UsedByLine(QWidget* parent = nullptr);
+
+    // The theme's uses of the item at path, as the index knows them.
+    void showUsesOf(const ReferenceIndex& index, const QString& path, const QString& themeFolder);
+    // Nothing to tell: no theme, no index yet, or no item on disk selected.
+    void showNothing();
+
+Q_SIGNALS:
+    // A place was followed: the file at path, at the line (from 1; 0 for none).
+    void referenceActivated(const QString& path, int line);
+};
