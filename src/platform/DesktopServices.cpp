@@ -4,7 +4,7 @@
 
 namespace
 {
-std::shared_ptr<DesktopServices>& current()
+std::shared_ptr<DesktopServices>& installedServices()
 {
     static std::shared_ptr<DesktopServices> services;
     return services;
@@ -13,13 +13,13 @@ std::shared_ptr<DesktopServices>& current()
 
 DesktopServices& DesktopServices::instance()
 {
-    if (!current())
+    if (!installedServices())
         qFatal("No desktop services installed: main() installs the desktop ones, tests their "
                "scripted ones");
-    return *current();
+    return *installedServices();
 }
 
 void DesktopServices::install(std::shared_ptr<DesktopServices> services)
 {
-    current() = std::move(services);
+    installedServices() = std::move(services);
 }

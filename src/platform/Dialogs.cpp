@@ -4,7 +4,7 @@
 
 namespace
 {
-std::shared_ptr<Dialogs>& current()
+std::shared_ptr<Dialogs>& installedDialogs()
 {
     static std::shared_ptr<Dialogs> dialogs;
     return dialogs;
@@ -13,12 +13,12 @@ std::shared_ptr<Dialogs>& current()
 
 Dialogs& Dialogs::instance()
 {
-    if (!current())
+    if (!installedDialogs())
         qFatal("No dialogs installed: main() installs the desktop ones, tests their scripted ones");
-    return *current();
+    return *installedDialogs();
 }
 
 void Dialogs::install(std::shared_ptr<Dialogs> dialogs)
 {
-    current() = std::move(dialogs);
+    installedDialogs() = std::move(dialogs);
 }

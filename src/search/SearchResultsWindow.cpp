@@ -15,7 +15,7 @@
 namespace
 {
 
-QPointer<SearchResultsWindow> openWindow;
+QPointer<SearchResultsWindow> openResultsWindow;
 
 constexpr int NameColumn = 0;
 constexpr int PathColumn = 1;
@@ -30,20 +30,20 @@ std::function<void(const QString&)>& pathSelectedHandler()
 
 SearchResultsWindow* SearchResultsWindow::instance(const QWidget* beside)
 {
-    if (!openWindow) {
-        openWindow = new SearchResultsWindow;
+    if (!openResultsWindow) {
+        openResultsWindow = new SearchResultsWindow;
         if (beside)
-            placeBeside(openWindow, beside);
+            placeBeside(openResultsWindow, beside);
         else
-            centreOnMainScreen(openWindow);
-        openWindow->show();
+            centreOnMainScreen(openResultsWindow);
+        openResultsWindow->show();
     }
-    return openWindow;
+    return openResultsWindow;
 }
 
 SearchResultsWindow* SearchResultsWindow::existing()
 {
-    return openWindow;
+    return openResultsWindow;
 }
 
 void SearchResultsWindow::setPathSelectedHandler(std::function<void(const QString&)> handler)
@@ -189,8 +189,8 @@ void SearchResultsWindow::closeEvent(QCloseEvent* event)
 {
     // Not QDialog::closeEvent: it would reject(), which closes again.
     event->accept();
-    if (openWindow == this)
-        openWindow = nullptr; // the next hit opens a new, empty window
+    if (openResultsWindow == this)
+        openResultsWindow = nullptr; // the next hit opens a new, empty window
 }
 
 void SearchResultsWindow::reject()

@@ -19,7 +19,7 @@
 namespace
 {
 
-QPointer<SearchWindow> openWindow;
+QPointer<SearchWindow> openSearchWindow;
 int eventInterval = 10;
 
 // While a search runs the event loop only repaints: the user's input to any window is held
@@ -103,21 +103,21 @@ Button* button(QWidget* parent, const char* name, const QString& caption, QRect 
 
 SearchWindow* SearchWindow::openFor(const QString& themeFolderPath)
 {
-    if (!openWindow) {
-        openWindow = new SearchWindow;
-        centreOnMainScreen(openWindow);
+    if (!openSearchWindow) {
+        openSearchWindow = new SearchWindow;
+        centreOnMainScreen(openSearchWindow);
     }
-    openWindow->folderToSearch = themeFolderPath;
-    openWindow->show();
-    openWindow->raise();
-    openWindow->activateWindow();
-    openWindow->themeNameLabel->setText(QFileInfo(themeFolderPath).fileName());
-    return openWindow;
+    openSearchWindow->folderToSearch = themeFolderPath;
+    openSearchWindow->show();
+    openSearchWindow->raise();
+    openSearchWindow->activateWindow();
+    openSearchWindow->themeNameLabel->setText(QFileInfo(themeFolderPath).fileName());
+    return openSearchWindow;
 }
 
 SearchWindow* SearchWindow::existing()
 {
-    return openWindow;
+    return openSearchWindow;
 }
 
 void SearchWindow::setEventInterval(int milliseconds)
@@ -267,6 +267,6 @@ void SearchWindow::closeEvent(QCloseEvent* event)
     }
     // Not QDialog::closeEvent: it would reject(), which closes again.
     event->accept();
-    if (openWindow == this)
-        openWindow = nullptr;
+    if (openSearchWindow == this)
+        openSearchWindow = nullptr;
 }

@@ -15,6 +15,9 @@ class CodeArea : public QsciScintilla
 public:
     explicit CodeArea(QWidget* parent = nullptr);
 
+    // A position or length as the editing component's messages take it.
+    static unsigned long messageArg(long value) { return static_cast<unsigned long>(value); }
+
     // The text shown, dimmed, while the area holds no text: why there is nothing to edit.
     void setPlaceholderText(const QString& text);
     const QString& placeholderText() const { return m_placeholder; }

@@ -34,18 +34,14 @@ private:
     std::function<void(QWidget*)> m_paint;
 };
 
-unsigned long arg(long value)
-{
-    return static_cast<unsigned long>(value);
-}
-
 } // namespace
 
 ColorSwatches::ColorSwatches(CodeArea* area) : QObject(area), m_area(area)
 {
-    area->SendScintilla(CodeArea::SCI_INDICSETSTYLE, arg(indicator),
+    area->SendScintilla(CodeArea::SCI_INDICSETSTYLE, CodeArea::messageArg(indicator),
                         static_cast<long>(CodeArea::INDIC_COMPOSITIONTHICK));
-    area->SendScintilla(CodeArea::SCI_INDICSETFLAGS, arg(indicator), kValueForeground);
+    area->SendScintilla(CodeArea::SCI_INDICSETFLAGS, CodeArea::messageArg(indicator),
+                        kValueForeground);
     connect(area, &CodeArea::SCN_MODIFIED, this,
             [this](int, int, const char*, int, int linesAdded, int, int, int, int, int) {
                 if (linesAdded != 0) {
@@ -108,11 +104,12 @@ void ColorSwatches::paintChips(QWidget* chips)
         const auto chip = m_chips.constFind(line);
         if (chip == m_chips.cend())
             continue;
-        const long start = m_area->SendScintilla(CodeArea::SCI_POSITIONFROMLINE, arg(line));
+        const long start =
+            m_area->SendScintilla(CodeArea::SCI_POSITIONFROMLINE, CodeArea::messageArg(line));
         const int y =
             static_cast<int>(m_area->SendScintilla(CodeArea::SCI_POINTYFROMPOSITION, 0UL, start));
-        const int height =
-            static_cast<int>(m_area->SendScintilla(CodeArea::SCI_TEXTHEIGHT, arg(line)));
+        const int height = static_cast<int>(
+            m_area->SendScintilla(CodeArea::SCI_TEXTHEIGHT, CodeArea::messageArg(line)));
         const int side = qMin(height - 4, chips->width() - 4);
         const QRect box((chips->width() - side) / 2, y + (height - side) / 2, side, side);
         painter.setPen(border);
@@ -123,8 +120,10 @@ void ColorSwatches::paintChips(QWidget* chips)
 
 void ColorSwatches::updateLine(int line)
 {
-    const long start = m_area->SendScintilla(CodeArea::SCI_POSITIONFROMLINE, arg(line));
-    const long end = m_area->SendScintilla(CodeArea::SCI_GETLINEENDPOSITION, arg(line));
+    const long start =
+        m_area->SendScintilla(CodeArea::SCI_POSITIONFROMLINE, CodeArea::messageArg(line));
+    const long end =
+        m_area->SendScintilla(CodeArea::SCI_GETLINEENDPOSITION, CodeArea::messageArg(line));
     const QByteArray bytes =
         end - start > SpellCheckHighlighter::longestCheckedLine
             ? QByteArray()
@@ -136,8 +135,9 @@ void ColorSwatches::updateLine(int line)
         return;
     m_shownLines.insert(line, signature);
 
-    m_area->SendScintilla(CodeArea::SCI_SETINDICATORCURRENT, arg(indicator));
-    m_area->SendScintilla(CodeArea::SCI_INDICATORCLEARRANGE, arg(start), end - start);
+    m_area->SendScintilla(CodeArea::SCI_SETINDICATORCURRENT, CodeArea::messageArg(indicator));
+    m_area->SendScintilla(CodeArea::SCI_INDICATORCLEARRANGE, CodeArea::messageArg(start),
+                          end - start);
     m_chips.remove(line);
     if (!shown || bytes.isEmpty())
         return;
@@ -150,10 +150,10 @@ void ColorSwatches::updateLine(int line)
         // The component wants blue, green, red from the high byte down.
         const long bgr = qBlue(rgb) << 16 | qGreen(rgb) << 8 | qRed(rgb);
         m_area->SendScintilla(CodeArea::SCI_SETINDICATORVALUE,
-                              arg(bgr | CodeArea::SC_INDICVALUEBIT));
+                              CodeArea::messageArg(bgr | CodeArea::SC_INDICVALUEBIT));
         const qsizetype from = QStringView(text).first(value.start).toUtf8().size();
         const qsizetype size = QStringView(text).sliced(value.start, value.length).toUtf8().size();
-        m_area->SendScintilla(CodeArea::SCI_INDICATORFILLRANGE, arg(start + from),
+        m_area->SendScintilla(CodeArea::SCI_INDICATORFILLRANGE, CodeArea::messageArg(start + from),
                               static_cast<long>(size));
     }
 }
@@ -163,9 +163,12 @@ std::optional<ColorValue> ColorSwatches::valueAtCaret() const
     if (!hasColorValues())
         return std::nullopt;
     const long caret = m_area->SendScintilla(CodeArea::SCI_GETCURRENTPOS);
-    const long line = m_area->SendScintilla(CodeArea::SCI_LINEFROMPOSITION, arg(caret));
-    const long start = m_area->SendScintilla(CodeArea::SCI_POSITIONFROMLINE, arg(line));
-    const long end = m_area->SendScintilla(CodeArea::SCI_GETLINEENDPOSITION, arg(line));
+    const long line =
+        m_area->SendScintilla(CodeArea::SCI_LINEFROMPOSITION, CodeArea::messageArg(caret));
+    const long start =
+        m_area->SendScintilla(CodeArea::SCI_POSITIONFROMLINE, CodeArea::messageArg(line));
+    const long end =
+        m_area->SendScintilla(CodeArea::SCI_GETLINEENDPOSITION, CodeArea::messageArg(line));
     if (end - start > SpellCheckHighlighter::longestCheckedLine) {
         // A minified line: only the stretch around the caret can hold the value.
         const int offset = m_area->offsetOf(static_cast<int>(caret));

@@ -25,11 +25,6 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'_' || isApostrophe(c);
 }
 
-unsigned long arg(long value)
-{
-    return static_cast<unsigned long>(value);
-}
-
 } // namespace
 
 SpellCheckHighlighter::SpellCheckHighlighter(CodeArea* area)
@@ -52,9 +47,10 @@ SpellCheckHighlighter::SpellCheckHighlighter(CodeArea* area, const QString& affi
     if (!m_encoder->isValid())
         m_encoder = std::make_unique<QStringEncoder>(QStringConverter::Latin1);
 
-    area->SendScintilla(CodeArea::SCI_INDICSETSTYLE, arg(indicator),
+    area->SendScintilla(CodeArea::SCI_INDICSETSTYLE, CodeArea::messageArg(indicator),
                         static_cast<long>(CodeArea::INDIC_SQUIGGLEPIXMAP));
-    area->SendScintilla(CodeArea::SCI_INDICSETFORE, arg(indicator), QColor(Qt::red));
+    area->SendScintilla(CodeArea::SCI_INDICSETFORE, CodeArea::messageArg(indicator),
+                        QColor(Qt::red));
 
     connect(area, &CodeArea::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length, int linesAdded, int, int, int,
@@ -115,18 +111,21 @@ void SpellCheckHighlighter::checkVisibleLines()
         return; // the Show event brings us back
     const auto [first, last] = m_area->shownLines();
     // Prose is told by the colouring, which must have reached the last line checked.
-    const long end = m_area->SendScintilla(CodeArea::SCI_GETLINEENDPOSITION, arg(last));
+    const long end =
+        m_area->SendScintilla(CodeArea::SCI_GETLINEENDPOSITION, CodeArea::messageArg(last));
     const long styled = m_area->SendScintilla(CodeArea::SCI_GETENDSTYLED);
     if (styled < end)
-        m_area->SendScintilla(CodeArea::SCI_COLOURISE, arg(styled), end);
+        m_area->SendScintilla(CodeArea::SCI_COLOURISE, CodeArea::messageArg(styled), end);
     for (int line = first; line <= last; ++line)
         checkLine(line);
 }
 
 void SpellCheckHighlighter::checkLine(int line)
 {
-    const long start = m_area->SendScintilla(CodeArea::SCI_POSITIONFROMLINE, arg(line));
-    const long end = m_area->SendScintilla(CodeArea::SCI_GETLINEENDPOSITION, arg(line));
+    const long start =
+        m_area->SendScintilla(CodeArea::SCI_POSITIONFROMLINE, CodeArea::messageArg(line));
+    const long end =
+        m_area->SendScintilla(CodeArea::SCI_GETLINEENDPOSITION, CodeArea::messageArg(line));
     if (end - start > longestCheckedLine)
         return;
     const long caret = m_area->SendScintilla(CodeArea::SCI_GETCURRENTPOS);
@@ -144,8 +143,9 @@ void SpellCheckHighlighter::checkLine(int line)
         return;
     m_checkedLines.insert(line, signature);
 
-    m_area->SendScintilla(CodeArea::SCI_SETINDICATORCURRENT, arg(indicator));
-    m_area->SendScintilla(CodeArea::SCI_INDICATORCLEARRANGE, arg(start), end - start);
+    m_area->SendScintilla(CodeArea::SCI_SETINDICATORCURRENT, CodeArea::messageArg(indicator));
+    m_area->SendScintilla(CodeArea::SCI_INDICATORCLEARRANGE, CodeArea::messageArg(start),
+                          end - start);
     qsizetype i = 0;
     while (i < bytes.size()) {
         if (!prose.at(i)) {
@@ -165,7 +165,8 @@ void SpellCheckHighlighter::checkLine(int line)
         for (const auto& [offset, length] : misspellings(run, typingOffset)) {
             const qsizetype from = QStringView(run).first(offset).toUtf8().size();
             const qsizetype size = QStringView(run).sliced(offset, length).toUtf8().size();
-            m_area->SendScintilla(CodeArea::SCI_INDICATORFILLRANGE, arg(start + runStart + from),
+            m_area->SendScintilla(CodeArea::SCI_INDICATORFILLRANGE,
+                                  CodeArea::messageArg(start + runStart + from),
                                   static_cast<long>(size));
         }
     }
