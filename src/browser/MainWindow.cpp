@@ -379,7 +379,7 @@ void MainWindow::showUsedBy()
     const ReferenceIndex* index = m_references->index();
     const QString path = themeTree->selectedPath();
     if (index && themeTree->selectedRow() && ItemPath::isOnDisk(path))
-        usedByLine->showUsesOf(*index, path, m_themeFolder);
+        usedByLine->showUsesOf(*index, path);
     else
         usedByLine->showNothing();
 }

@@ -45,6 +45,10 @@ void RenameCommand::renameSelected()
         const auto referrers = ReferenceUpdate::referrersOf(*index, m_item);
         if (const int references = referrers.referenceCount(); references > 0)
             m_sheet->offerReferenceUpdate(references, int(referrers.inside.size()));
+        QStringList namedIn;
+        for (const ReferenceIndex::Use& namer : index->namersOf(m_item))
+            namedIn.append(QDir(index->themeFolder()).relativeFilePath(namer.holder));
+        m_sheet->noteNamedElsewhere(namedIn);
     }
     m_sheet->open();
 }

@@ -82,3 +82,25 @@ void RenameSheet::requestRename()
 {
     Q_EMIT renameRequested(nameField->text());
 }
+
+void RenameSheet::noteNamedElsewhere(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    constexpr int shown = 5;
+    QString names = files.mid(0, shown).join(QStringLiteral(", "));
+    if (files.size() > shown)
+        names += QStringLiteral(" and %1 more").arg(files.size() - shown);
+    namedElsewhereLabel =
+        new QLabel(QStringLiteral("Also named in %1: not changed").arg(names), this);
+    namedElsewhereLabel->setObjectName(QStringLiteral("namedElsewhereLabel"));
+    namedElsewhereLabel->setWordWrap(true);
+    const int top = okButton->y() - 4;
+    const int labelHeight = namedElsewhereLabel->heightForWidth(260);
+    namedElsewhereLabel->setGeometry(20, top, 260, labelHeight);
+    namedElsewhereLabel->show();
+    const int added = labelHeight + 8;
+    setFixedSize(width(), height() + added);
+    for (QPushButton* button : {okButton, cancelButton})
+        button->move(button->x(), button->y() + added);
+}

@@ -21,11 +21,15 @@ public:
     QPushButton* okButton;                    // OK
     QLabel* referencesLabel = nullptr;        // how many references the theme has to the item
     QCheckBox* updateReferencesBox = nullptr; // whether to update them
+    QLabel* namedElsewhereLabel = nullptr;    // the files that name the item in words
 
     // The item is referred to: the sheet says how often and offers to update the references,
     // which it does unless the user declines.
     void offerReferenceUpdate(int references, int files);
     bool updatesReferences() const;
+    // Files name the item in words that no reference update reaches: the sheet lists them
+    // (relative to the theme), so that the user knows they keep the old name.
+    void noteNamedElsewhere(const QStringList& files);
 
 Q_SIGNALS:
     // OK was pressed with this text; the window renames and closes the sheet when it can.

@@ -1,14 +1,15 @@
 #include "ReferenceIndex.h"
 
 #include "FileDescriptor.h"
-#include "ItemKind.h"
 #include "ReferenceResolution.h"
 #include "ReferenceScanner.h"
+#include "ThemeConventions.h"
 #include "ThemeWalk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QImageReader>
 
 #include <algorithm>
 #include <optional>
@@ -26,68 +27,175 @@ bool leadsTo(const QString& target, const QString& item)
            (target.size() == item.size() || target[item.size()] == QLatin1Char('/'));
 }
 
+QString nameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString suffixOf(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+// The kinds of file a theme uses by loading them: pictures of every format Qt reads (and
+// those browsers show that it may not), fonts, style sheets and scripts.
+bool isLoadedKind(const QString& name)
+{
+    static const QSet<QString> suffixes = [] {
+        QSet<QString> known{QStringLiteral("png"),   QStringLiteral("jpg"),
+                            QStringLiteral("jpeg"),  QStringLiteral("gif"),
+                            QStringLiteral("webp"),  QStringLiteral("ico"),
+                            QStringLiteral("svg"),   QStringLiteral("svgz"),
+                            QStringLiteral("avif"),  QStringLiteral("bmp"),
+                            QStringLiteral("woff"),  QStringLiteral("woff2"),
+                            QStringLiteral("ttf"),   QStringLiteral("otf"),
+                            QStringLiteral("eot"),   QStringLiteral("css"),
+                            QStringLiteral("js"),    QStringLiteral("mjs")};
+        for (const QByteArray& format : QImageReader::supportedImageFormats())
+            known.insert(QString::fromLatin1(format).toLower());
+        return known;
+    }();
+    return suffixes.contains(suffixOf(name));
+}
+
+bool isScript(const QString& name)
+{
+    const QString suffix = suffixOf(name);
+    return suffix == QLatin1String("js") || suffix == QLatin1String("mjs") ||
+           suffix == QLatin1String("cjs");
+}
+
+// A binary file that its name did not give away: text holds no NUL in its first page.
+bool looksBinary(QByteArrayView bytes)
+{
+    return bytes.first(std::min<qsizetype>(bytes.size(), 4096)).contains('\0');
+}
+
 } // namespace
 
 ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atomic<bool>* cancelled)
 {
     ReferenceIndex index;
     index.m_theme = QFileInfo(themeFolder).absoluteFilePath();
-    ThemeWalk::ContentsReader reader;
+    index.m_folders.insert(index.m_theme);
     ThemeWalk::WalkCallbacks walk;
     if (cancelled)
         walk.cancelled = [cancelled] { return cancelled->load(std::memory_order_relaxed); };
+
+    // First every item's name, so that each text read next can be searched for all of them.
+    walk.file = [&index](int, const QString& prefix, const ThemeWalk::ListedEntry& entry) {
+        index.addName(prefix + entry.name);
+    };
+    ThemeWalk::walkTheme(index.m_theme, walk);
+
+    ThemeWalk::ContentsReader reader;
     walk.file = [&index, &reader](int folderFd, const QString& prefix,
                                   const ThemeWalk::ListedEntry& entry) {
-        const QString path = prefix + entry.name;
-        index.m_files.append(path);
-        if (References::languageOf(path) != Language::None)
-            index.addHolder(
-                path, reader.read(folderFd, entry.rawName.constData()).value_or(QByteArrayView()));
+        if (References::languageOf(entry.name) == Language::None &&
+            !References::isReadForNames(entry.name))
+            return;
+        index.addHolder(
+            prefix + entry.name,
+            reader.read(folderFd, entry.rawName.constData()).value_or(QByteArrayView()));
     };
     ThemeWalk::walkTheme(index.m_theme, walk);
     return index;
 }
 
+void ReferenceIndex::addName(const QString& path)
+{
+    m_files.append(path);
+    m_fileSet.insert(path);
+    const QString name = nameOf(path);
+    if (References::isHugoBundlePage(name))
+        m_bundles.insert(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    const int number = m_names.add(name.toUtf8());
+    if (isScript(name))
+        m_names.addScriptStem(name.left(name.lastIndexOf(QLatin1Char('.'))).toUtf8(), number);
+    for (QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
+         folder.size() > m_theme.size() && !m_folders.contains(folder);
+         folder.truncate(folder.lastIndexOf(QLatin1Char('/')))) {
+        m_folders.insert(folder);
+        m_names.add(nameOf(folder).toUtf8());
+    }
+}
+
+bool ReferenceIndex::isItem(const QString& path) const
+{
+    return m_fileSet.contains(path) || m_folders.contains(path);
+}
+
 void ReferenceIndex::addHolder(const QString& path, QByteArrayView bytes)
 {
-    std::vector<Reference> found;
-    for (const References::WrittenReference& at :
-         References::scanReferences(bytes, References::languageOf(path))) {
+    Holder holder;
+    const QString name = nameOf(path);
+    const Language language = References::languageOf(path);
+    for (const References::WrittenReference& at : References::scanReferences(bytes, language)) {
         const QByteArrayView written = bytes.sliced(at.offset, at.length);
         QString target = References::resolveReference(written, path, m_theme);
         if (!target.isEmpty())
-            found.push_back({written.toByteArray(), std::move(target), at.line});
+            holder.references.push_back({written.toByteArray(), std::move(target), at.line});
     }
-    if (found.empty())
+    if (References::isReadForNames(name) && !looksBinary(bytes)) {
+        holder.mentions = References::mentionsIn(bytes, m_names);
+        const QString relative = path.mid(m_theme.size() + 1);
+        if (References::isBuildScript(relative)) {
+            const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
+            for (const QString& written : References::folderPathsIn(bytes)) {
+                // From the theme's root, as a build runs there, or from the script's folder.
+                for (const QString& from : {m_theme, folder}) {
+                    const QString named = QDir::cleanPath(
+                        written.startsWith(QLatin1Char('/')) ? m_theme + written
+                                                             : from + QLatin1Char('/') + written);
+                    if (named != m_theme && m_folders.contains(named) &&
+                        !holder.folders.contains(named))
+                        holder.folders.append(named);
+                }
+            }
+        }
+    }
+    if (References::isHugoSiteSettings(name)) {
+        const QString content = path.left(path.lastIndexOf(QLatin1Char('/')) + 1) +
+                                QStringLiteral("content");
+        if (m_folders.contains(content))
+            m_hugoContent.insert(content);
+    }
+    if (const auto kind = References::themeKindMarkedBy(name, bytes)) {
+        const QString root = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+        for (const QString& loaded : References::filesLoadedByName(*kind))
+            m_loadedByName.insert(root + loaded, References::programName(*kind));
+    }
+    if (holder.references.empty() && holder.mentions.empty() && holder.folders.isEmpty())
         m_holders.erase(path);
     else
-        m_holders[path] = std::move(found);
+        m_holders[path] = std::move(holder);
 }
 
 void ReferenceIndex::updateFile(const QString& path)
 {
     if (!leadsTo(path, m_theme) || path == m_theme)
         return;
-    if (!m_files.contains(path) && QFileInfo(path).isFile())
-        m_files.append(path);
-    if (References::languageOf(path) == Language::None)
+    if (!m_fileSet.contains(path) && QFileInfo(path).isFile())
+        addName(path);
+    const QString name = nameOf(path);
+    if (References::languageOf(name) == Language::None && !References::isReadForNames(name))
         return;
     const FileDescriptor folder(::open(QFile::encodeName(QFileInfo(path).path()).constData(),
                                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     ThemeWalk::ContentsReader reader;
     std::optional<QByteArrayView> bytes;
     if (folder.isOpen())
-        bytes =
-            reader.read(folder.get(), QFile::encodeName(QFileInfo(path).fileName()).constData());
+        bytes = reader.read(folder.get(), QFile::encodeName(name).constData());
     addHolder(path, bytes.value_or(QByteArrayView()));
 }
 
 QList<ReferenceIndex::Use> ReferenceIndex::usersOf(const QString& item) const
 {
     QList<Use> uses;
-    for (const auto& [holder, references] : m_holders) {
+    for (const auto& [holder, record] : m_holders) {
         Use use{holder, 0, 0};
-        for (const Reference& reference : references) {
+        for (const Reference& reference : record.references) {
             if (leadsTo(reference.target, item) && use.count++ == 0)
                 use.firstLine = reference.line;
         }
@@ -99,22 +207,98 @@ QList<ReferenceIndex::Use> ReferenceIndex::usersOf(const QString& item) const
     return uses;
 }
 
+int ReferenceIndex::unreferencedMentions(const Holder& holder, const QString& item,
+                                         int nameNumber) const
+{
+    const auto mention =
+        std::lower_bound(holder.mentions.begin(), holder.mentions.end(), nameNumber,
+                         [](const References::NameMention& m, int n) { return m.name < n; });
+    if (mention == holder.mentions.end() || mention->name != nameNumber)
+        return 0;
+    int count = mention->count;
+    // A reference that leads to an item names that item, not another of the same name.
+    for (const Reference& reference : holder.references) {
+        if (isItem(reference.target) || leadsTo(reference.target, item))
+            count -= References::mentionCount(reference.written, m_names.name(nameNumber));
+    }
+    return std::max(count, 0);
+}
+
+QList<ReferenceIndex::Use> ReferenceIndex::namers(const QString& item,
+                                                  bool withEnclosingFolders) const
+{
+    const int number = m_names.find(nameOf(item).toUtf8().toStdString());
+    QList<Use> uses;
+    for (const auto& [path, holder] : m_holders) {
+        if (path == item)
+            continue;
+        Use use{path, 0, 0};
+        if (number >= 0 && (use.count = unreferencedMentions(holder, item, number)) > 0) {
+            use.firstLine =
+                std::lower_bound(holder.mentions.begin(), holder.mentions.end(), number,
+                                 [](const References::NameMention& m, int n) {
+                                     return m.name < n;
+                                 })
+                    ->firstLine;
+        }
+        for (const QString& folder : holder.folders) {
+            if (leadsTo(folder, item) || (withEnclosingFolders && leadsTo(item, folder)))
+                ++use.count;
+        }
+        if (use.count > 0)
+            uses.append(use);
+    }
+    std::stable_sort(uses.begin(), uses.end(),
+                     [](const Use& a, const Use& b) { return a.count > b.count; });
+    return uses;
+}
+
+QList<ReferenceIndex::Use> ReferenceIndex::namersOf(const QString& item) const
+{
+    return namers(item, false);
+}
+
+QList<ReferenceIndex::Use> ReferenceIndex::namersOfFile(const QString& file) const
+{
+    return namers(file, true);
+}
+
+bool ReferenceIndex::isHugoBundleResource(const QString& file) const
+{
+    if (m_hugoContent.isEmpty() || References::isHugoBundlePage(nameOf(file)))
+        return false;
+    bool inBundle = false;
+    for (QString folder = file.left(file.lastIndexOf(QLatin1Char('/')));
+         folder.size() > m_theme.size(); folder.truncate(folder.lastIndexOf(QLatin1Char('/')))) {
+        inBundle = inBundle || m_bundles.contains(folder);
+        if (m_hugoContent.contains(folder))
+            return inBundle;
+    }
+    return false;
+}
+
+QString ReferenceIndex::loaderOf(const QString& file) const
+{
+    if (isHugoBundleResource(file))
+        return QStringLiteral("Hugo");
+    return m_loadedByName.value(file);
+}
+
 const std::vector<ReferenceIndex::Reference>&
 ReferenceIndex::referencesOf(const QString& holder) const
 {
     static const std::vector<Reference> none;
     const auto found = m_holders.find(holder);
-    return found == m_holders.end() ? none : found->second;
+    return found == m_holders.end() ? none : found->second.references;
 }
 
 QList<ReferenceIndex::Broken> ReferenceIndex::brokenReferences() const
 {
-    const QSet<QString> files(m_files.begin(), m_files.end());
     QHash<QString, bool> exists;
     QList<Broken> broken;
-    for (const auto& [holder, references] : m_holders) {
-        for (const Reference& reference : references) {
-            if (files.contains(reference.target))
+    for (const auto& [holder, record] : m_holders) {
+        for (const Reference& reference : record.references) {
+            if (m_fileSet.contains(reference.target))
                 continue;
             auto known = exists.find(reference.target);
             if (known == exists.end())
@@ -129,18 +313,37 @@ QList<ReferenceIndex::Broken> ReferenceIndex::brokenReferences() const
 QStringList ReferenceIndex::unusedFiles() const
 {
     QSet<QString> used;
-    for (const auto& [holder, references] : m_holders) {
-        for (const Reference& reference : references)
+    QSet<QString> namedFolders; // by build scripts, which take all they hold
+    QHash<int, QList<const std::pair<const QString, Holder>*>> mentioning; // by name number
+    for (const auto& entry : m_holders) {
+        for (const Reference& reference : entry.second.references)
             used.insert(reference.target);
+        for (const QString& folder : entry.second.folders)
+            namedFolders.insert(folder);
+        for (const References::NameMention& mention : entry.second.mentions)
+            mentioning[mention.name].append(&entry);
     }
+    auto inNamedFolder = [&](const QString& file) {
+        for (QString folder = file.left(file.lastIndexOf(QLatin1Char('/')));
+             folder.size() > m_theme.size(); folder.truncate(folder.lastIndexOf(QLatin1Char('/')))) {
+            if (namedFolders.contains(folder))
+                return true;
+        }
+        return false;
+    };
+    auto isNamed = [&](const QString& file) {
+        const int number = m_names.find(nameOf(file).toUtf8().toStdString());
+        const auto holders = mentioning.value(number);
+        return std::any_of(holders.begin(), holders.end(), [&](const auto* entry) {
+            return entry->first != file && unreferencedMentions(entry->second, file, number) > 0;
+        });
+    };
     QStringList unused;
     for (const QString& file : m_files) {
-        if (used.contains(file))
+        if (used.contains(file) || !isLoadedKind(nameOf(file)) || !loaderOf(file).isEmpty() ||
+            inNamedFolder(file) || isNamed(file))
             continue;
-        const QString kind = itemKind(file);
-        if (kind == QLatin1String("image") || kind == QLatin1String("css") ||
-            kind == QLatin1String("java"))
-            unused.append(file);
+        unused.append(file);
     }
     std::sort(unused.begin(), unused.end());
     return unused;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "NameMentions.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +13,10 @@
 #include <map>
 #include <vector>
 
-// Every reference of a theme: which style sheet or page names which item, on which line. The
-// theme is walked as the theme search walks it: regular files (and links to files), no links to
-// folders, hidden files and folders left out, files larger than the search reads left unread.
+// Every reference of a theme: which style sheet or page names which item, on which line; and
+// which text files name an item in words (see NameMentions.h). The theme is walked as the theme
+// search walks it: regular files (and links to files), no links to folders, hidden files and
+// folders left out, files larger than the search reads left unread.
 class ReferenceIndex
 {
 public:
@@ -21,7 +25,7 @@ public:
         QString target;     // the theme item it leads to (see References::resolveReference)
         int line = 0;
     };
-    // A file that refers to an item: how often, and the first line that does.
+    // A file that refers to an item, or names it: how often, and the first line that does.
     struct Use {
         QString holder;
         int count = 0;
@@ -40,24 +44,54 @@ public:
 
     const QString& themeFolder() const { return m_theme; }
 
-    // Reads the file again (after a save): its references replace the ones it had.
+    // Reads the file again (after a save): its references and mentions replace the ones it had.
     void updateFile(const QString& path);
 
     // The files that refer to the item or, for a folder, to anything inside it: the most
     // referring first, then by path.
     QList<Use> usersOf(const QString& item) const;
+    // The other files that name the item in words that no reference of theirs accounts for,
+    // and the build scripts that name it (a folder) or something inside it: the most naming
+    // first, then by path; firstLine is the line of the first mention.
+    QList<Use> namersOf(const QString& item) const;
+    // The same, and for a file also the build scripts that name a folder holding it, as
+    // they take the file with the folder.
+    QList<Use> namersOfFile(const QString& file) const;
+    // The program that loads the file by its name ("WordPress"), or empty text.
+    QString loaderOf(const QString& file) const;
     // The references of the file, in file order.
     const std::vector<Reference>& referencesOf(const QString& holder) const;
     // References to no item that exists, by file and line.
     QList<Broken> brokenReferences() const;
-    // Pictures, style sheets and scripts that no file refers to, by path. Pages are where a
-    // visitor comes in, and so are never unused.
+    // Pictures, fonts, style sheets and scripts that no file refers to or names and that no
+    // program loads by name, by path. Pages are where a visitor comes in, and so are never
+    // unused.
     QStringList unusedFiles() const;
 
 private:
+    // A text file of the theme: what it refers to and which names it mentions.
+    struct Holder {
+        std::vector<Reference> references;
+        std::vector<References::NameMention> mentions; // by name number
+        QStringList folders; // the theme's folders a build script names
+    };
+
     void addHolder(const QString& path, QByteArrayView bytes);
+    void addName(const QString& path);
+    bool isItem(const QString& path) const;
+    bool isHugoBundleResource(const QString& file) const;
+    // How often the holder names the item in words, its references to items that exist (or
+    // to the item itself) not counted.
+    int unreferencedMentions(const Holder& holder, const QString& item, int nameNumber) const;
+    QList<Use> namers(const QString& item, bool withEnclosingFolders) const;
 
     QString m_theme;
-    std::map<QString, std::vector<Reference>> m_holders; // by path
-    QStringList m_files;                                 // every file the walk found
+    std::map<QString, Holder> m_holders; // by path
+    QStringList m_files;                 // every file the walk found
+    QSet<QString> m_fileSet;
+    QSet<QString> m_folders;             // every folder holding a file, the theme's own too
+    References::NameTable m_names;       // every item's name
+    QHash<QString, QString> m_loadedByName; // file -> the program that loads it
+    QSet<QString> m_hugoContent;            // the "content" folders of Hugo sites
+    QSet<QString> m_bundles;                // folders that are Hugo page bundles
 };

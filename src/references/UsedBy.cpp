@@ -1,16 +1,16 @@
 #include "UsedBy.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace UsedBy
 {
 namespace
 {
 
-QString text(const QList<ReferenceIndex::Use>& uses, const QString& themeFolder, bool linked)
+QString listed(const QString& lead, const QList<ReferenceIndex::Use>& uses,
+               const QString& themeFolder, bool linked)
 {
-    if (uses.isEmpty())
-        return QStringLiteral("Not used by any file of the theme");
     QStringList parts;
     const QDir theme(themeFolder);
     for (const ReferenceIndex::Use& use : uses) {
@@ -22,19 +22,33 @@ QString text(const QList<ReferenceIndex::Use>& uses, const QString& themeFolder,
         }
         parts.append(QStringLiteral("%1 (%2)").arg(name).arg(use.count));
     }
-    return QStringLiteral("Used by ") + parts.join(QStringLiteral(", "));
+    return lead + parts.join(QStringLiteral(", "));
+}
+
+QString text(const ReferenceIndex& index, const QString& item, bool linked)
+{
+    const QList<ReferenceIndex::Use> uses = index.usersOf(item);
+    if (!uses.isEmpty())
+        return listed(QStringLiteral("Used by "), uses, index.themeFolder(), linked);
+    if (const QString loader = index.loaderOf(item); !loader.isEmpty())
+        return QStringLiteral("Loaded by %1 by its name").arg(loader);
+    const QList<ReferenceIndex::Use> namers =
+        QFileInfo(item).isDir() ? index.namersOf(item) : index.namersOfFile(item);
+    if (!namers.isEmpty())
+        return listed(QStringLiteral("Named in "), namers, index.themeFolder(), linked);
+    return QStringLiteral("Not used by any file of the theme");
 }
 
 } // namespace
 
-QString plainText(const QList<ReferenceIndex::Use>& uses, const QString& themeFolder)
+QString plainText(const ReferenceIndex& index, const QString& item)
 {
-    return text(uses, themeFolder, false);
+    return text(index, item, false);
 }
 
-QString linkedText(const QList<ReferenceIndex::Use>& uses, const QString& themeFolder)
+QString linkedText(const ReferenceIndex& index, const QString& item)
 {
-    return text(uses, themeFolder, true);
+    return text(index, item, true);
 }
 
 std::pair<int, QString> linkTarget(const QString& address)

@@ -4,15 +4,18 @@
 
 #include <QString>
 
-// What the bottom bar says about where the theme refers to an item.
+// What the bottom bar says about where the theme uses an item.
 namespace UsedBy
 {
 
-// "Used by style.css (3), index.html (1)", each file named by its path in the theme; or
+// "Used by style.css (3), index.html (1)", each file named by its path in the theme. For an
+// item nothing refers to: "Loaded by WordPress by its name" for a file the theme's program
+// loads by name, else "Named in functions.php (2)" for the files that name it in words, else
 // "Not used by any file of the theme".
-QString plainText(const QList<ReferenceIndex::Use>& uses, const QString& themeFolder);
-// The same, with each file a link whose address is "<line>:<path>" of its first reference.
-QString linkedText(const QList<ReferenceIndex::Use>& uses, const QString& themeFolder);
+QString plainText(const ReferenceIndex& index, const QString& item);
+// The same, with each file a link whose address is "<line>:<path>" of its first reference or
+// mention.
+QString linkedText(const ReferenceIndex& index, const QString& item);
 // The line and path of a link address of linkedText(); line 0 when it is none.
 std::pair<int, QString> linkTarget(const QString& address);
 

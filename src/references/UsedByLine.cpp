@@ -15,12 +15,10 @@ UsedByLine::UsedByLine(QWidget* parent) : QLabel(parent)
     });
 }
 
-void UsedByLine::showUsesOf(const ReferenceIndex& index, const QString& path,
-                            const QString& themeFolder)
+void UsedByLine::showUsesOf(const ReferenceIndex& index, const QString& path)
 {
-    const QList<ReferenceIndex::Use> uses = index.usersOf(path);
-    setText(UsedBy::linkedText(uses, themeFolder));
-    setAccessibleName(UsedBy::plainText(uses, themeFolder));
+    setText(UsedBy::linkedText(index, path));
+    setAccessibleName(UsedBy::plainText(index, path));
 }
 
 void UsedByLine::showNothing()

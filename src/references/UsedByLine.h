@@ -14,7 +14,7 @@ public:
     explicit UsedByLine(QWidget* parent = nullptr);
 
     // The theme's uses of the item at path, as the index knows them.
-    void showUsesOf(const ReferenceIndex& index, const QString& path, const QString& themeFolder);
+    void showUsesOf(const ReferenceIndex& index, const QString& path);
     // Nothing to tell: no theme, no index yet, or no item on disk selected.
     void showNothing();
 

@@ -1,0 +1,61 @@
+#include "ThemeConventions.h"
+
+#include <QRegularExpression>
+
+namespace References
+{
+
+std::optional<ThemeKind> themeKindMarkedBy(const QString& fileName, QByteArrayView bytes)
+{
+    if (fileName == QLatin1String("theme.toml"))
+        return ThemeKind::Hugo;
+    if (fileName != QLatin1String("style.css"))
+        return std::nullopt;
+    // WordPress reads the header from the start of the file's first comment.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    const qsizetype open = bytes.indexOf("/*");
+    if (open < 0 || !bytes.first(open).trimmed().isEmpty())
+        return std::nullopt;
+    const qsizetype close = bytes.indexOf("*/", open + 2);
+    const QByteArrayView header = bytes.sliced(open, (close < 0 ? bytes.size() : close) - open);
+    if (header.contains("Theme Name:"))
+        return ThemeKind::WordPress;
+    return std::nullopt;
+}
+
+const QStringList& filesLoadedByName(ThemeKind kind)
+{
+    static const QStringList wordPress{
+        QStringLiteral("style.css"),       QStringLiteral("rtl.css"),
+        QStringLiteral("theme.json"),      QStringLiteral("editor-style.css"),
+        QStringLiteral("editor-style-rtl.css"), QStringLiteral("screenshot.png"),
+        QStringLiteral("screenshot.jpg"),  QStringLiteral("screenshot.jpeg"),
+        QStringLiteral("screenshot.gif"),  QStringLiteral("screenshot.webp")};
+    static const QStringList hugo{QStringLiteral("images/screenshot.png"),
+                                  QStringLiteral("images/tn.png")};
+    return kind == ThemeKind::WordPress ? wordPress : hugo;
+}
+
+bool isHugoSiteSettings(const QString& fileName)
+{
+    static const QStringList names{QStringLiteral("hugo.toml"),   QStringLiteral("hugo.yaml"),
+                                   QStringLiteral("hugo.json"),   QStringLiteral("config.toml"),
+                                   QStringLiteral("config.yaml"), QStringLiteral("config.json")};
+    return names.contains(fileName);
+}
+
+bool isHugoBundlePage(const QString& fileName)
+{
+    // index.md, _index.md, and the same for a language: _index.fr.md.
+    static const QRegularExpression page(
+        QStringLiteral("^_?index(\\.[A-Za-z-]+)?\\.(md|markdown|html|htm)$"));
+    return page.match(fileName).hasMatch();
+}
+
+QString programName(ThemeKind kind)
+{
+    return kind == ThemeKind::WordPress ? QStringLiteral("WordPress") : QStringLiteral("Hugo");
+}
+
+} // namespace References

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Themes made for a publishing program hold files that the program loads by their names
+// alone, with no page or style sheet naming them: a WordPress theme's style.css and
+// screenshot.png, a Hugo theme's images/tn.png. Such a theme is known by a file of its own.
+namespace References
+{
+
+enum class ThemeKind { WordPress, Hugo };
+
+// The kind of theme whose root holds this file, read as the bytes given: a style.css whose
+// header comment gives a "Theme Name:" marks a WordPress theme, a theme.toml a Hugo theme.
+std::optional<ThemeKind> themeKindMarkedBy(const QString& fileName, QByteArrayView bytes);
+
+// The paths, relative to the theme's root, that the program loads by name.
+const QStringList& filesLoadedByName(ThemeKind kind);
+
+// Whether a Hugo site keeps its settings in a file of this name; the site's pages are then in
+// the "content" folder beside it.
+bool isHugoSiteSettings(const QString& fileName);
+// Whether a file of this name makes its folder a Hugo page bundle: Hugo publishes every other
+// file in the bundle with the page, for its templates to list, whether or not a page names it.
+bool isHugoBundlePage(const QString& fileName);
+
+// "WordPress" or "Hugo".
+QString programName(ThemeKind kind);
+
+} // namespace References
