@@ -1,7 +1,5 @@
 #include "NameMentions.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cstring>
 
@@ -19,8 +17,8 @@ struct TokenBytes {
         for (int c = 0; c < 256; ++c) {
             const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
             const bool digit = c >= '0' && c <= '9';
-            in[c] = letter || digit || c >= 0x80 || c == '_' || c == '-' || c == '.' ||
-                    c == '@' || c == '+' || c == '~' || c == '%';
+            in[c] = letter || digit || c >= 0x80 || c == '_' || c == '-' || c == '.' || c == '@' ||
+                    c == '+' || c == '~' || c == '%';
         }
     }
 };
@@ -42,8 +40,7 @@ std::string_view view(QByteArrayView bytes)
 }
 
 // Calls found(begin, end) for each token of the bytes, a sentence's full stop left off.
-template <typename Found>
-void forEachToken(QByteArrayView bytes, Found found)
+template <typename Found> void forEachToken(QByteArrayView bytes, Found found)
 {
     const char* const s = bytes.data();
     const qsizetype end = bytes.size();
@@ -63,8 +60,7 @@ void forEachToken(QByteArrayView bytes, Found found)
 }
 
 // The token as a name: %-escapes decoded when it has any.
-template <typename Use>
-void withName(const char* data, qsizetype begin, qsizetype end, Use use)
+template <typename Use> void withName(const char* data, qsizetype begin, qsizetype end, Use use)
 {
     const QByteArrayView token(data + begin, end - begin);
     if (!token.contains('%')) {
@@ -84,11 +80,32 @@ bool hasSuffix(const QString& name, std::initializer_list<const char*> suffixes)
 
 } // namespace
 
+std::size_t NameTable::filterBit(std::string_view token)
+{
+    const auto byte = [&](std::size_t i) { return std::uint32_t(std::uint8_t(token[i])); };
+    const std::size_t n = token.size();
+    std::uint32_t key = std::uint32_t(n) * 0x9E3779B1u;
+    key ^= (byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16) * 0x85EBCA6Bu;
+    key ^= key >> 15;
+    key *= 0xC2B2AE35u;
+    return (key >> 12) & ((std::size_t(1) << 20) - 1);
+}
+
+bool NameTable::mayHold(std::string_view token) const
+{
+    const std::size_t bit = filterBit(token);
+    return (m_filter[bit >> 6] >> (bit & 63)) & 1;
+}
+
 int NameTable::add(const QByteArray& name)
 {
     const int known = find(view(name));
     if (known >= 0)
         return known;
+    if (name.isEmpty())
+        return -1;
+    const std::size_t bit = filterBit(view(name));
+    m_filter[bit >> 6] |= std::uint64_t(1) << (bit & 63);
     m_names.push_back(name);
     const int number = int(m_names.size() - 1);
     // The view is of the array's heap data, which stays put when the vector moves the array.
@@ -98,6 +115,8 @@ int NameTable::add(const QByteArray& name)
 
 int NameTable::find(std::string_view token) const
 {
+    if (token.empty() || !mayHold(token))
+        return -1;
     const auto found = m_numbers.find(token);
     return found == m_numbers.end() ? -1 : found->second;
 }
@@ -106,50 +125,93 @@ void NameTable::addScriptStem(const QByteArray& stem, int nameNumber)
 {
     if (stem.isEmpty() || m_stemNumbers.count(view(stem)))
         return;
+    const std::size_t bit = filterBit(view(stem));
+    m_filter[bit >> 6] |= std::uint64_t(1) << (bit & 63);
     m_stems.push_back(stem);
     m_stemNumbers.emplace(view(m_stems.back()), nameNumber);
 }
 
 int NameTable::findScriptStem(std::string_view token) const
 {
+    if (token.empty() || !mayHold(token))
+        return -1;
     const auto found = m_stemNumbers.find(token);
     return found == m_stemNumbers.end() ? -1 : found->second;
 }
 
-std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names)
+std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names, bool moduleStems)
 {
-    std::vector<NameMention> mentions;
+    struct Found {
+        int name;
+        qsizetype at;
+    };
+    std::vector<Found> found;
     const char* const s = bytes.data();
-    int line = 1;
-    qsizetype counted = 0; // lines are counted up to here
-    forEachToken(bytes, [&](qsizetype begin, qsizetype end) {
-        withName(s, begin, end, [&](std::string_view token) {
-            int number = names.find(token);
-            // A module path ends in the stem right before its closing quote: './menu'.
-            if (number < 0 && begin > 0 && s[begin - 1] == '/' && end < bytes.size() &&
-                isQuote(s[end]))
-                number = names.findScriptStem(token);
-            if (number < 0)
-                return;
-            while (const void* lf = std::memchr(s + counted, '\n', size_t(begin - counted))) {
-                counted = static_cast<const char*>(lf) - s + 1;
-                ++line;
-            }
-            counted = begin;
-            mentions.push_back({number, 1, line});
-        });
-    });
-    // One entry for each name, counting its mentions and keeping the first.
-    std::stable_sort(mentions.begin(), mentions.end(),
-                     [](const NameMention& a, const NameMention& b) { return a.name < b.name; });
-    std::vector<NameMention> merged;
-    for (const NameMention& mention : mentions) {
-        if (!merged.empty() && merged.back().name == mention.name)
-            ++merged.back().count;
-        else
-            merged.push_back(mention);
+    const qsizetype size = bytes.size();
+    // The tokens of a text are many and the names with a dot few: only the tokens around a
+    // dot are looked up, and memchr finds the dots.
+    for (qsizetype from = 0; from < size;) {
+        const void* dot = std::memchr(s + from, '.', size_t(size - from));
+        if (!dot)
+            break;
+        qsizetype begin = static_cast<const char*>(dot) - s;
+        qsizetype end = begin + 1;
+        while (begin > from && isTokenByte(s[begin - 1]))
+            --begin;
+        while (end < size && isTokenByte(s[end]))
+            ++end;
+        from = end;
+        while (end > begin && s[end - 1] == '.')
+            --end;
+        if (end > begin) {
+            withName(s, begin, end, [&](std::string_view token) {
+                if (const int number = names.find(token); number >= 0)
+                    found.push_back({number, begin});
+            });
+        }
     }
-    return merged;
+    // A module path ends in the script's stem right before its closing quote: './menu'.
+    for (qsizetype from = 0; moduleStems && from < size;) {
+        const void* slash = std::memchr(s + from, '/', size_t(size - from));
+        if (!slash)
+            break;
+        const qsizetype begin = static_cast<const char*>(slash) - s + 1;
+        qsizetype end = begin;
+        while (end < size && isTokenByte(s[end]))
+            ++end;
+        from = end;
+        if (end > begin && end < size && isQuote(s[end])) {
+            withName(s, begin, end, [&](std::string_view token) {
+                if (const int number = names.findScriptStem(token); number >= 0)
+                    found.push_back({number, begin});
+            });
+        }
+    }
+    // One entry for each name, counting its mentions, with the line of the first.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.name < b.name; });
+    std::vector<NameMention> mentions;
+    std::vector<std::pair<qsizetype, std::size_t>> firsts; // where, which mention
+    for (const Found& mention : found) {
+        if (!mentions.empty() && mentions.back().name == mention.name) {
+            ++mentions.back().count;
+            continue;
+        }
+        firsts.emplace_back(mention.at, mentions.size());
+        mentions.push_back({mention.name, 1, 0});
+    }
+    std::sort(firsts.begin(), firsts.end());
+    int line = 1;
+    qsizetype counted = 0;
+    for (const auto& [at, which] : firsts) {
+        while (const void* lf = std::memchr(s + counted, '\n', size_t(at - counted))) {
+            counted = static_cast<const char*>(lf) - s + 1;
+            ++line;
+        }
+        counted = at;
+        mentions[which].firstLine = line;
+    }
+    return mentions;
 }
 
 int mentionCount(QByteArrayView bytes, QByteArrayView name)
@@ -174,18 +236,19 @@ bool isReadForNames(const QString& fileName)
                        ".xz",   ".7z",   ".rar",  ".pdf", ".swf",  ".jar", ".class", ".map"});
 }
 
-bool isBuildScript(const QString& themeRelativePath)
+bool isBuildScript(const QString& fileName)
 {
-    const QString name = QFileInfo(themeRelativePath).fileName().toLower();
-    if (name == QLatin1String("package.json") || name == QLatin1String("makefile") ||
-        name == QLatin1String("gnumakefile") || name.startsWith(QLatin1String("gulpfile.")) ||
-        name.startsWith(QLatin1String("gruntfile.")) ||
-        hasSuffix(name, {".sh", ".mk", ".config.js", ".config.cjs", ".config.mjs", ".config.ts"}))
-        return true;
-    const QString folder = themeRelativePath.section(QLatin1Char('/'), 0, 0).toLower();
-    return themeRelativePath.contains(QLatin1Char('/')) && hasSuffix(name, {".js", ".cjs", ".mjs"}) &&
-           (folder == QLatin1String("scripts") || folder == QLatin1String("build") ||
-            folder == QLatin1String("tasks") || folder == QLatin1String("gulp"));
+    const QString name = fileName.toLower();
+    return name == QLatin1String("package.json") || name == QLatin1String("makefile") ||
+           name == QLatin1String("gnumakefile") || name.startsWith(QLatin1String("gulpfile.")) ||
+           name.startsWith(QLatin1String("gruntfile.")) ||
+           hasSuffix(name,
+                     {".sh", ".mk", ".config.js", ".config.cjs", ".config.mjs", ".config.ts"});
+}
+
+bool readsModules(const QString& fileName)
+{
+    return hasSuffix(fileName, {".js", ".mjs", ".cjs", ".jsx", ".ts", ".tsx", ".vue", ".svelte"});
 }
 
 QStringList folderPathsIn(QByteArrayView bytes)

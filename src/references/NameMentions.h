@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -13,7 +14,7 @@
 // follows: PHP that enqueues "/css/ie.css", a Go template's {{ "css/main.css" | relURL }}, a
 // Markdown picture, a build script that copies "src/assets". A mention is a token of the text
 // (a run of the bytes file names are made of) spelling an item's name exactly; %-escapes in a
-// token are decoded first.
+// token are decoded first, and a sentence's full stop is no part of it.
 namespace References
 {
 
@@ -32,6 +33,12 @@ public:
     const QByteArray& name(int number) const { return m_names[size_t(number)]; }
 
 private:
+    // Most tokens of a text name nothing; a bit for each name's length and ends turns them
+    // away before the hash table is asked.
+    static std::size_t filterBit(std::string_view token);
+    bool mayHold(std::string_view token) const;
+
+    std::vector<std::uint64_t> m_filter = std::vector<std::uint64_t>(std::size_t(1) << 14);
     std::vector<QByteArray> m_names;
     std::unordered_map<std::string_view, int> m_numbers; // views into m_names
     std::vector<QByteArray> m_stems;
@@ -44,8 +51,9 @@ struct NameMention {
     int firstLine = 0; // the line (from 1) of the first mention
 };
 
-// The table's names that the bytes mention, by number.
-std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names);
+// The table's names with a dot in them that the bytes mention, by number; with moduleStems,
+// also the scripts named by their stems at the end of a module path.
+std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names, bool moduleStems);
 // How often the bytes mention the name.
 int mentionCount(QByteArrayView bytes, QByteArrayView name);
 
@@ -53,9 +61,10 @@ int mentionCount(QByteArrayView bytes, QByteArrayView name);
 // archives and source maps (which a build writes and no page loads) are not.
 bool isReadForNames(const QString& fileName);
 // Whether the file builds the theme: package.json, make files, shell scripts, task runners
-// and bundler settings, and scripts in a folder of such scripts. The folders it names are
-// taken whole.
-bool isBuildScript(const QString& themeRelativePath);
+// and bundler settings. The folders it names are taken whole.
+bool isBuildScript(const QString& fileName);
+// Whether the file is a script that loads modules by path.
+bool readsModules(const QString& fileName);
 // The paths with a "/" that a build script writes, as folders it could name ("src/assets/",
 // "./img/**/*.png" gives "img"): leading "./", glob segments and a final "/" taken off.
 QStringList folderPathsIn(QByteArrayView bytes);

@@ -43,15 +43,12 @@ QString suffixOf(const QString& name)
 bool isLoadedKind(const QString& name)
 {
     static const QSet<QString> suffixes = [] {
-        QSet<QString> known{QStringLiteral("png"),   QStringLiteral("jpg"),
-                            QStringLiteral("jpeg"),  QStringLiteral("gif"),
-                            QStringLiteral("webp"),  QStringLiteral("ico"),
-                            QStringLiteral("svg"),   QStringLiteral("svgz"),
-                            QStringLiteral("avif"),  QStringLiteral("bmp"),
-                            QStringLiteral("woff"),  QStringLiteral("woff2"),
-                            QStringLiteral("ttf"),   QStringLiteral("otf"),
-                            QStringLiteral("eot"),   QStringLiteral("css"),
-                            QStringLiteral("js"),    QStringLiteral("mjs")};
+        QSet<QString> known{QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"),
+                            QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("ico"),
+                            QStringLiteral("svg"), QStringLiteral("svgz"), QStringLiteral("avif"),
+                            QStringLiteral("bmp"), QStringLiteral("woff"), QStringLiteral("woff2"),
+                            QStringLiteral("ttf"), QStringLiteral("otf"),  QStringLiteral("eot"),
+                            QStringLiteral("css"), QStringLiteral("js"),   QStringLiteral("mjs")};
         for (const QByteArray& format : QImageReader::supportedImageFormats())
             known.insert(QString::fromLatin1(format).toLower());
         return known;
@@ -138,16 +135,15 @@ void ReferenceIndex::addHolder(const QString& path, QByteArrayView bytes)
             holder.references.push_back({written.toByteArray(), std::move(target), at.line});
     }
     if (References::isReadForNames(name) && !looksBinary(bytes)) {
-        holder.mentions = References::mentionsIn(bytes, m_names);
-        const QString relative = path.mid(m_theme.size() + 1);
-        if (References::isBuildScript(relative)) {
+        holder.mentions = References::mentionsIn(bytes, m_names, References::readsModules(name));
+        if (References::isBuildScript(name)) {
             const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
             for (const QString& written : References::folderPathsIn(bytes)) {
                 // From the theme's root, as a build runs there, or from the script's folder.
                 for (const QString& from : {m_theme, folder}) {
-                    const QString named = QDir::cleanPath(
-                        written.startsWith(QLatin1Char('/')) ? m_theme + written
-                                                             : from + QLatin1Char('/') + written);
+                    const QString named = QDir::cleanPath(written.startsWith(QLatin1Char('/'))
+                                                              ? m_theme + written
+                                                              : from + QLatin1Char('/') + written);
                     if (named != m_theme && m_folders.contains(named) &&
                         !holder.folders.contains(named))
                         holder.folders.append(named);
@@ -156,8 +152,8 @@ void ReferenceIndex::addHolder(const QString& path, QByteArrayView bytes)
         }
     }
     if (References::isHugoSiteSettings(name)) {
-        const QString content = path.left(path.lastIndexOf(QLatin1Char('/')) + 1) +
-                                QStringLiteral("content");
+        const QString content =
+            path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("content");
         if (m_folders.contains(content))
             m_hugoContent.insert(content);
     }
@@ -215,41 +211,75 @@ int ReferenceIndex::unreferencedMentions(const Holder& holder, const QString& it
                          [](const References::NameMention& m, int n) { return m.name < n; });
     if (mention == holder.mentions.end() || mention->name != nameNumber)
         return 0;
-    int count = mention->count;
+    return std::max(mention->count - referencedMentions(holder, item, m_names.name(nameNumber)), 0);
+}
+
+int ReferenceIndex::referencedMentions(const Holder& holder, const QString& item,
+                                       QByteArrayView name) const
+{
     // A reference that leads to an item names that item, not another of the same name.
+    int count = 0;
     for (const Reference& reference : holder.references) {
         if (isItem(reference.target) || leadsTo(reference.target, item))
-            count -= References::mentionCount(reference.written, m_names.name(nameNumber));
+            count += References::mentionCount(reference.written, name);
     }
-    return std::max(count, 0);
+    return count;
 }
 
 QList<ReferenceIndex::Use> ReferenceIndex::namers(const QString& item,
                                                   bool withEnclosingFolders) const
 {
-    const int number = m_names.find(nameOf(item).toUtf8().toStdString());
+    const QString name = nameOf(item);
+    const QByteArray utf8Name = name.toUtf8();
     QList<Use> uses;
-    for (const auto& [path, holder] : m_holders) {
-        if (path == item)
-            continue;
-        Use use{path, 0, 0};
-        if (number >= 0 && (use.count = unreferencedMentions(holder, item, number)) > 0) {
-            use.firstLine =
-                std::lower_bound(holder.mentions.begin(), holder.mentions.end(), number,
-                                 [](const References::NameMention& m, int n) {
-                                     return m.name < n;
-                                 })
-                    ->firstLine;
+    if (name.contains(QLatin1Char('.'))) {
+        const int number = m_names.find(utf8Name.toStdString());
+        for (const auto& [path, holder] : m_holders) {
+            if (path == item || number < 0)
+                continue;
+            if (const int count = unreferencedMentions(holder, item, number); count > 0) {
+                const auto mention = std::lower_bound(
+                    holder.mentions.begin(), holder.mentions.end(), number,
+                    [](const References::NameMention& m, int n) { return m.name < n; });
+                uses.append({path, count, mention->firstLine});
+            }
         }
+    } else {
+        // Names without a dot (most folders') are not indexed: the text files are read now.
+        static const Holder none;
+        for (const QString& path : m_files) {
+            if (path == item || !References::isReadForNames(nameOf(path)))
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = file.readAll();
+            const auto holder = m_holders.find(path);
+            const int count = References::mentionCount(bytes, utf8Name) -
+                              referencedMentions(holder == m_holders.end() ? none : holder->second,
+                                                 item, utf8Name);
+            if (count > 0)
+                uses.append({path, count, 0});
+        }
+    }
+    for (const auto& [path, holder] : m_holders) {
+        int folders = 0;
         for (const QString& folder : holder.folders) {
             if (leadsTo(folder, item) || (withEnclosingFolders && leadsTo(item, folder)))
-                ++use.count;
+                ++folders;
         }
-        if (use.count > 0)
-            uses.append(use);
+        if (folders == 0)
+            continue;
+        const auto named = std::find_if(uses.begin(), uses.end(),
+                                        [&](const Use& use) { return use.holder == path; });
+        if (named == uses.end())
+            uses.append({path, folders, 0});
+        else
+            named->count += folders;
     }
-    std::stable_sort(uses.begin(), uses.end(),
-                     [](const Use& a, const Use& b) { return a.count > b.count; });
+    std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
+        return a.count != b.count ? a.count > b.count : a.holder < b.holder;
+    });
     return uses;
 }
 
@@ -325,7 +355,8 @@ QStringList ReferenceIndex::unusedFiles() const
     }
     auto inNamedFolder = [&](const QString& file) {
         for (QString folder = file.left(file.lastIndexOf(QLatin1Char('/')));
-             folder.size() > m_theme.size(); folder.truncate(folder.lastIndexOf(QLatin1Char('/')))) {
+             folder.size() > m_theme.size();
+             folder.truncate(folder.lastIndexOf(QLatin1Char('/')))) {
             if (namedFolders.contains(folder))
                 return true;
         }

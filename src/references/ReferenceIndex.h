@@ -73,7 +73,7 @@ private:
     struct Holder {
         std::vector<Reference> references;
         std::vector<References::NameMention> mentions; // by name number
-        QStringList folders; // the theme's folders a build script names
+        QStringList folders;                           // the theme's folders a build script names
     };
 
     void addHolder(const QString& path, QByteArrayView bytes);
@@ -83,14 +83,15 @@ private:
     // How often the holder names the item in words, its references to items that exist (or
     // to the item itself) not counted.
     int unreferencedMentions(const Holder& holder, const QString& item, int nameNumber) const;
+    int referencedMentions(const Holder& holder, const QString& item, QByteArrayView name) const;
     QList<Use> namers(const QString& item, bool withEnclosingFolders) const;
 
     QString m_theme;
     std::map<QString, Holder> m_holders; // by path
     QStringList m_files;                 // every file the walk found
     QSet<QString> m_fileSet;
-    QSet<QString> m_folders;             // every folder holding a file, the theme's own too
-    References::NameTable m_names;       // every item's name
+    QSet<QString> m_folders;                // every folder holding a file, the theme's own too
+    References::NameTable m_names;          // every item's name
     QHash<QString, QString> m_loadedByName; // file -> the program that loads it
     QSet<QString> m_hugoContent;            // the "content" folders of Hugo sites
     QSet<QString> m_bundles;                // folders that are Hugo page bundles

@@ -26,12 +26,16 @@ std::optional<ThemeKind> themeKindMarkedBy(const QString& fileName, QByteArrayVi
 
 const QStringList& filesLoadedByName(ThemeKind kind)
 {
-    static const QStringList wordPress{
-        QStringLiteral("style.css"),       QStringLiteral("rtl.css"),
-        QStringLiteral("theme.json"),      QStringLiteral("editor-style.css"),
-        QStringLiteral("editor-style-rtl.css"), QStringLiteral("screenshot.png"),
-        QStringLiteral("screenshot.jpg"),  QStringLiteral("screenshot.jpeg"),
-        QStringLiteral("screenshot.gif"),  QStringLiteral("screenshot.webp")};
+    static const QStringList wordPress{QStringLiteral("style.css"),
+                                       QStringLiteral("rtl.css"),
+                                       QStringLiteral("theme.json"),
+                                       QStringLiteral("editor-style.css"),
+                                       QStringLiteral("editor-style-rtl.css"),
+                                       QStringLiteral("screenshot.png"),
+                                       QStringLiteral("screenshot.jpg"),
+                                       QStringLiteral("screenshot.jpeg"),
+                                       QStringLiteral("screenshot.gif"),
+                                       QStringLiteral("screenshot.webp")};
     static const QStringList hugo{QStringLiteral("images/screenshot.png"),
                                   QStringLiteral("images/tn.png")};
     return kind == ThemeKind::WordPress ? wordPress : hugo;

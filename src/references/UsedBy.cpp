@@ -32,8 +32,9 @@ QString text(const ReferenceIndex& index, const QString& item, bool linked)
         return listed(QStringLiteral("Used by "), uses, index.themeFolder(), linked);
     if (const QString loader = index.loaderOf(item); !loader.isEmpty())
         return QStringLiteral("Loaded by %1 by its name").arg(loader);
+    // A folder's name is a word of many texts: only a file's mentions are told.
     const QList<ReferenceIndex::Use> namers =
-        QFileInfo(item).isDir() ? index.namersOf(item) : index.namersOfFile(item);
+        QFileInfo(item).isDir() ? QList<ReferenceIndex::Use>() : index.namersOfFile(item);
     if (!namers.isEmpty())
         return listed(QStringLiteral("Named in "), namers, index.themeFolder(), linked);
     return QStringLiteral("Not used by any file of the theme");

@@ -1,0 +1,144 @@
+#include "ReferenceIndex.h"
+#include "TestTheme.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+// Which files a theme uses without a reference a browser follows: named in its other text
+// files, taken whole with a folder a build script names, or loaded by name by the program the
+// theme is made for. Only a file none of these reach is unused.
+class TestNamedFiles : public QObject
+{
+    Q_OBJECT
+
+    // A WordPress theme with a build and a Hugo example site beside its pages.
+    struct Theme {
+        TestTheme theme;
+        Theme()
+        {
+            theme.addFile(QStringLiteral("style.css"), "/*\nTheme Name: Test\n*/\nbody{}\n");
+            theme.addPicture(QStringLiteral("screenshot.png"), QSize(2, 2));
+            theme.addFile(QStringLiteral("functions.php"),
+                          "<?php\nwp_enqueue_style( 'ie', get_template_directory_uri() . "
+                          "'/css/ie.css' );\n\n$logo = '/images/logo@2x.png';\n");
+            theme.addFile(QStringLiteral("css/ie.css"), "a{}\n");
+            theme.addPicture(QStringLiteral("images/logo@2x.png"), QSize(2, 2));
+            theme.addPicture(QStringLiteral("images/orphan.png"), QSize(2, 2));
+            theme.addFile(QStringLiteral("fonts/orphan.woff2"), "wOF2");
+            theme.addPicture(QStringLiteral("favicon.ico"), QSize(16, 16), "ICO");
+            // A reference names the item it leads to, not another of the same name.
+            theme.addFile(QStringLiteral("index.html"),
+                          "<img src=\"images/a/logo.png\">\n<link rel=\"icon\" "
+                          "href=\"{{ \"favicon.ico\" | relURL }}\">\n");
+            theme.addPicture(QStringLiteral("images/a/logo.png"), QSize(2, 2));
+            theme.addPicture(QStringLiteral("images/b/logo.png"), QSize(2, 2));
+            // A module is named by its stem.
+            theme.addFile(QStringLiteral("js/app.js"), "import menu from './menu';\n");
+            theme.addFile(QStringLiteral("js/menu.js"), "export default 1;\n");
+            theme.addFile(QStringLiteral("js/self.js"), "// self.js names only itself\n");
+            // A build script takes a folder whole; prose names no folder.
+            theme.addFile(QStringLiteral("package.json"),
+                          "{ \"scripts\": { \"build\": \"cp -r src/assets dist/\" } }\n");
+            theme.addPicture(QStringLiteral("src/assets/copied.png"), QSize(2, 2));
+            theme.addFile(QStringLiteral("README.md"),
+                          "Pictures live in the shots folder.\n![One](shots/pic%20one.png).\n");
+            theme.addPicture(QStringLiteral("shots/pic one.png"), QSize(2, 2));
+            theme.addPicture(QStringLiteral("shots/other.png"), QSize(2, 2));
+            // A Hugo page bundle publishes its pictures with the page.
+            theme.addFile(QStringLiteral("site/config.toml"), "title = \"x\"\n");
+            theme.addFile(QStringLiteral("site/content/post/index.md"), "Hello\n");
+            theme.addPicture(QStringLiteral("site/content/post/photo.png"), QSize(2, 2));
+            theme.addPicture(QStringLiteral("site/content/loose.png"), QSize(2, 2));
+        }
+    };
+
+    static QStringList relative(const ReferenceIndex& index, const QList<ReferenceIndex::Use>& uses)
+    {
+        QStringList names;
+        for (const ReferenceIndex::Use& use : uses)
+            names.append(QStringLiteral("%1 (%2) line %3")
+                             .arg(QDir(index.themeFolder()).relativeFilePath(use.holder))
+                             .arg(use.count)
+                             .arg(use.firstLine));
+        return names;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void onlyFilesNothingReachesAreUnused()
+    {
+        Theme site;
+        const ReferenceIndex index = ReferenceIndex::build(site.theme.path());
+        QStringList unused;
+        for (const QString& file : index.unusedFiles())
+            unused.append(QDir(site.theme.path()).relativeFilePath(file));
+        QCOMPARE(unused, (QStringList{"fonts/orphan.woff2", "images/b/logo.png",
+                                      "images/orphan.png", "js/app.js", "js/self.js",
+                                      "shots/other.png", "site/content/loose.png"}));
+    }
+
+    void whoNamesOrLoadsAFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("namers");
+        QTest::addColumn<QString>("loader");
+
+        QTest::addRow("enqueued by PHP")
+            << "css/ie.css" << QStringList{"functions.php (1) line 2"} << "";
+        QTest::addRow("name with @")
+            << "images/logo@2x.png" << QStringList{"functions.php (1) line 4"} << "";
+        QTest::addRow("in a template's reference")
+            << "favicon.ico" << QStringList{"index.html (1) line 2"} << "";
+        QTest::addRow("module stem") << "js/menu.js" << QStringList{"js/app.js (1) line 1"} << "";
+        QTest::addRow("in a folder a build script copies")
+            << "src/assets/copied.png" << QStringList{"package.json (1) line 0"} << "";
+        QTest::addRow("escaped in Markdown")
+            << "shots/pic one.png" << QStringList{"README.md (1) line 2"} << "";
+        QTest::addRow("WordPress screenshot") << "screenshot.png" << QStringList{} << "WordPress";
+        QTest::addRow("Hugo bundle") << "site/content/post/photo.png" << QStringList{} << "Hugo";
+        QTest::addRow("referred to elsewhere, same name")
+            << "images/b/logo.png" << QStringList{} << "";
+    }
+
+    void whoNamesOrLoadsAFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, namers);
+        QFETCH(QString, loader);
+        Theme site;
+        const ReferenceIndex index = ReferenceIndex::build(site.theme.path());
+        QCOMPARE(relative(index, index.namersOfFile(site.theme.pathOf(file))), namers);
+        QCOMPARE(index.loaderOf(site.theme.pathOf(file)), loader);
+    }
+
+    void aFolderIsNamedByTheFilesThatSpellItsName()
+    {
+        Theme site;
+        const ReferenceIndex index = ReferenceIndex::build(site.theme.path());
+        // "css" is in functions.php; the page's reference into images/ is a reference, and
+        // the README's "shots" is prose, but prose is a mention all the same.
+        QCOMPARE(relative(index, index.namersOf(site.theme.pathOf(QStringLiteral("css")))),
+                 QStringList{"functions.php (1) line 0"});
+        QCOMPARE(relative(index, index.namersOf(site.theme.pathOf(QStringLiteral("images")))),
+                 QStringList{"functions.php (1) line 0"});
+        QCOMPARE(relative(index, index.namersOf(site.theme.pathOf(QStringLiteral("src/assets")))),
+                 QStringList{"package.json (2) line 0"});
+    }
+
+    void aSavedFileIsReadAgainForNames()
+    {
+        Theme site;
+        ReferenceIndex index = ReferenceIndex::build(site.theme.path());
+        const QString orphan = site.theme.pathOf(QStringLiteral("images/orphan.png"));
+        QVERIFY(index.unusedFiles().contains(orphan));
+        const QString notes = site.theme.addFile(QStringLiteral("notes.txt"), "See orphan.png.\n");
+        index.updateFile(notes);
+        QVERIFY(!index.unusedFiles().contains(orphan));
+        QCOMPARE(relative(index, index.namersOfFile(orphan)), QStringList{"notes.txt (1) line 1"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNamedFiles)
+#include "tst_namedFiles.moc"
