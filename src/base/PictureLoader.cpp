@@ -35,11 +35,14 @@ Header headerOf(QImageReader& reader, PictureFile& file)
     if (!attach(reader, file))
         return {};
     Header header;
+    // The format first: the reader asks its handler again for it, and the icon handler only
+    // knows its file while the file is still at its start.
+    header.format = reader.format();
     header.actualSize = reader.size();
     // A format that tells its size in its header but did not is a damaged file.
-    if (!header.actualSize.isValid() && reader.supportsOption(QImageIOHandler::Size))
+    if (header.format.isEmpty() ||
+        (!header.actualSize.isValid() && reader.supportsOption(QImageIOHandler::Size)))
         return {};
-    header.format = reader.format();
     header.decodesScaled = reader.supportsOption(QImageIOHandler::ScaledSize);
     return header;
 }

@@ -139,7 +139,8 @@ int NameTable::findScriptStem(std::string_view token) const
     return found == m_stemNumbers.end() ? -1 : found->second;
 }
 
-std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names, bool moduleStems)
+std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names, bool moduleStems,
+                                    const std::vector<ByteRange>& skipped)
 {
     struct Found {
         int name;
@@ -150,11 +151,18 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
     const qsizetype size = bytes.size();
     // The tokens of a text are many and the names with a dot few: only the tokens around a
     // dot are looked up, and memchr finds the dots.
+    auto nextSkipped = skipped.begin();
     for (qsizetype from = 0; from < size;) {
         const void* dot = std::memchr(s + from, '.', size_t(size - from));
         if (!dot)
             break;
         qsizetype begin = static_cast<const char*>(dot) - s;
+        while (nextSkipped != skipped.end() && nextSkipped->end <= begin)
+            ++nextSkipped;
+        if (nextSkipped != skipped.end() && nextSkipped->begin <= begin) {
+            from = nextSkipped->end;
+            continue;
+        }
         qsizetype end = begin + 1;
         while (begin > from && isTokenByte(s[begin - 1]))
             --begin;

@@ -51,9 +51,17 @@ struct NameMention {
     int firstLine = 0; // the line (from 1) of the first mention
 };
 
+// Bytes [begin, end) of a text.
+struct ByteRange {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
 // The table's names with a dot in them that the bytes mention, by number; with moduleStems,
-// also the scripts named by their stems at the end of a module path.
-std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names, bool moduleStems);
+// also the scripts named by their stems at the end of a module path. Mentions within the
+// skipped ranges (in file order) are not counted.
+std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names, bool moduleStems,
+                                    const std::vector<ByteRange>& skipped = {});
 // How often the bytes mention the name.
 int mentionCount(QByteArrayView bytes, QByteArrayView name);
 

@@ -128,14 +128,21 @@ void ReferenceIndex::addHolder(const QString& path, QByteArrayView bytes)
     Holder holder;
     const QString name = nameOf(path);
     const Language language = References::languageOf(path);
+    // A reference that leads to an item names that item, not another of the same name: its
+    // bytes are no mention.
+    std::vector<References::ByteRange> leadingToItems;
     for (const References::WrittenReference& at : References::scanReferences(bytes, language)) {
         const QByteArrayView written = bytes.sliced(at.offset, at.length);
         QString target = References::resolveReference(written, path, m_theme);
-        if (!target.isEmpty())
-            holder.references.push_back({written.toByteArray(), std::move(target), at.line});
+        if (target.isEmpty())
+            continue;
+        if (isItem(target))
+            leadingToItems.push_back({at.offset, at.offset + at.length});
+        holder.references.push_back({written.toByteArray(), std::move(target), at.line});
     }
     if (References::isReadForNames(name) && !looksBinary(bytes)) {
-        holder.mentions = References::mentionsIn(bytes, m_names, References::readsModules(name));
+        holder.mentions =
+            References::mentionsIn(bytes, m_names, References::readsModules(name), leadingToItems);
         if (References::isBuildScript(name)) {
             const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
             for (const QString& written : References::folderPathsIn(bytes)) {
@@ -211,16 +218,18 @@ int ReferenceIndex::unreferencedMentions(const Holder& holder, const QString& it
                          [](const References::NameMention& m, int n) { return m.name < n; });
     if (mention == holder.mentions.end() || mention->name != nameNumber)
         return 0;
-    return std::max(mention->count - referencedMentions(holder, item, m_names.name(nameNumber)), 0);
+    // References to items were never counted; one into the item that is gone still names it.
+    return std::max(
+        mention->count - referencedMentions(holder, item, m_names.name(nameNumber), false), 0);
 }
 
 int ReferenceIndex::referencedMentions(const Holder& holder, const QString& item,
-                                       QByteArrayView name) const
+                                       QByteArrayView name, bool toItems) const
 {
-    // A reference that leads to an item names that item, not another of the same name.
     int count = 0;
     for (const Reference& reference : holder.references) {
-        if (isItem(reference.target) || leadsTo(reference.target, item))
+        const bool toItem = isItem(reference.target);
+        if ((toItems && toItem) || (!toItem && leadsTo(reference.target, item)))
             count += References::mentionCount(reference.written, name);
     }
     return count;
@@ -257,7 +266,7 @@ QList<ReferenceIndex::Use> ReferenceIndex::namers(const QString& item,
             const auto holder = m_holders.find(path);
             const int count = References::mentionCount(bytes, utf8Name) -
                               referencedMentions(holder == m_holders.end() ? none : holder->second,
-                                                 item, utf8Name);
+                                                 item, utf8Name, true);
             if (count > 0)
                 uses.append({path, count, 0});
         }

@@ -81,9 +81,12 @@ private:
     bool isItem(const QString& path) const;
     bool isHugoBundleResource(const QString& file) const;
     // How often the holder names the item in words, its references to items that exist (or
-    // to the item itself) not counted.
+    // into the item) not counted.
     int unreferencedMentions(const Holder& holder, const QString& item, int nameNumber) const;
-    int referencedMentions(const Holder& holder, const QString& item, QByteArrayView name) const;
+    // How often the holder's references spell the name: those to items when toItems, and
+    // those into the item whose targets are gone.
+    int referencedMentions(const Holder& holder, const QString& item, QByteArrayView name,
+                           bool toItems) const;
     QList<Use> namers(const QString& item, bool withEnclosingFolders) const;
 
     QString m_theme;

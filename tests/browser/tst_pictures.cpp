@@ -190,6 +190,29 @@ private Q_SLOTS:
         QVERIFY(shown < 1 + 8 + 64 + 512);
     }
 
+    void everyFormatQtReads_previewsWithItsSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addRow("favicon") << "favicon.ico" << QByteArray("ICO");
+        QTest::addRow("bmp") << "a.bmp" << QByteArray("BMP");
+        QTest::addRow("jpeg") << "a.jpg" << QByteArray("JPEG");
+    }
+
+    void everyFormatQtReads_previewsWithItsSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        TestTheme theme;
+        theme.addPicture(name, QSize(24, 16), format.constData());
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(name));
+        QCOMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: 24 x 16"));
+        QTRY_COMPARE(ui.preview()->image().size(), QSize(24, 16));
+        QVERIFY(!ui.textArea()->isVisible());
+    }
+
     void hugePicture_isDecodedAwayFromTheWindowAndALaterSelectionWins()
     {
         TestTheme theme;
