@@ -90,6 +90,45 @@ private Q_SLOTS:
         QCOMPARE(usedBy(ui)->accessibleName(), QStringLiteral("Used by index.html (1)"));
     }
 
+    void namedInWords_bottomBarSaysWhereAndTheRenameSheetListsIt()
+    {
+        TestTheme theme;
+        theme.addFile(QStringLiteral("style.css"), "/*\nTheme Name: Test\n*/\n");
+        theme.addPicture(QStringLiteral("screenshot.png"), QSize(2, 2));
+        const QString functions = theme.addFile(
+            QStringLiteral("functions.php"),
+            "<?php\nwp_enqueue_style( 'ie', get_template_directory_uri() . '/css/ie.css' );\n");
+        theme.addFile(QStringLiteral("css/ie.css"), "a{}\n");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+
+        selectItem(ui, theme, QStringLiteral("css/ie.css"));
+        QTRY_COMPARE(usedBy(ui)->accessibleName(), QStringLiteral("Named in functions.php (1)"));
+        const QFontMetrics metrics(usedBy(ui)->font());
+        const QPoint onName(usedBy(ui)->contentsRect().left() +
+                                metrics.horizontalAdvance(QStringLiteral("Named in func")),
+                            usedBy(ui)->height() / 2);
+        QTest::mouseClick(usedBy(ui), Qt::LeftButton, {}, onName);
+        QTRY_COMPARE(ui.tree()->selectedPath(), functions);
+        QCOMPARE(ui.caretLine(), 2);
+
+        selectItem(ui, theme, QStringLiteral("screenshot.png"));
+        QCOMPARE(usedBy(ui)->accessibleName(), QStringLiteral("Loaded by WordPress by its name"));
+
+        // Renaming the folder leaves the PHP as it is, and the sheet says so before OK.
+        selectItem(ui, theme, QStringLiteral("css"));
+        RenameSheet* sheet = ui.openRenameSheet();
+        QVERIFY(sheet);
+        QVERIFY(sheet->namedElsewhereLabel);
+        QCOMPARE(sheet->namedElsewhereLabel->text(),
+                 QStringLiteral("Also named in functions.php: not changed"));
+        QVERIFY(sheet->namedElsewhereLabel->isVisible());
+        QVERIFY(sheet->namedElsewhereLabel->geometry().bottom() < sheet->okButton->y());
+        QVERIFY(sheet->okButton->geometry().bottom() < sheet->height());
+        QTest::mouseClick(sheet->cancelButton, Qt::LeftButton);
+        QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
+    }
+
     void checkReferences_listsBrokenAndUnusedAndLeadsToTheLine()
     {
         Site site;
