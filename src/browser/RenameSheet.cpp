@@ -93,7 +93,7 @@ void RenameSheet::noteNamedElsewhere(const QStringList& files)
         names += QStringLiteral(" and %1 more").arg(files.size() - shown);
     namedElsewhereLabel =
         new QLabel(QStringLiteral("Also named in %1: not changed").arg(names), this);
-    namedElsewhereLabel->setObjectName(QStringLiteral("namedElsewhereLabel"));
+    namedElsewhereLabel->setObjectName(QStringLiteral("StaticText3"));
     namedElsewhereLabel->setWordWrap(true);
     const int top = okButton->y() - 4;
     const int labelHeight = namedElsewhereLabel->heightForWidth(260);

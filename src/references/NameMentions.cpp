@@ -80,65 +80,6 @@ bool hasSuffix(const QString& name, std::initializer_list<const char*> suffixes)
 
 } // namespace
 
-std::size_t NameTable::filterBit(std::string_view token)
-{
-    const auto byte = [&](std::size_t i) { return std::uint32_t(std::uint8_t(token[i])); };
-    const std::size_t n = token.size();
-    std::uint32_t key = std::uint32_t(n) * 0x9E3779B1u;
-    key ^= (byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16) * 0x85EBCA6Bu;
-    key ^= key >> 15;
-    key *= 0xC2B2AE35u;
-    return (key >> 12) & ((std::size_t(1) << 20) - 1);
-}
-
-bool NameTable::mayHold(std::string_view token) const
-{
-    const std::size_t bit = filterBit(token);
-    return (m_filter[bit >> 6] >> (bit & 63)) & 1;
-}
-
-int NameTable::add(const QByteArray& name)
-{
-    const int known = find(view(name));
-    if (known >= 0)
-        return known;
-    if (name.isEmpty())
-        return -1;
-    const std::size_t bit = filterBit(view(name));
-    m_filter[bit >> 6] |= std::uint64_t(1) << (bit & 63);
-    m_names.push_back(name);
-    const int number = int(m_names.size() - 1);
-    // The view is of the array's heap data, which stays put when the vector moves the array.
-    m_numbers.emplace(view(m_names.back()), number);
-    return number;
-}
-
-int NameTable::find(std::string_view token) const
-{
-    if (token.empty() || !mayHold(token))
-        return -1;
-    const auto found = m_numbers.find(token);
-    return found == m_numbers.end() ? -1 : found->second;
-}
-
-void NameTable::addScriptStem(const QByteArray& stem, int nameNumber)
-{
-    if (stem.isEmpty() || m_stemNumbers.count(view(stem)))
-        return;
-    const std::size_t bit = filterBit(view(stem));
-    m_filter[bit >> 6] |= std::uint64_t(1) << (bit & 63);
-    m_stems.push_back(stem);
-    m_stemNumbers.emplace(view(m_stems.back()), nameNumber);
-}
-
-int NameTable::findScriptStem(std::string_view token) const
-{
-    if (token.empty() || !mayHold(token))
-        return -1;
-    const auto found = m_stemNumbers.find(token);
-    return found == m_stemNumbers.end() ? -1 : found->second;
-}
-
 std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names, bool moduleStems,
                                     const std::vector<ByteRange>& skipped)
 {

@@ -5,9 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
-#include <string_view>
-#include <unordered_map>
+#include "NameTable.h"
+
 #include <vector>
 
 // Where a theme's text files name its items in words rather than in references a browser
@@ -17,33 +16,6 @@
 // token are decoded first, and a sentence's full stop is no part of it.
 namespace References
 {
-
-// The names of a theme's items, each with a number.
-class NameTable
-{
-public:
-    // The name's number, added when it is new.
-    int add(const QByteArray& name);
-    // The name's number, or -1 when the table does not hold it.
-    int find(std::string_view token) const;
-    // A script may be named without its ending, as a module is: require('./menu') names
-    // menu.js. The stem then stands for the script's name.
-    void addScriptStem(const QByteArray& stem, int nameNumber);
-    int findScriptStem(std::string_view token) const;
-    const QByteArray& name(int number) const { return m_names[size_t(number)]; }
-
-private:
-    // Most tokens of a text name nothing; a bit for each name's length and ends turns them
-    // away before the hash table is asked.
-    static std::size_t filterBit(std::string_view token);
-    bool mayHold(std::string_view token) const;
-
-    std::vector<std::uint64_t> m_filter = std::vector<std::uint64_t>(std::size_t(1) << 14);
-    std::vector<QByteArray> m_names;
-    std::unordered_map<std::string_view, int> m_numbers; // views into m_names
-    std::vector<QByteArray> m_stems;
-    std::unordered_map<std::string_view, int> m_stemNumbers;
-};
 
 struct NameMention {
     int name = 0;      // the name's number in the table

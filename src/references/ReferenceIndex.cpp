@@ -12,7 +12,11 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 
@@ -69,6 +73,50 @@ bool looksBinary(QByteArrayView bytes)
     return bytes.first(std::min<qsizetype>(bytes.size(), 4096)).contains('\0');
 }
 
+// Files read by one thread and taken by another, a few at a time so that the reading waits
+// when the scanning falls behind.
+class ReadFiles
+{
+public:
+    struct File {
+        QString path;
+        QByteArray bytes;
+    };
+
+    void put(File file)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_files.size() < kAhead; });
+        m_files.push_back(std::move(file));
+        m_changed.notify_all();
+    }
+    // The next file, or nothing once all are taken and close() was called.
+    std::optional<File> take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_files.empty() || m_closed; });
+        if (m_files.empty())
+            return std::nullopt;
+        File file = std::move(m_files.front());
+        m_files.pop_front();
+        m_changed.notify_all();
+        return file;
+    }
+    void close()
+    {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr std::size_t kAhead = 32;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<File> m_files;
+    bool m_closed = false;
+};
+
 } // namespace
 
 ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atomic<bool>* cancelled)
@@ -86,17 +134,26 @@ ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atom
     };
     ThemeWalk::walkTheme(index.m_theme, walk);
 
+    // Then the contents: the walk reads each file while the one before is scanned on a
+    // thread of its own, which alone changes the index.
+    ReadFiles files;
+    std::thread scanning([&index, &files] {
+        while (std::optional<ReadFiles::File> file = files.take())
+            index.addHolder(file->path, file->bytes);
+    });
     ThemeWalk::ContentsReader reader;
-    walk.file = [&index, &reader](int folderFd, const QString& prefix,
+    walk.file = [&files, &reader](int folderFd, const QString& prefix,
                                   const ThemeWalk::ListedEntry& entry) {
         if (References::languageOf(entry.name) == Language::None &&
             !References::isReadForNames(entry.name))
             return;
-        index.addHolder(
-            prefix + entry.name,
-            reader.read(folderFd, entry.rawName.constData()).value_or(QByteArrayView()));
+        const QByteArrayView bytes =
+            reader.read(folderFd, entry.rawName.constData()).value_or(QByteArrayView());
+        files.put({prefix + entry.name, bytes.toByteArray()});
     };
     ThemeWalk::walkTheme(index.m_theme, walk);
+    files.close();
+    scanning.join();
     return index;
 }
 

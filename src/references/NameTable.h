@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace References
+{
+
+// The names of a theme's items, each with a number, looked up by the tokens of every text the
+// theme holds. Most tokens name nothing, so a bit for each name's hash turns them away before
+// the table itself is probed; the table is one flat array, probed in order from the hash.
+class NameTable
+{
+public:
+    // The name's number, added when it is new; -1 for an empty name.
+    int add(const QByteArray& name);
+    // The name's number, or -1 when the table does not hold it.
+    int find(std::string_view token) const;
+    // A script may be named without its ending, as a module is: require('./menu') names
+    // menu.js. The stem then stands for the script's name.
+    void addScriptStem(const QByteArray& stem, int nameNumber);
+    int findScriptStem(std::string_view token) const;
+    const QByteArray& name(int number) const { return m_names[std::size_t(number)]; }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        int entry = -1; // into m_entries
+    };
+    struct Entry {
+        QByteArray bytes;
+        int number; // the name's, for a stem the script's
+        bool stem;
+    };
+
+    static std::uint64_t hashOf(std::string_view token, bool stem);
+    int lookup(std::string_view token, bool stem) const;
+    void insert(const QByteArray& bytes, int number, bool stem);
+    void place(std::uint64_t hash, int entry);
+
+    std::vector<QByteArray> m_names;
+    std::vector<Entry> m_entries;
+    std::vector<Slot> m_slots = std::vector<Slot>(1024);
+    std::vector<std::uint64_t> m_filter = std::vector<std::uint64_t>(std::size_t(1) << 14);
+};
+
+} // namespace References
