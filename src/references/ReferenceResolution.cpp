@@ -23,13 +23,28 @@ bool hasScheme(QByteArrayView s)
     return false;
 }
 
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A "%" that starts no escape is a template's placeholder, as in printf("<a href='%s'>").
+bool hasPrintfPlaceholder(QByteArrayView s)
+{
+    for (qsizetype at = s.indexOf('%'); at >= 0; at = s.indexOf('%', at + 1)) {
+        if (at + 2 >= s.size() || !isHexDigit(s[at + 1]) || !isHexDigit(s[at + 2]))
+            return true;
+    }
+    return false;
+}
+
 // The path part of a theme reference, or nothing when the reference names no theme item.
 std::optional<QByteArrayView> pathPart(QByteArrayView written)
 {
     const QByteArrayView s = written.trimmed();
     if (s.isEmpty() || s.startsWith('#') || s.startsWith("//") || hasScheme(s))
         return std::nullopt;
-    if (s.contains('<') || s.contains("{{") || s.contains("{%"))
+    if (s.contains('<') || s.contains("{{") || s.contains("{%") || hasPrintfPlaceholder(s))
         return std::nullopt;
     qsizetype cut = s.size();
     for (const char stop : {'?', '#'}) {

@@ -11,7 +11,7 @@ namespace References
 // The absolute path (clean, no trailing "/") of the theme item the reference names, or an
 // empty string when it names no item of the theme: an address with a scheme (http:, data:,
 // mailto:, ...), one for another host ("//host/..."), one that only names a place in the same
-// page ("#top", "?page=2", ""), or one made by a template ("<?php ...", "{{ ... }}").
+// page ("#top", "?page=2", ""), or one made by a template ("<?php ...", "{{ ... }}", "%s").
 //
 // A relative reference is taken from the folder of the file holding it, one starting with "/"
 // from the theme folder; a query and a fragment are dropped and %-escapes decoded (as UTF-8),
