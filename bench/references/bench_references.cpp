@@ -7,6 +7,7 @@
 // Prints one figure per line as "name: value unit".
 #include "ReferenceIndex.h"
 #include "ThemeSearch.h"
+#include "UsedBy.h"
 #include "support/Figures.h"
 #include "support/GeneratedTheme.h"
 #include "text/GeneratedStyleSheet.h"
@@ -117,5 +118,19 @@ int main(int argc, char* argv[])
     }
     print("saved_sheet_references", double(index.referencesOf(sheetPath).size()), "references");
     print("index_update_after_save", median(updateTimes), "ms");
+
+    // What the bottom bar shows once the sheet is saved: the index read again, then the line
+    // for a picture the sheet uses, and for one only a text names.
+    const QString used = root + QStringLiteral("/images/images-1.png");
+    std::vector<double> usedByTimes;
+    for (int round = 0; round < 21; ++round) {
+        clock.start();
+        index.updateFile(sheetPath);
+        const QString line = UsedBy::plainText(index, used);
+        usedByTimes.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (!line.startsWith(QLatin1String("Used by")))
+            return 1;
+    }
+    print("used_by_after_save", median(usedByTimes), "ms");
     return 0;
 }

@@ -226,10 +226,7 @@ void ReferenceIndex::addHolder(const QString& path, QByteArrayView bytes)
         for (const QString& loaded : References::filesLoadedByName(*kind))
             m_loadedByName.insert(root + loaded, References::programName(*kind));
     }
-    if (holder.references.empty() && holder.mentions.empty() && holder.folders.isEmpty())
-        m_holders.erase(path);
-    else
-        m_holders[path] = std::move(holder);
+    setHolder(path, std::move(holder));
 }
 
 void ReferenceIndex::updateFile(const QString& path)
@@ -250,18 +247,58 @@ void ReferenceIndex::updateFile(const QString& path)
     addHolder(path, bytes.value_or(QByteArrayView()));
 }
 
+void ReferenceIndex::setHolder(const QString& path, Holder holder)
+{
+    const auto old = m_holders.find(path);
+    if (old != m_holders.end()) {
+        for (const Reference& reference : old->second.references) {
+            const auto sites = m_byTarget.find(reference.target);
+            if (sites == m_byTarget.end())
+                continue;
+            std::erase_if(*sites, [&](const Site& site) { return site.holder == path; });
+            if (sites->empty())
+                m_byTarget.erase(sites);
+        }
+    }
+    if (holder.references.empty() && holder.mentions.empty() && holder.folders.isEmpty()) {
+        if (old != m_holders.end())
+            m_holders.erase(old);
+        return;
+    }
+    for (const Reference& reference : holder.references) {
+        std::vector<Site>& sites = m_byTarget[reference.target];
+        if (sites.empty() || sites.back().holder != path)
+            sites.push_back({path, reference.line, 0});
+        ++sites.back().count;
+    }
+    m_holders[path] = std::move(holder);
+}
+
 QList<ReferenceIndex::Use> ReferenceIndex::usersOf(const QString& item) const
 {
-    QList<Use> uses;
-    for (const auto& [holder, record] : m_holders) {
-        Use use{holder, 0, 0};
-        for (const Reference& reference : record.references) {
-            if (leadsTo(reference.target, item) && use.count++ == 0)
-                use.firstLine = reference.line;
+    std::map<QString, Use> byHolder;
+    auto take = [&](const std::vector<Site>& sites) {
+        for (const Site& site : sites) {
+            Use& use = byHolder[site.holder];
+            if (use.count == 0 || site.firstLine < use.firstLine)
+                use.firstLine = site.firstLine;
+            use.holder = site.holder;
+            use.count += site.count;
         }
-        if (use.count > 0)
-            uses.append(use);
+    };
+    if (m_fileSet.contains(item)) {
+        if (const auto sites = m_byTarget.constFind(item); sites != m_byTarget.cend())
+            take(*sites);
+    } else {
+        // A folder, or an item that is gone: every target is looked at, each once.
+        for (auto target = m_byTarget.cbegin(); target != m_byTarget.cend(); ++target) {
+            if (leadsTo(target.key(), item))
+                take(target.value());
+        }
     }
+    QList<Use> uses;
+    for (auto& [holder, use] : byHolder)
+        uses.append(std::move(use));
     std::stable_sort(uses.begin(), uses.end(),
                      [](const Use& a, const Use& b) { return a.count > b.count; });
     return uses;

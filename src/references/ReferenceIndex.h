@@ -76,7 +76,16 @@ private:
         QStringList folders;                           // the theme's folders a build script names
     };
 
+    // Where one file refers to one target: how often, and from which line first.
+    struct Site {
+        QString holder;
+        int firstLine = 0;
+        int count = 0;
+    };
+
     void addHolder(const QString& path, QByteArrayView bytes);
+    // The file's record replaces the one it had, in the holders and in the targets.
+    void setHolder(const QString& path, Holder holder);
     void addName(const QString& path);
     bool isItem(const QString& path) const;
     bool isHugoBundleResource(const QString& file) const;
@@ -90,8 +99,9 @@ private:
     QList<Use> namers(const QString& item, bool withEnclosingFolders) const;
 
     QString m_theme;
-    std::map<QString, Holder> m_holders; // by path
-    QStringList m_files;                 // every file the walk found
+    std::map<QString, Holder> m_holders;          // by path
+    QHash<QString, std::vector<Site>> m_byTarget; // the references of m_holders, by target
+    QStringList m_files;                          // every file the walk found
     QSet<QString> m_fileSet;
     QSet<QString> m_folders;                // every folder holding a file, the theme's own too
     References::NameTable m_names;          // every item's name
