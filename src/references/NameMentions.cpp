@@ -165,8 +165,14 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
 
 int mentionCount(QByteArrayView bytes, QByteArrayView name)
 {
+    // A name without a dot is a word as often as a name ("css" in jQuery's .css()): it is
+    // taken only as a segment of a path.
+    const bool word = !name.contains('.');
     int count = 0;
     forEachToken(bytes, [&](qsizetype begin, qsizetype end) {
+        if (word && !(begin > 0 && bytes[begin - 1] == '/') &&
+            !(end < bytes.size() && bytes[end] == '/'))
+            return;
         withName(bytes.data(), begin, end, [&](std::string_view token) {
             if (token == view(name))
                 ++count;

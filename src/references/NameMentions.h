@@ -34,7 +34,8 @@ struct ByteRange {
 // skipped ranges (in file order) are not counted.
 std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names, bool moduleStems,
                                     const std::vector<ByteRange>& skipped = {});
-// How often the bytes mention the name.
+// How often the bytes mention the name; a name without a dot only as a path's segment, next
+// to a "/".
 int mentionCount(QByteArrayView bytes, QByteArrayView name);
 
 // Whether a file of this name is read for mentions: text files are; pictures, fonts, media,

@@ -375,10 +375,9 @@ QList<ReferenceIndex::Use> ReferenceIndex::namers(const QString& item,
             continue;
         const auto named = std::find_if(uses.begin(), uses.end(),
                                         [&](const Use& use) { return use.holder == path; });
+        // A file that spells the folder's name already counts its mentions.
         if (named == uses.end())
             uses.append({path, folders, 0});
-        else
-            named->count += folders;
     }
     std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
         return a.count != b.count ? a.count > b.count : a.holder < b.holder;

@@ -113,18 +113,20 @@ private Q_SLOTS:
         QCOMPARE(index.loaderOf(site.theme.pathOf(file)), loader);
     }
 
-    void aFolderIsNamedByTheFilesThatSpellItsName()
+    void aFolderIsNamedByThePathsThatSpellIt()
     {
         Theme site;
+        site.theme.addFile(QStringLiteral("js/style.js"), "$('a').css('color', 'red');\n");
         const ReferenceIndex index = ReferenceIndex::build(site.theme.path());
-        // "css" is in functions.php; the page's reference into images/ is a reference, and
-        // the README's "shots" is prose, but prose is a mention all the same.
-        QCOMPARE(relative(index, index.namersOf(site.theme.pathOf(QStringLiteral("css")))),
-                 QStringList{"functions.php (1) line 0"});
-        QCOMPARE(relative(index, index.namersOf(site.theme.pathOf(QStringLiteral("images")))),
-                 QStringList{"functions.php (1) line 0"});
-        QCOMPARE(relative(index, index.namersOf(site.theme.pathOf(QStringLiteral("src/assets")))),
-                 QStringList{"package.json (2) line 0"});
+        auto namers = [&](const char* folder) {
+            return relative(index, index.namersOf(site.theme.pathOf(QLatin1String(folder))));
+        };
+        // A word is no folder: "css" in jQuery's .css() and "shots" in the README's prose are
+        // not counted, the paths are; the page's reference into images/ is a reference.
+        QCOMPARE(namers("css"), QStringList{"functions.php (1) line 0"});
+        QCOMPARE(namers("images"), QStringList{"functions.php (1) line 0"});
+        QCOMPARE(namers("shots"), QStringList{"README.md (1) line 0"});
+        QCOMPARE(namers("src/assets"), QStringList{"package.json (1) line 0"});
     }
 
     void aSavedFileIsReadAgainForNames()
