@@ -25,9 +25,11 @@ struct WrittenReference {
     int line = 0;
 };
 
-// In a style sheet: url(...) with or without quotes, and @import "..." or @import url(...).
-// In an HTML page: href, src and srcset attributes, url(...) in style attributes and in
-// <style> blocks. Comments are passed over, and so are script blocks. In file order.
+// In a style sheet: url(...) with or without quotes, @import "..." or @import url(...), and
+// the strings of image-set(...), read as a browser reads them. In an HTML page, parsed as a
+// browser parses it: href, src, srcset and poster attributes, and the same references in
+// style attributes and <style> elements. Comments are passed over, and so are scripts. In
+// file order.
 std::vector<WrittenReference> scanReferences(QByteArrayView bytes, Language language);
 
 } // namespace References

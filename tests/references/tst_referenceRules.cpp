@@ -28,6 +28,15 @@ class TestReferenceRules : public QObject
         return lines;
     }
 
+    // "line:written" for each reference found, byte for byte as the file has it.
+    static QByteArrayList written(const QString& holder, const QByteArray& text)
+    {
+        QByteArrayList lines;
+        for (const auto& at : References::scanReferences(text, References::languageOf(holder)))
+            lines.append(QByteArray::number(at.line) + ':' + text.mid(at.offset, at.length));
+        return lines;
+    }
+
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
@@ -119,6 +128,205 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(QStringList, expected);
         QCOMPARE(found(holder, text), expected);
+    }
+
+    void notationsFound_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArrayList>("expected");
+
+        QTest::addRow("css: url( after any character")
+            << "style.css"
+            << QByteArray("url(start.png)\n"
+                          "a{background:url(colon.png)}\n"
+                          "b{background:url(one.png),url(comma.png)}\n"
+                          "c{mask:cross-fade(url(paren.png),url(x.png))}\n"
+                          "d{url(brace.png)}\n"
+                          "e{color:red;url(semicolon.png)}\n"
+                          "f{background:#fff url(space.png)}\n")
+            << QByteArrayList{"1:start.png", "2:colon.png",     "3:one.png",
+                              "3:comma.png", "4:paren.png",     "4:x.png",
+                              "5:brace.png", "6:semicolon.png", "7:space.png"};
+        QTest::addRow("css: quoted, unquoted, any case, escaped name")
+            << "style.css"
+            << QByteArray("a{background:url(\"double.png\")}"
+                          "b{background:url('single.png')}\n"
+                          "c{background:URL(upper.png);d:Url( 'mixed.png' )}\n"
+                          "e{background:u\\72 l(escaped.png)}"
+                          "f{background:\\75RL(\"hex.png\")}\n"
+                          "g{background:url(  spaced.png\t)}"
+                          "h{background:url(a\\)b.png)}\n")
+            << QByteArrayList{"1:double.png",  "1:single.png", "2:upper.png",  "2:mixed.png",
+                              "3:escaped.png", "3:hex.png",    "4:spaced.png", "4:a\\)b.png"};
+        QTest::addRow("css: names that only end in url")
+            << "style.css"
+            << QByteArray("a{--my-url(x.png):1;b:myurl(y.png);c:-webkit-url(z.png)}\n"
+                          "d{e:_url(u.png);f:1url(n.png);g:#url(h.png);h:url (s.png)}\n")
+            << QByteArrayList{};
+        QTest::addRow("css: font sources with formats")
+            << "css/all.min.css"
+            << QByteArray("@font-face{font-family:\"FA\";src:url(../webfonts/fa.woff2) "
+                          "format(\"woff2\"),url(../webfonts/fa.woff) format(\"woff\")}")
+            << QByteArrayList{"1:../webfonts/fa.woff2", "1:../webfonts/fa.woff"};
+        QTest::addRow("css: imports written tightly, with comments between")
+            << "style.css"
+            << QByteArray("@import\"tight.css\";@import'single.css'screen;\n"
+                          "@IMPORT url(url.css);@import/* c */\"comment.css\";\n"
+                          "@import /* a */ /* b */\n  'lines.css';\n"
+                          "@importer \"no.css\";@import-x 'no.css';\n")
+            << QByteArrayList{"1:tight.css", "1:single.css", "2:url.css", "2:comment.css",
+                              "4:lines.css"};
+        QTest::addRow("css: comments and other strings name nothing")
+            << "style.css"
+            << QByteArray("a{background:/* url(no.png) */url(yes.png)}\n"
+                          "b::before{content:\"url(no.png)\";c:attr(x,\"no.png\")}\n"
+                          "c::before{content:\"line \\\nurl(no.png)\"}\n"
+                          "d{e:'it\\'s url(no.png)'}/* url(no.png)")
+            << QByteArrayList{"1:yes.png"};
+        QTest::addRow("css: a bad url is passed over to its parenthesis")
+            << "style.css"
+            << QByteArray("a{b:url(two words.png);c:url(after1.png)}\n"
+                          "d{e:url(bad(x).png);f:url(after2.png)}\n"
+                          "g{h:url(quo\"te.png) url(after3.png)}\n"
+                          "i{j:url(a b\\).png) url(after4.png)}\n"
+                          "k{l:url(x\x01.png) url(after5.png)}\n")
+            << QByteArrayList{"1:after1.png", "2:after2.png", "3:after3.png", "4:after4.png",
+                              "5:after5.png"};
+        QTest::addRow("css: image-set strings")
+            << "style.css"
+            << QByteArray("a{background:image-set(\"a.png\" 1x,'b.png' 2x)}\n"
+                          "b{background:-webkit-image-set(url(c.png) 1x,\"d.png\" 2x)}\n"
+                          "c{background:IMAGE-SET(\"e.avif\" type(\"image/avif\"),\"f.png\")}\n")
+            << QByteArrayList{"1:a.png", "1:b.png", "2:c.png", "2:d.png", "3:e.avif", "3:f.png"};
+        QTest::addRow("css: broken escapes after a hash and in a name")
+            << "style.css" << QByteArray("a{b:#\\\nurl(hash.png)}\nc{d:e\\\nurl(name.png)}\n")
+            << QByteArrayList{"2:hash.png", "4:name.png"};
+        QTest::addRow("css: markup comment marks, unclosed at the end")
+            << "style.css"
+            << QByteArray("<!--a{background:url(cdo.png)}-->\n"
+                          "b{background:url(end.png")
+            << QByteArrayList{"1:cdo.png", "2:end.png"};
+
+        QTest::addRow("html: quoted, unquoted, single-quoted, any case")
+            << "index.html"
+            << QByteArray("<img src=\"double.png\"><img src='single.png'><img src=bare.png>\n"
+                          "<IMG SRC=\"upper.png\"><A Href=\"page.html\">x</A>\n"
+                          "<a href=\" spaced.html \"></a><img src><a href=\"\"></a><img alt src>\n"
+                          "<img src = \"around.png\" srcset = 'set.png 2x'><p style>\n")
+            << QByteArrayList{"1:double.png", "1:single.png",  "1:bare.png",   "2:upper.png",
+                              "2:page.html",  "3:spaced.html", "4:around.png", "4:set.png"};
+        QTest::addRow("html: style attributes and style elements")
+            << "index.html"
+            << QByteArray("<div style=\"background-image:url(a.jpg)\"></div>\n"
+                          "<p STYLE='background:url(\"b.jpg\"),url(c.jpg)'>\n"
+                          "<p style=\"background:url(&quot;saved.jpg&quot;)\">\n"
+                          "<style>@import\"t.css\";a{background:url(s.png)}b{src:url(f.woff2)"
+                          "format(\"woff2\")}</style>\n"
+                          "<STYLE type=text/css>\n/* url(no.png) */\nc{background:url(u.png)}"
+                          "\n</STYLE>\n")
+            << QByteArrayList{"1:a.jpg", "2:b.jpg", "2:c.jpg",   "3:saved.jpg",
+                              "4:t.css", "4:s.png", "4:f.woff2", "7:u.png"};
+        QTest::addRow("html: srcset and poster")
+            << "index.html"
+            << QByteArray("<img srcset=\"a.png 1x,b.png 2x\">\n"
+                          "<source srcset=\"s1.webp, s2.webp 2x,\n s3.webp 480w\">"
+                          "<img srcset=\"c.png,, d.png (x, y) 2x, e.png\">\n"
+                          "<video poster=poster.jpg src=\"movie.mp4\"></video>\n")
+            << QByteArrayList{"1:a.png", "1:b.png", "2:s1.webp", "2:s2.webp",    "3:s3.webp",
+                              "3:c.png", "3:d.png", "3:e.png",   "4:poster.jpg", "4:movie.mp4"};
+        QTest::addRow("html: comments, scripts and text name nothing")
+            << "index.html"
+            << QByteArray("<!-- <img src=\"comment.png\"> -->\n"
+                          "<script>document.write('<img src=\"script.png\">')</script>\n"
+                          "<script type=text/template><img src=\"tpl.png\"></script>\n"
+                          "<p>src=\"text.png\" url(text.png)</p>\n"
+                          "<textarea><img src=\"area.png\"></textarea><title>url(t.png)</title>\n"
+                          "<img src=\"real.png\">\n")
+            << QByteArrayList{"6:real.png"};
+        QTest::addRow("html: templates, SVG, noscript")
+            << "index.html"
+            << QByteArray("<template><img src=\"in-template.png\"></template>\n"
+                          "<svg><image href=\"image.png\"/><use xlink:href=\"sprite.svg#icon\"/>"
+                          "<style>.x{fill:url(#g)}</style></svg>\n"
+                          "<noscript><img src=ns.png></noscript>\n")
+            << QByteArrayList{"1:in-template.png", "2:image.png", "2:sprite.svg#icon", "2:#g",
+                              "3:ns.png"};
+        QTest::addRow("html: '>' inside values, comments and scripts")
+            << "index.html"
+            << QByteArray("<a title=\"a>b\" href=\"c d.html\">x</a>"
+                          "<img alt='x>y \"z' src=q.png>\n"
+                          "<!-- a > b <img src=\"no.png\"> -- c -->"
+                          "<script>if (a > b) s = \"<img src='no.png'>\";</script>\n"
+                          "<style>p>a{background:url(child.png)}</style>"
+                          "<p style=\"a:b>c;background:url(after.png)\">\n")
+            << QByteArrayList{"1:c d.html", "1:q.png", "3:child.png", "3:after.png"};
+        QTest::addRow("html: elements the parser copies are read once")
+            << "index.html"
+            << QByteArray("<b style=\"background:url(b.png)\"><p>x</b>y</p>\n"
+                          "<p><i style=\"background:url(i.png)\">x<p>y<p>z\n")
+            << QByteArrayList{"1:b.png", "2:i.png"};
+        QTest::addRow("html: a Latin-1 page")
+            << "index.html"
+            << QByteArray("<p>caf\xe9 cr\xe8me</p>\n<img src=\"\xe9t\xe9.png\" alt=\"\xe0\">"
+                          "<img src=after.png>\n<div style=\"background:url(\xe9.png)\">\n")
+            << QByteArrayList{"2:\xe9t\xe9.png", "2:after.png", "3:\xe9.png"};
+        QTest::addRow("html: a UTF-8 page")
+            << "index.html"
+            << QByteArray("<p>caf\xc3\xa9</p><img src=\"\xc3\xa9t\xc3\xa9.png\">\n"
+                          "<img src=after.png>\n")
+            << QByteArrayList{"1:\xc3\xa9t\xc3\xa9.png", "2:after.png"};
+        QTest::addRow("html: NUL bytes")
+            << "index.html"
+            << QByteArray("<p>a") + '\0' + QByteArray("b</p><img src=\"n") + '\0' +
+                   QByteArray(".png\">\n<img ") + '\0' + QByteArray(" src=after.png>\n")
+            << QByteArrayList{QByteArray("1:n") + '\0' + QByteArray(".png"), "2:after.png"};
+        QTest::addRow("html: no tags")
+            << "index.html" << QByteArray("url(a.png) src=b.png\n") << QByteArrayList{};
+    }
+
+    void notationsFound()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArrayList, expected);
+        QCOMPARE(written(holder, text), expected);
+    }
+
+    // A minified sheet is one long line: every reference on it is found, in place.
+    void longMinifiedLine()
+    {
+        const QByteArray rule(".a{background:url(img/a.png)}");
+        const QByteArray repeated = rule.repeated(3600);
+        const QByteArray sheet = "/* minified */\n@import\"start.css\";" + repeated +
+                                 ".m{src:url(\"mid.woff2\")format(\"woff2\"),url(mid.woff)}" +
+                                 repeated + ".e{background:image-set('end.png'1x)}\n" +
+                                 ".z{background:url(z.png)}\n";
+        QVERIFY(sheet.size() > 200 * 1024);
+        const auto found = References::scanReferences(sheet, References::Language::Css);
+        QCOMPARE(found.size(), std::size_t(2 * 3600 + 5));
+
+        // "line:offset:written" of the references placed once each.
+        QByteArrayList placed;
+        for (const auto& at : found) {
+            const QByteArray written = sheet.mid(at.offset, at.length);
+            if (written == "img/a.png") {
+                QCOMPARE(at.line, 2);
+                QCOMPARE(sheet.mid(at.offset - 4, at.length + 5), "url(" + written + ')');
+            } else {
+                placed.append(QByteArray::number(at.line) + ':' + QByteArray::number(at.offset) +
+                              ':' + written);
+            }
+        }
+        const auto place = [&sheet](int line, const char* context, const char* written) {
+            const qsizetype offset = sheet.indexOf(context) + QByteArray(context).indexOf(written);
+            return QByteArray::number(line) + ':' + QByteArray::number(offset) + ':' + written;
+        };
+        QCOMPARE(placed,
+                 (QByteArrayList{place(2, "\"start.css\"", "start.css"),
+                                 place(2, "\"mid.woff2\"", "mid.woff2"),
+                                 place(2, "(mid.woff)", "mid.woff"),
+                                 place(2, "'end.png'", "end.png"), place(3, "(z.png)", "z.png")}));
     }
 
     void renamedInPlace_data()

@@ -356,6 +356,45 @@ private Q_SLOTS:
                  QByteArray("/* caf\xc3\xa9 */\na { background: url(\xc3\xa9t\xc3\xa9.png) }\n"));
     }
 
+    // Minified sheets and style attributes write url( straight after a colon or a comma.
+    void rename_updatesMinifiedStyleSheetsAndStyleAttributes()
+    {
+        TestTheme theme;
+        const QString sheet = theme.addFile(
+            QStringLiteral("css/all.min.css"),
+            "@font-face{font-family:\"FA\";font-display:block;src:url(../webfonts/fa.woff2) "
+            "format(\"woff2\"),url(../webfonts/fa.woff)}.fa{font-family:FA}"
+            ".bg{background:#fff url(../webfonts/x.png)}");
+        const QString page = theme.addFile(QStringLiteral("index.html"),
+                                           "<link rel=stylesheet href=css/all.min.css>\n"
+                                           "<div style=\"background:url(webfonts/x.png)\">\n"
+                                           "<i class=fa></i></div>\n");
+        theme.addFile(QStringLiteral("webfonts/fa.woff2"), "woff2");
+        theme.addFile(QStringLiteral("webfonts/fa.woff"), "woff");
+        theme.addPicture(QStringLiteral("webfonts/x.png"), QSize(2, 2));
+        const QByteArray sheetBefore = fileContents(sheet);
+        const QByteArray pageBefore = fileContents(page);
+
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("webfonts")));
+        RenameSheet* renameSheet = ui.openRenameSheet();
+        QVERIFY(renameSheet && renameSheet->referencesLabel);
+        QCOMPARE(renameSheet->referencesLabel->text(), QStringLiteral("4 references in 2 files"));
+        QVERIFY(renameSheet->updateReferencesBox->isChecked());
+        renameSheet->nameField->setText(QStringLiteral("fonts"));
+        QTest::mouseClick(renameSheet->okButton, Qt::LeftButton);
+        QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
+        QCOMPARE(ui.platform.messages, QStringList());
+
+        const QByteArray sheetAfter = fileContents(sheet);
+        const QByteArray pageAfter = fileContents(page);
+        QVERIFY2(!sheetAfter.contains("webfonts/"), sheetAfter.constData());
+        QVERIFY2(!pageAfter.contains("webfonts/"), pageAfter.constData());
+        QCOMPARE(sheetAfter, QByteArray(sheetBefore).replace("webfonts/", "fonts/"));
+        QCOMPARE(pageAfter, QByteArray(pageBefore).replace("webfonts/", "fonts/"));
+    }
+
     void replaceImage_sizeQuestionNamesTheUsers()
     {
         Site site;
