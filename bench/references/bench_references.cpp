@@ -13,6 +13,8 @@
 #include "text/GeneratedStyleSheet.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -121,7 +123,15 @@ int main(int argc, char* argv[])
 
     // What the bottom bar shows once the sheet is saved: the index read again, then the line
     // for a picture the sheet uses, and for one only a text names.
-    const QString used = root + QStringLiteral("/images/images-1.png");
+    // A picture of the theme that the saved sheet refers to, and the folder of all pictures.
+    QDirIterator pictures(root + QStringLiteral("/images"), {QStringLiteral("*.png")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    const QString used = pictures.next();
+    const QByteArray line =
+        "#saved { background: url(../" + QDir(root).relativeFilePath(used).toUtf8() + ") }\n";
+    if (!file.open(QIODevice::Append) || file.write(line) != line.size())
+        return 1;
+    file.close();
     std::vector<double> usedByTimes;
     for (int round = 0; round < 21; ++round) {
         clock.start();
@@ -132,5 +142,13 @@ int main(int argc, char* argv[])
             return 1;
     }
     print("used_by_after_save", median(usedByTimes), "ms");
+    std::vector<double> folderTimes;
+    for (int round = 0; round < 21; ++round) {
+        clock.start();
+        index.updateFile(sheetPath);
+        UsedBy::plainText(index, root + QStringLiteral("/images"));
+        folderTimes.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    print("used_by_folder_after_save", median(folderTimes), "ms");
     return 0;
 }

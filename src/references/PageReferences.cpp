@@ -1,11 +1,9 @@
 #include "PageReferences.h"
 
-#include "CondensedPage.h"
+#include "HtmlTokenizer.h"
 #include "StyleSheetReferences.h"
 
 #include <QByteArray>
-
-#include <gumbo.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,128 +20,43 @@ bool isHtmlSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
-// The parser allocates for every token, node and attribute, and frees it all when the tree is
-// destroyed: handing out memory from large blocks, all freed at once, makes that cheap.
-class ParserMemory
+// The page's references, taken from its tags as the tokenizer reads them.
+class Page : public HtmlReader
 {
 public:
-    ~ParserMemory()
+    Page(QByteArrayView bytes, std::vector<WrittenReference>& found)
+        : m_bytes(bytes), m_found(found)
     {
-        for (char* block : m_blocks)
-            std::free(block);
     }
-    static void* allocate(void* self, size_t size)
-    {
-        return static_cast<ParserMemory*>(self)->take(size);
-    }
-    static void release(void*, void*) {}
 
-private:
-    void* take(size_t size)
+    void startTag(QByteArrayView, const std::vector<HtmlAttribute>& attributes) override
     {
-        size = (size + 15) & ~size_t(15);
-        if (m_left < size) {
-            const size_t blockSize = std::max<size_t>(size, 64 * 1024);
-            auto* block = static_cast<char*>(std::malloc(blockSize));
-            if (!block)
-                qFatal("Out of memory while reading a page");
-            m_blocks.push_back(block);
-            m_next = block;
-            m_left = blockSize;
+        for (const HtmlAttribute& attribute : attributes) {
+            if (attribute.valueEnd <= attribute.valueBegin)
+                continue;
+            const QByteArrayView name = attribute.name;
+            // SVG's older spelling of href is in the XLink namespace.
+            if (isName(name, "href") || isName(name, "src") || isName(name, "poster") ||
+                isName(name, "xlink:href"))
+                addTrimmed(attribute.valueBegin, attribute.valueEnd);
+            else if (isName(name, "srcset"))
+                takeSrcset(attribute.valueBegin, attribute.valueEnd);
+            else if (isName(name, "style"))
+                takeStyleAttribute(attribute.valueBegin, attribute.valueEnd);
         }
-        void* at = m_next;
-        m_next += size;
-        m_left -= size;
-        return at;
-    }
-    std::vector<char*> m_blocks;
-    char* m_next = nullptr;
-    size_t m_left = 0;
-};
-
-// The parser's tree, destroyed however the walk over it ends.
-class ParsedPage
-{
-public:
-    explicit ParsedPage(QByteArrayView page)
-    {
-        // The errors of a page are of no use here, and recording each costs an allocation.
-        m_options.max_errors = 0;
-        m_options.allocator = &ParserMemory::allocate;
-        m_options.deallocator = &ParserMemory::release;
-        m_options.userdata = &m_memory;
-        m_output = gumbo_parse_with_options(&m_options, page.data(), size_t(page.size()));
-    }
-    ~ParsedPage() { gumbo_destroy_output(&m_options, m_output); }
-    ParsedPage(const ParsedPage&) = delete;
-    ParsedPage& operator=(const ParsedPage&) = delete;
-
-    const GumboNode* document() const { return m_output->document; }
-
-private:
-    ParserMemory m_memory;
-    GumboOptions m_options = kGumboDefaultOptions;
-    GumboOutput* m_output = nullptr;
-};
-
-// The parser points into the bytes it reads for everything as written; a piece that lies
-// elsewhere was made up by the parser and names nothing.
-class Page
-{
-public:
-    Page(QByteArrayView bytes, const CondensedPage& condensed, std::vector<WrittenReference>& found)
-        : m_bytes(bytes), m_condensed(condensed), m_found(found)
-    {
     }
 
-    void takeAttribute(const GumboAttribute& attribute)
+    void styleText(qsizetype begin, qsizetype end) override
     {
-        // An attribute written without a value has the parser point at its name instead.
-        qsizetype begin = 0;
-        qsizetype end = 0;
-        if (!attribute.value || !*attribute.value ||
-            !locate(attribute.original_value, &begin, &end))
-            return;
-        const char quote = m_bytes[begin];
-        if (quote == '"' || quote == '\'') {
-            ++begin;
-            if (end > begin && m_bytes[end - 1] == quote)
-                --end;
-        }
-        const char* name = attribute.name;
-        if (isName(name, "href") || isName(name, "src") || isName(name, "poster"))
-            addTrimmed(begin, end);
-        else if (isName(name, "srcset"))
-            takeSrcset(begin, end);
-        else if (isName(name, "style"))
-            takeStyleAttribute(begin, end);
-    }
-
-    void takeStyleText(const GumboText& text)
-    {
-        qsizetype begin = 0;
-        qsizetype end = 0;
-        if (locate(text.original_text, &begin, &end))
+        if (end > begin)
             takeStyleSheet(m_bytes.sliced(begin, end - begin), begin);
     }
 
 private:
-    static bool isName(const char* name, const char* wanted) { return qstricmp(name, wanted) == 0; }
-
-    // Where in the page the piece of the parsed bytes is written.
-    bool locate(const GumboStringPiece& piece, qsizetype* begin, qsizetype* end) const
+    // Attribute names are ASCII, in any case.
+    static bool isName(QByteArrayView name, const char* wanted)
     {
-        const QByteArrayView parsed = m_condensed.bytes();
-        const auto first = reinterpret_cast<quintptr>(parsed.data());
-        const auto at = reinterpret_cast<quintptr>(piece.data);
-        if (!piece.data || piece.length == 0 || at < first ||
-            piece.length > size_t(parsed.size()) ||
-            at - first > size_t(parsed.size()) - piece.length)
-            return false;
-        const auto offset = qsizetype(at - first);
-        *begin = m_condensed.pageOffset(offset);
-        *end = m_condensed.pageOffset(offset + qsizetype(piece.length));
-        return true;
+        return name.compare(QByteArrayView(wanted), Qt::CaseInsensitive) == 0;
     }
 
     void addTrimmed(qsizetype begin, qsizetype end)
@@ -267,63 +180,15 @@ private:
     }
 
     QByteArrayView m_bytes;
-    const CondensedPage& m_condensed;
     std::vector<WrittenReference>& m_found;
 };
-
-const GumboVector& childrenOf(const GumboNode& node)
-{
-    return node.type == GUMBO_NODE_DOCUMENT ? node.v.document.children : node.v.element.children;
-}
 
 } // namespace
 
 void findPageReferences(QByteArrayView bytes, std::vector<WrittenReference>& found)
 {
-    // Without a tag there is nothing to parse; the parser counts offsets in 32 bits.
-    if (!bytes.contains('<') || bytes.size() >= qsizetype(std::numeric_limits<unsigned>::max()))
-        return;
-    const CondensedPage condensed(bytes);
-    const ParsedPage parsed(condensed.bytes());
-    Page page(bytes, condensed, found);
-    const std::size_t first = found.size();
-    // A page may nest deeper than the call stack would go, so the tree is walked with a list.
-    std::vector<const GumboNode*> pending{parsed.document()};
-    while (!pending.empty()) {
-        const GumboNode& node = *pending.back();
-        pending.pop_back();
-        if (node.type != GUMBO_NODE_DOCUMENT && node.type != GUMBO_NODE_ELEMENT &&
-            node.type != GUMBO_NODE_TEMPLATE)
-            continue;
-        const GumboVector& children = childrenOf(node);
-        if (node.type != GUMBO_NODE_DOCUMENT) {
-            const GumboElement& element = node.v.element;
-            for (unsigned k = 0; k < element.attributes.length; ++k)
-                page.takeAttribute(*static_cast<const GumboAttribute*>(element.attributes.data[k]));
-            if (element.tag == GUMBO_TAG_STYLE) {
-                for (unsigned k = 0; k < children.length; ++k) {
-                    const auto* child = static_cast<const GumboNode*>(children.data[k]);
-                    if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
-                        child->type == GUMBO_NODE_CDATA)
-                        page.takeStyleText(child->v.text);
-                }
-            }
-        }
-        for (unsigned k = 0; k < children.length; ++k)
-            pending.push_back(static_cast<const GumboNode*>(children.data[k]));
-    }
-
-    // The parser copies an element, attributes and all, when it mends misnested formatting
-    // tags: the same bytes are then found twice.
-    const auto pageFound = found.begin() + std::ptrdiff_t(first);
-    std::sort(pageFound, found.end(), [](const WrittenReference& a, const WrittenReference& b) {
-        return a.offset < b.offset;
-    });
-    found.erase(std::unique(pageFound, found.end(),
-                            [](const WrittenReference& a, const WrittenReference& b) {
-                                return a.offset == b.offset;
-                            }),
-                found.end());
+    Page page(bytes, found);
+    tokenizeHtml(bytes, page);
 }
 
 } // namespace References

@@ -276,7 +276,7 @@ void ReferenceIndex::setHolder(const QString& path, Holder holder)
 
 QList<ReferenceIndex::Use> ReferenceIndex::usersOf(const QString& item) const
 {
-    std::map<QString, Use> byHolder;
+    QHash<QString, Use> byHolder;
     auto take = [&](const std::vector<Site>& sites) {
         for (const Site& site : sites) {
             Use& use = byHolder[site.holder];
@@ -296,11 +296,10 @@ QList<ReferenceIndex::Use> ReferenceIndex::usersOf(const QString& item) const
                 take(target.value());
         }
     }
-    QList<Use> uses;
-    for (auto& [holder, use] : byHolder)
-        uses.append(std::move(use));
-    std::stable_sort(uses.begin(), uses.end(),
-                     [](const Use& a, const Use& b) { return a.count > b.count; });
+    QList<Use> uses(byHolder.cbegin(), byHolder.cend());
+    std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
+        return a.count != b.count ? a.count > b.count : a.holder < b.holder;
+    });
     return uses;
 }
 

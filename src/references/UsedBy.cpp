@@ -11,9 +11,11 @@ namespace
 QString listed(const QString& lead, const QList<ReferenceIndex::Use>& uses,
                const QString& themeFolder, bool linked)
 {
+    // A folder of a large theme may be used by thousands of files: the bar names the first.
+    constexpr qsizetype shown = 10;
     QStringList parts;
     const QDir theme(themeFolder);
-    for (const ReferenceIndex::Use& use : uses) {
+    for (const ReferenceIndex::Use& use : uses.first(std::min(uses.size(), shown))) {
         QString name = theme.relativeFilePath(use.holder);
         if (linked) {
             name = QStringLiteral("<a href=\"%1:%2\">%3</a>")
@@ -22,7 +24,10 @@ QString listed(const QString& lead, const QList<ReferenceIndex::Use>& uses,
         }
         parts.append(QStringLiteral("%1 (%2)").arg(name).arg(use.count));
     }
-    return lead + parts.join(QStringLiteral(", "));
+    QString text = lead + parts.join(QStringLiteral(", "));
+    if (uses.size() > shown)
+        text += QStringLiteral(" and %1 more").arg(uses.size() - shown);
+    return text;
 }
 
 QString text(const ReferenceIndex& index, const QString& item, bool linked)
