@@ -281,6 +281,23 @@ private Q_SLOTS:
             << QByteArray("<p>a") + '\0' + QByteArray("b</p><img src=\"n") + '\0' +
                    QByteArray(".png\">\n<img ") + '\0' + QByteArray(" src=after.png>\n")
             << QByteArrayList{QByteArray("1:n") + '\0' + QByteArray(".png"), "2:after.png"};
+        QTest::addRow("html: how comments, bogus comments and end tags end")
+            << "index.html"
+            << QByteArray("<!--><img src=a.png><!---><img src=b.png>\n"
+                          "<!-- x --!><img src=c.png><!-- <img src=no.png> --->"
+                          "<img src=d.png>\n"
+                          "<?php echo '<img src=\"no2.png\">' ?><img src=e.png>"
+                          "</p src=no3.png><!DOCTYPE html><img src=f.png>\n")
+            << QByteArrayList{"1:a.png", "1:b.png", "2:c.png", "2:d.png", "3:e.png", "3:f.png"};
+        QTest::addRow("html: a repeated attribute, a cut-off tag, plaintext")
+            << "index.html"
+            << QByteArray("<img src=first.png SRC=second.png>\n"
+                          "<iframe src=frame.html><img src=no.png></iframe>\n"
+                          "<plaintext><img src=no2.png>\n")
+            << QByteArrayList{"1:first.png", "2:frame.html"};
+        QTest::addRow("html: a tag cut off by the end of the page")
+            << "index.html" << QByteArray("<img src=a.png>\n<img src=\"b.png\" alt=")
+            << QByteArrayList{"1:a.png"};
         QTest::addRow("html: no tags")
             << "index.html" << QByteArray("url(a.png) src=b.png\n") << QByteArrayList{};
     }
