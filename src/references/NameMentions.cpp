@@ -112,9 +112,11 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
         from = end;
         while (end > begin && s[end - 1] == '.')
             --end;
-        if (end > begin) {
-            withName(s, begin, end, [&](std::string_view token) {
-                if (const int number = names.find(token); number >= 0)
+        const std::string_view token(s + begin, size_t(end - begin));
+        // An escaped token is decoded before it is judged.
+        if (end > begin && (names.hasEndingOfAName(token) || token.find('%') != token.npos)) {
+            withName(s, begin, end, [&](std::string_view name) {
+                if (const int number = names.find(name); number >= 0)
                     found.push_back({number, begin});
             });
         }

@@ -1,5 +1,6 @@
 #include "NameTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace References
@@ -106,6 +107,14 @@ int NameTable::add(const QByteArray& name)
         return known;
     m_names.push_back(name);
     const int number = int(m_names.size() - 1);
+    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) {
+        const QByteArray ending = name.mid(dot + 1);
+        if (ending.size() < 64 && !ending.isEmpty() &&
+            std::find(m_endings.begin(), m_endings.end(), ending) == m_endings.end()) {
+            m_endings.push_back(ending);
+            m_endingLengths |= std::uint64_t(1) << ending.size();
+        }
+    }
     insert(name, number, false);
     return number;
 }

@@ -24,6 +24,22 @@ public:
     void addScriptStem(const QByteArray& stem, int nameNumber);
     int findScriptStem(std::string_view token) const;
     const QByteArray& name(int number) const { return m_names[std::size_t(number)]; }
+    // Whether the token ends in the ending (after its last dot) of a name of the table: the
+    // cheap test that turns away ".header" and "0.5em" before any hashing.
+    bool hasEndingOfAName(std::string_view token) const
+    {
+        const std::size_t dot = token.rfind('.');
+        if (dot == std::string_view::npos)
+            return false;
+        const std::string_view ending = token.substr(dot + 1);
+        if (ending.size() >= 64 || !((m_endingLengths >> ending.size()) & 1))
+            return false;
+        for (const QByteArray& known : m_endings) {
+            if (std::string_view(known.data(), std::size_t(known.size())) == ending)
+                return true;
+        }
+        return false;
+    }
 
 private:
     struct Slot {
@@ -42,6 +58,8 @@ private:
     void place(std::uint64_t hash, int entry);
 
     std::vector<QByteArray> m_names;
+    std::vector<QByteArray> m_endings; // every ending of a name with a dot, once
+    std::uint64_t m_endingLengths = 0; // a bit for each of their lengths
     std::vector<Entry> m_entries;
     std::vector<Slot> m_slots = std::vector<Slot>(1024);
     std::vector<std::uint64_t> m_filter = std::vector<std::uint64_t>(std::size_t(1) << 14);

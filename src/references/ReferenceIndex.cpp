@@ -134,13 +134,18 @@ ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atom
     };
     ThemeWalk::walkTheme(index.m_theme, walk);
 
-    // Then the contents: the walk reads each file while the one before is scanned on a
-    // thread of its own, which alone changes the index.
+    // Then the contents: the walk reads the files while two threads scan the ones before,
+    // taking turns to keep what they found.
     ReadFiles files;
-    std::thread scanning([&index, &files] {
-        while (std::optional<ReadFiles::File> file = files.take())
-            index.addHolder(file->path, file->bytes);
-    });
+    std::mutex keeping;
+    auto scan = [&index, &files, &keeping] {
+        while (std::optional<ReadFiles::File> file = files.take()) {
+            ReadFile read = index.readFile(file->path, file->bytes);
+            const std::lock_guard lock(keeping);
+            index.keepFile(file->path, std::move(read));
+        }
+    };
+    std::thread scanning[] = {std::thread(scan), std::thread(scan)};
     ThemeWalk::ContentsReader reader;
     walk.file = [&files, &reader](int folderFd, const QString& prefix,
                                   const ThemeWalk::ListedEntry& entry) {
@@ -153,7 +158,8 @@ ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atom
     };
     ThemeWalk::walkTheme(index.m_theme, walk);
     files.close();
-    scanning.join();
+    for (std::thread& thread : scanning)
+        thread.join();
     return index;
 }
 
@@ -180,9 +186,10 @@ bool ReferenceIndex::isItem(const QString& path) const
     return m_fileSet.contains(path) || m_folders.contains(path);
 }
 
-void ReferenceIndex::addHolder(const QString& path, QByteArrayView bytes)
+ReferenceIndex::ReadFile ReferenceIndex::readFile(const QString& path, QByteArrayView bytes) const
 {
-    Holder holder;
+    ReadFile read;
+    Holder& holder = read.holder;
     const QString name = nameOf(path);
     const Language language = References::languageOf(path);
     // A reference that leads to an item names that item, not another of the same name: its
@@ -215,18 +222,26 @@ void ReferenceIndex::addHolder(const QString& path, QByteArrayView bytes)
             }
         }
     }
-    if (References::isHugoSiteSettings(name)) {
-        const QString content =
-            path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("content");
-        if (m_folders.contains(content))
-            m_hugoContent.insert(content);
+    read.hugoSettings = References::isHugoSiteSettings(name);
+    read.themeKind = References::themeKindMarkedBy(name, bytes);
+    return read;
+}
+
+void ReferenceIndex::keepFile(const QString& path, ReadFile read)
+{
+    const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (read.hugoSettings && m_folders.contains(folder + QStringLiteral("content")))
+        m_hugoContent.insert(folder + QStringLiteral("content"));
+    if (read.themeKind) {
+        for (const QString& loaded : References::filesLoadedByName(*read.themeKind))
+            m_loadedByName.insert(folder + loaded, References::programName(*read.themeKind));
     }
-    if (const auto kind = References::themeKindMarkedBy(name, bytes)) {
-        const QString root = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
-        for (const QString& loaded : References::filesLoadedByName(*kind))
-            m_loadedByName.insert(root + loaded, References::programName(*kind));
-    }
-    setHolder(path, std::move(holder));
+    setHolder(path, std::move(read.holder));
+}
+
+void ReferenceIndex::addHolder(const QString& path, QByteArrayView bytes)
+{
+    keepFile(path, readFile(path, bytes));
 }
 
 void ReferenceIndex::updateFile(const QString& path)

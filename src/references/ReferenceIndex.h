@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NameMentions.h"
+#include "ThemeConventions.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <vector>
 
 // Every reference of a theme: which style sheet or page names which item, on which line; and
@@ -83,6 +85,14 @@ private:
         int count = 0;
     };
 
+    // What a file's bytes hold, worked out without changing the index: on any thread.
+    struct ReadFile {
+        Holder holder;
+        std::optional<References::ThemeKind> themeKind; // the theme the file marks
+        bool hugoSettings = false;
+    };
+    ReadFile readFile(const QString& path, QByteArrayView bytes) const;
+    void keepFile(const QString& path, ReadFile read);
     void addHolder(const QString& path, QByteArrayView bytes);
     // The file's record replaces the one it had, in the holders and in the targets.
     void setHolder(const QString& path, Holder holder);
