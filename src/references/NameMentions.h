@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QByteArray>
+#include "NameTable.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-
-#include "NameTable.h"
 
 #include <vector>
 
