@@ -67,6 +67,22 @@ bool isScript(const QString& name)
            suffix == QLatin1String("cjs");
 }
 
+// Style sheets and pages are read for references, every other text for names.
+bool isRead(const QString& name)
+{
+    return References::languageOf(name) != Language::None || References::isReadForNames(name);
+}
+
+// The holder's mentions of the name, or null.
+const References::NameMention* mentionOf(const std::vector<References::NameMention>& mentions,
+                                         int nameNumber)
+{
+    const auto mention =
+        std::lower_bound(mentions.begin(), mentions.end(), nameNumber,
+                         [](const References::NameMention& m, int n) { return m.name < n; });
+    return mention == mentions.end() || mention->name != nameNumber ? nullptr : &*mention;
+}
+
 // A binary file that its name did not give away: text holds no NUL in its first page.
 bool looksBinary(QByteArrayView bytes)
 {
@@ -149,8 +165,7 @@ ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atom
     ThemeWalk::ContentsReader reader;
     walk.file = [&files, &reader](int folderFd, const QString& prefix,
                                   const ThemeWalk::ListedEntry& entry) {
-        if (References::languageOf(entry.name) == Language::None &&
-            !References::isReadForNames(entry.name))
+        if (!isRead(entry.name))
             return;
         const QByteArrayView bytes =
             reader.read(folderFd, entry.rawName.constData()).value_or(QByteArrayView());
@@ -165,7 +180,6 @@ ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atom
 
 void ReferenceIndex::addName(const QString& path)
 {
-    m_files.append(path);
     m_fileSet.insert(path);
     const QString name = nameOf(path);
     if (References::isHugoBundlePage(name))
@@ -251,7 +265,7 @@ void ReferenceIndex::updateFile(const QString& path)
     if (!m_fileSet.contains(path) && QFileInfo(path).isFile())
         addName(path);
     const QString name = nameOf(path);
-    if (References::languageOf(name) == Language::None && !References::isReadForNames(name))
+    if (!isRead(name))
         return;
     const FileDescriptor folder(::open(QFile::encodeName(QFileInfo(path).path()).constData(),
                                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -321,10 +335,8 @@ QList<ReferenceIndex::Use> ReferenceIndex::usersOf(const QString& item) const
 int ReferenceIndex::unreferencedMentions(const Holder& holder, const QString& item,
                                          int nameNumber) const
 {
-    const auto mention =
-        std::lower_bound(holder.mentions.begin(), holder.mentions.end(), nameNumber,
-                         [](const References::NameMention& m, int n) { return m.name < n; });
-    if (mention == holder.mentions.end() || mention->name != nameNumber)
+    const References::NameMention* mention = mentionOf(holder.mentions, nameNumber);
+    if (!mention)
         return 0;
     // References to items were never counted; one into the item that is gone still names it.
     return std::max(
@@ -354,17 +366,13 @@ QList<ReferenceIndex::Use> ReferenceIndex::namers(const QString& item,
         for (const auto& [path, holder] : m_holders) {
             if (path == item || number < 0)
                 continue;
-            if (const int count = unreferencedMentions(holder, item, number); count > 0) {
-                const auto mention = std::lower_bound(
-                    holder.mentions.begin(), holder.mentions.end(), number,
-                    [](const References::NameMention& m, int n) { return m.name < n; });
-                uses.append({path, count, mention->firstLine});
-            }
+            if (const int count = unreferencedMentions(holder, item, number); count > 0)
+                uses.append({path, count, mentionOf(holder.mentions, number)->firstLine});
         }
     } else {
         // Names without a dot (most folders') are not indexed: the text files are read now.
         static const Holder none;
-        for (const QString& path : m_files) {
+        for (const QString& path : m_fileSet) {
             if (path == item || !References::isReadForNames(nameOf(path)))
                 continue;
             QFile file(path);
@@ -486,7 +494,7 @@ QStringList ReferenceIndex::unusedFiles() const
         });
     };
     QStringList unused;
-    for (const QString& file : m_files) {
+    for (const QString& file : m_fileSet) {
         if (used.contains(file) || !isLoadedKind(nameOf(file)) || !loaderOf(file).isEmpty() ||
             inNamedFolder(file) || isNamed(file))
             continue;

@@ -111,8 +111,7 @@ private:
     QString m_theme;
     std::map<QString, Holder> m_holders;          // by path
     QHash<QString, std::vector<Site>> m_byTarget; // the references of m_holders, by target
-    QStringList m_files;                          // every file the walk found
-    QSet<QString> m_fileSet;
+    QSet<QString> m_fileSet;                      // every file the walk found
     QSet<QString> m_folders;                // every folder holding a file, the theme's own too
     References::NameTable m_names;          // every item's name
     QHash<QString, QString> m_loadedByName; // file -> the program that loads it
