@@ -5,10 +5,7 @@
 
 #include <QByteArray>
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace References
 {
