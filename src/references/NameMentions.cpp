@@ -91,25 +91,36 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
     const char* const s = bytes.data();
     const qsizetype size = bytes.size();
     // The tokens of a text are many and the names with a dot few: only the tokens around a
-    // dot are looked up, and memchr finds the dots.
+    // dot that may start a name's ending are looked up, and memchr finds the dots. An escape
+    // right after the dot may hide such an ending too.
+    auto mayEndAName = [&](qsizetype dot) {
+        const char first = dot + 1 < size ? s[dot + 1] : '\0';
+        const char second = dot + 2 < size ? s[dot + 2] : '\0';
+        return first == '%' || second == '%' || names.mayStartEnding(first, second);
+    };
     auto nextSkipped = skipped.begin();
+    qsizetype tokensEnd = 0; // where the last token looked at ends
     for (qsizetype from = 0; from < size;) {
-        const void* dot = std::memchr(s + from, '.', size_t(size - from));
-        if (!dot)
+        const void* hit = std::memchr(s + from, '.', size_t(size - from));
+        if (!hit)
             break;
-        qsizetype begin = static_cast<const char*>(dot) - s;
-        while (nextSkipped != skipped.end() && nextSkipped->end <= begin)
+        const qsizetype dot = static_cast<const char*>(hit) - s;
+        from = dot + 1;
+        if (!mayEndAName(dot))
+            continue;
+        while (nextSkipped != skipped.end() && nextSkipped->end <= dot)
             ++nextSkipped;
-        if (nextSkipped != skipped.end() && nextSkipped->begin <= begin) {
-            from = nextSkipped->end;
+        if (nextSkipped != skipped.end() && nextSkipped->begin <= dot) {
+            from = tokensEnd = nextSkipped->end;
             continue;
         }
-        qsizetype end = begin + 1;
-        while (begin > from && isTokenByte(s[begin - 1]))
+        qsizetype begin = dot;
+        qsizetype end = dot + 1;
+        while (begin > tokensEnd && isTokenByte(s[begin - 1]))
             --begin;
         while (end < size && isTokenByte(s[end]))
             ++end;
-        from = end;
+        from = tokensEnd = end;
         while (end > begin && s[end - 1] == '.')
             --end;
         const std::string_view token(s + begin, size_t(end - begin));

@@ -113,6 +113,14 @@ int NameTable::add(const QByteArray& name)
             std::find(m_endings.begin(), m_endings.end(), ending) == m_endings.end()) {
             m_endings.push_back(ending);
             m_endingLengths |= std::uint64_t(1) << ending.size();
+            const auto first = static_cast<unsigned char>(ending[0]);
+            if (ending.size() == 1) {
+                m_oneByteEndings[first >> 6] |= std::uint64_t(1) << (first & 63);
+            } else {
+                const std::size_t pair =
+                    std::size_t(first) << 8 | static_cast<unsigned char>(ending[1]);
+                m_endingStarts[pair >> 6] |= std::uint64_t(1) << (pair & 63);
+            }
         }
     }
     insert(name, number, false);

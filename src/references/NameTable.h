@@ -41,6 +41,17 @@ public:
         return false;
     }
 
+    // Whether the bytes right after a dot may start the ending of a name of the table: the
+    // cheaper test still, made for every dot of a text before the token around it is found.
+    // `second` is 0 at the end of the text.
+    bool mayStartEnding(char first, char second) const
+    {
+        const auto a = static_cast<unsigned char>(first);
+        const std::size_t pair = std::size_t(a) << 8 | static_cast<unsigned char>(second);
+        return ((m_oneByteEndings[a >> 6] >> (a & 63)) & 1) ||
+               ((m_endingStarts[pair >> 6] >> (pair & 63)) & 1);
+    }
+
 private:
     struct Slot {
         std::uint64_t hash = 0;
@@ -58,8 +69,10 @@ private:
     void place(std::uint64_t hash, int entry);
 
     std::vector<QByteArray> m_names;
-    std::vector<QByteArray> m_endings; // every ending of a name with a dot, once
-    std::uint64_t m_endingLengths = 0; // a bit for each of their lengths
+    std::vector<QByteArray> m_endings;      // every ending of a name with a dot, once
+    std::uint64_t m_endingLengths = 0;      // a bit for each of their lengths
+    std::uint64_t m_oneByteEndings[4] = {}; // a bit for each ending of one byte
+    std::vector<std::uint64_t> m_endingStarts = std::vector<std::uint64_t>(1024); // first two bytes
     std::vector<Entry> m_entries;
     std::vector<Slot> m_slots = std::vector<Slot>(1024);
     std::vector<std::uint64_t> m_filter = std::vector<std::uint64_t>(std::size_t(1) << 14);

@@ -12,8 +12,7 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -89,50 +88,6 @@ bool looksBinary(QByteArrayView bytes)
     return bytes.first(std::min<qsizetype>(bytes.size(), 4096)).contains('\0');
 }
 
-// Files read by one thread and taken by another, a few at a time so that the reading waits
-// when the scanning falls behind.
-class ReadFiles
-{
-public:
-    struct File {
-        QString path;
-        QByteArray bytes;
-    };
-
-    void put(File file)
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_files.size() < kAhead; });
-        m_files.push_back(std::move(file));
-        m_changed.notify_all();
-    }
-    // The next file, or nothing once all are taken and close() was called.
-    std::optional<File> take()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_files.empty() || m_closed; });
-        if (m_files.empty())
-            return std::nullopt;
-        File file = std::move(m_files.front());
-        m_files.pop_front();
-        m_changed.notify_all();
-        return file;
-    }
-    void close()
-    {
-        std::lock_guard lock(m_mutex);
-        m_closed = true;
-        m_changed.notify_all();
-    }
-
-private:
-    static constexpr std::size_t kAhead = 32;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<File> m_files;
-    bool m_closed = false;
-};
-
 } // namespace
 
 ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atomic<bool>* cancelled)
@@ -140,42 +95,98 @@ ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atom
     ReferenceIndex index;
     index.m_theme = QFileInfo(themeFolder).absoluteFilePath();
     index.m_folders.insert(index.m_theme);
+    // First every item's name, so that each text read next can be searched for all of them.
+    const std::vector<FolderToRead> toRead = index.listItems(cancelled);
+    index.readFolders(toRead, cancelled);
+    return index;
+}
+
+std::vector<ReferenceIndex::FolderToRead>
+ReferenceIndex::listItems(const std::atomic<bool>* cancelled)
+{
+    std::vector<FolderToRead> toRead;
+    QHash<QString, std::size_t> folderNumbers; // into toRead, by prefix
+    std::size_t filling = 0;
     ThemeWalk::WalkCallbacks walk;
     if (cancelled)
         walk.cancelled = [cancelled] { return cancelled->load(std::memory_order_relaxed); };
-
-    // First every item's name, so that each text read next can be searched for all of them.
-    walk.file = [&index](int, const QString& prefix, const ThemeWalk::ListedEntry& entry) {
-        index.addName(prefix + entry.name);
-    };
-    ThemeWalk::walkTheme(index.m_theme, walk);
-
-    // Then the contents: the walk reads the files while two threads scan the ones before,
-    // taking turns to keep what they found.
-    ReadFiles files;
-    std::mutex keeping;
-    auto scan = [&index, &files, &keeping] {
-        while (std::optional<ReadFiles::File> file = files.take()) {
-            ReadFile read = index.readFile(file->path, file->bytes);
-            const std::lock_guard lock(keeping);
-            index.keepFile(file->path, std::move(read));
-        }
-    };
-    std::thread scanning[] = {std::thread(scan), std::thread(scan)};
-    ThemeWalk::ContentsReader reader;
-    walk.file = [&files, &reader](int folderFd, const QString& prefix,
-                                  const ThemeWalk::ListedEntry& entry) {
+    walk.file = [&](int, const QString& prefix, const ThemeWalk::ListedEntry& entry) {
+        QString path = prefix + entry.name;
+        addName(path);
         if (!isRead(entry.name))
             return;
-        const QByteArrayView bytes =
-            reader.read(folderFd, entry.rawName.constData()).value_or(QByteArrayView());
-        files.put({prefix + entry.name, bytes.toByteArray()});
+        // A folder's files come one after another, but for those of its subfolders.
+        if (toRead.empty() || toRead[filling].prefix != prefix) {
+            auto number = folderNumbers.constFind(prefix);
+            if (number == folderNumbers.cend()) {
+                number = folderNumbers.insert(prefix, toRead.size());
+                toRead.push_back({prefix, {}});
+            }
+            filling = *number;
+        }
+        toRead[filling].files.emplace_back(std::move(path), entry.rawName);
     };
-    ThemeWalk::walkTheme(index.m_theme, walk);
-    files.close();
-    for (std::thread& thread : scanning)
-        thread.join();
-    return index;
+    ThemeWalk::walkTheme(m_theme, walk);
+    return toRead;
+}
+
+void ReferenceIndex::readFolders(const std::vector<FolderToRead>& toRead,
+                                 const std::atomic<bool>* cancelled)
+{
+    // A few files at a time, by as many threads as there are cores (two at least, as reading
+    // waits on the disk): each reads and scans its files and takes its turn to keep what it
+    // found.
+    struct Share {
+        const FolderToRead* folder;
+        std::size_t first;
+        std::size_t end;
+    };
+    std::vector<Share> shares;
+    constexpr std::size_t kShareFiles = 32;
+    for (const FolderToRead& folder : toRead) {
+        for (std::size_t first = 0; first < folder.files.size(); first += kShareFiles)
+            shares.push_back({&folder, first, std::min(first + kShareFiles, folder.files.size())});
+    }
+    std::atomic<std::size_t> nextShare = 0;
+    std::mutex keeping;
+    auto readShares = [&] {
+        ThemeWalk::ContentsReader reader;
+        // What was read while another thread kept its files: rather than wait for its turn, a
+        // thread reads on and keeps these with its next file.
+        std::vector<std::pair<QString, ReadFile>> unkept;
+        auto keepUnkept = [&](const std::unique_lock<std::mutex>& lock) {
+            if (!lock.owns_lock())
+                return;
+            for (auto& [path, read] : unkept)
+                keepFile(path, std::move(read));
+            unkept.clear();
+        };
+        for (std::size_t share = nextShare++; share < shares.size(); share = nextShare++) {
+            const Share& files = shares[share];
+            // Each folder is opened once, by the path the listing walked.
+            const FileDescriptor folderFd(
+                ::open(QFile::encodeName(files.folder->prefix).constData(),
+                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            for (std::size_t i = files.first; i < files.end; ++i) {
+                if (cancelled && cancelled->load(std::memory_order_relaxed))
+                    return;
+                const auto& [path, rawName] = files.folder->files[i];
+                std::optional<QByteArrayView> bytes;
+                if (folderFd.isOpen())
+                    bytes = reader.read(folderFd.get(), rawName.constData());
+                unkept.emplace_back(path, readFile(path, bytes.value_or(QByteArrayView())));
+                keepUnkept(std::unique_lock(keeping, std::try_to_lock));
+            }
+        }
+        keepUnkept(std::unique_lock(keeping));
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < threads; ++i)
+        helpers.emplace_back(readShares);
+    readShares();
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 void ReferenceIndex::addName(const QString& path)
@@ -209,7 +220,10 @@ ReferenceIndex::ReadFile ReferenceIndex::readFile(const QString& path, QByteArra
     // A reference that leads to an item names that item, not another of the same name: its
     // bytes are no mention.
     std::vector<References::ByteRange> leadingToItems;
-    for (const References::WrittenReference& at : References::scanReferences(bytes, language)) {
+    const std::vector<References::WrittenReference> found =
+        References::scanReferences(bytes, language);
+    holder.references.reserve(found.size());
+    for (const References::WrittenReference& at : found) {
         const QByteArrayView written = bytes.sliced(at.offset, at.length);
         QString target = References::resolveReference(written, path, m_theme);
         if (target.isEmpty())
@@ -296,7 +310,8 @@ void ReferenceIndex::setHolder(const QString& path, Holder holder)
     }
     for (const Reference& reference : holder.references) {
         std::vector<Site>& sites = m_byTarget[reference.target];
-        if (sites.empty() || sites.back().holder != path)
+        // The sites of the path were taken away above: one at the back is this call's.
+        if (sites.empty() || !sites.back().holder.isSharedWith(path))
             sites.push_back({path, reference.line, 0});
         ++sites.back().count;
     }
@@ -461,6 +476,8 @@ QList<ReferenceIndex::Broken> ReferenceIndex::brokenReferences() const
                 broken.append({holder, reference.line, reference.written});
         }
     }
+    std::stable_sort(broken.begin(), broken.end(),
+                     [](const Broken& a, const Broken& b) { return a.holder < b.holder; });
     return broken;
 }
 

@@ -11,8 +11,8 @@
 #include <QStringList>
 
 #include <atomic>
-#include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // Every reference of a theme: which style sheet or page names which item, on which line; and
@@ -91,6 +91,15 @@ private:
         std::optional<References::ThemeKind> themeKind; // the theme the file marks
         bool hugoSettings = false;
     };
+    // A folder of text files, as the listing found it.
+    struct FolderToRead {
+        QString prefix;                                    // its path ending in "/"
+        std::vector<std::pair<QString, QByteArray>> files; // path, name on disk
+    };
+    // Lists the theme: every item's name, and the text files to read next.
+    std::vector<FolderToRead> listItems(const std::atomic<bool>* cancelled);
+    // Reads and keeps the files, on several threads.
+    void readFolders(const std::vector<FolderToRead>& toRead, const std::atomic<bool>* cancelled);
     ReadFile readFile(const QString& path, QByteArrayView bytes) const;
     void keepFile(const QString& path, ReadFile read);
     void addHolder(const QString& path, QByteArrayView bytes);
@@ -109,9 +118,9 @@ private:
     QList<Use> namers(const QString& item, bool withEnclosingFolders) const;
 
     QString m_theme;
-    std::map<QString, Holder> m_holders;          // by path
-    QHash<QString, std::vector<Site>> m_byTarget; // the references of m_holders, by target
-    QSet<QString> m_fileSet;                      // every file the walk found
+    std::unordered_map<QString, Holder> m_holders; // by path
+    QHash<QString, std::vector<Site>> m_byTarget;  // the references of m_holders, by target
+    QSet<QString> m_fileSet;                       // every file the walk found
     QSet<QString> m_folders;                // every folder holding a file, the theme's own too
     References::NameTable m_names;          // every item's name
     QHash<QString, QString> m_loadedByName; // file -> the program that loads it

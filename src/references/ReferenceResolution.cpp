@@ -28,33 +28,56 @@ bool isHexDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// A "%" that starts no escape is a template's placeholder, as in printf("<a href='%s'>").
-bool hasPrintfPlaceholder(QByteArrayView s)
-{
-    for (qsizetype at = s.indexOf('%'); at >= 0; at = s.indexOf('%', at + 1)) {
-        if (at + 2 >= s.size() || !isHexDigit(s[at + 1]) || !isHexDigit(s[at + 2]))
-            return true;
-    }
-    return false;
-}
+// The path part of a theme reference, and whether it is plain: without escapes, "." or ".."
+// segments or empty ones (but a final "/"), so that it only needs joining to its folder.
+struct PathPart {
+    QByteArrayView path;
+    bool plain = true;
+};
 
-// The path part of a theme reference, or nothing when the reference names no theme item.
-std::optional<QByteArrayView> pathPart(QByteArrayView written)
+// The path part of the reference, or nothing when it names no theme item. A theme holds
+// hundreds of thousands of references: the bytes are looked at in one pass.
+std::optional<PathPart> pathPart(QByteArrayView written)
 {
     const QByteArrayView s = written.trimmed();
     if (s.isEmpty() || s.startsWith('#') || s.startsWith("//") || hasScheme(s))
         return std::nullopt;
-    if (s.contains('<') || s.contains("{{") || s.contains("{%") || hasPrintfPlaceholder(s))
-        return std::nullopt;
-    qsizetype cut = s.size();
-    for (const char stop : {'?', '#'}) {
-        const qsizetype at = s.indexOf(stop);
-        if (at >= 0 && at < cut)
-            cut = at;
+    const qsizetype size = s.size();
+    qsizetype cut = -1; // where the query or fragment starts
+    bool plain = !s.startsWith('.');
+    for (qsizetype i = 0; i < size; ++i) {
+        const bool inPath = cut < 0;
+        switch (s[i]) {
+        case '<': // markup: the reference is written by template code
+            return std::nullopt;
+        case '{':
+            if (i + 1 < size && (s[i + 1] == '{' || s[i + 1] == '%'))
+                return std::nullopt;
+            break;
+        case '%':
+            // A "%" that starts no escape is a template's placeholder, as in
+            // printf("<a href='%s'>").
+            if (i + 2 >= size || !isHexDigit(s[i + 1]) || !isHexDigit(s[i + 2]))
+                return std::nullopt;
+            plain = plain && !inPath;
+            break;
+        case '/':
+            if (inPath && i + 1 < size && (s[i + 1] == '/' || s[i + 1] == '.'))
+                plain = false;
+            break;
+        case '?':
+        case '#':
+            if (inPath)
+                cut = i;
+            break;
+        default:
+            break;
+        }
     }
-    if (cut == 0)
+    const QByteArrayView path = cut < 0 ? s : s.first(cut);
+    if (path.isEmpty())
         return std::nullopt;
-    return s.first(cut);
+    return PathPart{path, plain && path != "/"};
 }
 
 // Where an escaped "/" starts in the segment, from `from` on; -1 when there is none.
@@ -116,12 +139,10 @@ QString walk(QByteArrayView path, const QString& holdingFile, const QString& the
     return at;
 }
 
-// A path without escapes, "." or ".." segments or empty ones (but a final "/").
-bool isPlain(QByteArrayView path)
+bool isAscii(QByteArrayView bytes)
 {
-    if (path.contains('%') || path.contains("//") || path.contains("/.") || path.startsWith('.'))
-        return false;
-    return path != "/";
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool isInside(const QString& path, const QString& folder)
@@ -156,22 +177,31 @@ QByteArray segmentFor(const QString& name, bool escapeNonAscii)
 QString resolveReference(QByteArrayView written, const QString& holdingFile,
                          const QString& themeFolder)
 {
-    const std::optional<QByteArrayView> path = pathPart(written);
-    if (!path)
+    const std::optional<PathPart> part = pathPart(written);
+    if (!part)
         return {};
-    if (isPlain(*path)) {
+    const QByteArrayView path = part->path;
+    if (part->plain) {
         // Most references name their item directly: the path only needs joining to its folder.
-        const bool fromRoot = path->startsWith('/');
-        QString target =
-            fromRoot ? themeFolder : holdingFile.left(holdingFile.lastIndexOf(QLatin1Char('/')));
-        target += QLatin1Char('/');
-        target += QString::fromUtf8(fromRoot ? path->sliced(1) : *path);
-        if (target.endsWith(QLatin1Char('/')))
-            target.chop(1);
+        const bool fromRoot = path.startsWith('/');
+        const QStringView folder =
+            fromRoot ? QStringView(themeFolder)
+                     : QStringView(holdingFile).left(holdingFile.lastIndexOf(QLatin1Char('/')));
+        QByteArrayView rest = fromRoot ? path.sliced(1) : path;
+        if (rest.endsWith('/'))
+            rest.chop(1);
+        // Built in one allocation: a theme holds hundreds of thousands of references.
+        QString target;
+        target.reserve(folder.size() + 1 + rest.size());
+        target.append(folder).append(QLatin1Char('/'));
+        if (isAscii(rest))
+            target.append(QLatin1StringView(rest.data(), rest.size()));
+        else
+            target.append(QString::fromUtf8(rest));
         return target;
     }
     const QString target =
-        walk(*path, holdingFile, themeFolder, [](qsizetype, qsizetype, const QString&) {});
+        walk(path, holdingFile, themeFolder, [](qsizetype, qsizetype, const QString&) {});
     return isInside(target, themeFolder) ? target : QString();
 }
 
@@ -179,16 +209,17 @@ QByteArray renameInReference(QByteArrayView written, const QString& holdingFile,
                              const QString& themeFolder, const QString& renamed,
                              const QString& newName, bool utf8File)
 {
-    const std::optional<QByteArrayView> path = pathPart(written);
+    const std::optional<PathPart> part = pathPart(written);
     QByteArray result = written.toByteArray();
-    if (!path)
+    if (!part)
         return result;
+    const QByteArrayView path = part->path;
     struct Segment {
         qsizetype start;
         qsizetype length;
     };
     std::vector<Segment> naming; // the segments that name the renamed item
-    const QString target = walk(*path, holdingFile, themeFolder,
+    const QString target = walk(path, holdingFile, themeFolder,
                                 [&](qsizetype start, qsizetype length, const QString& at) {
                                     if (at == renamed)
                                         naming.push_back({start, length});
@@ -196,9 +227,9 @@ QByteArray renameInReference(QByteArrayView written, const QString& holdingFile,
     if (!leadsTo(target, renamed))
         return result;
     // From the end, so that the places before stay where they are.
-    const qsizetype pathStart = path->data() - written.data();
+    const qsizetype pathStart = path.data() - written.data();
     for (auto segment = naming.rbegin(); segment != naming.rend(); ++segment) {
-        const QByteArrayView old = path->sliced(segment->start, segment->length);
+        const QByteArrayView old = path.sliced(segment->start, segment->length);
         result.replace(pathStart + segment->start, segment->length,
                        segmentFor(newName, old.contains('%') || !utf8File));
     }

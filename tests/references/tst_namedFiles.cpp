@@ -21,8 +21,13 @@ class TestNamedFiles : public QObject
             theme.addPicture(QStringLiteral("screenshot.png"), QSize(2, 2));
             theme.addFile(QStringLiteral("functions.php"),
                           "<?php\nwp_enqueue_style( 'ie', get_template_directory_uri() . "
-                          "'/css/ie.css' );\n\n$logo = '/images/logo@2x.png';\n");
+                          "'/css/ie.css' );\n\n$logo = '/images/logo@2x.png';\n"
+                          "wp_enqueue_script( 'jq', $uri . '/js/jquery.min.js' );\n");
             theme.addFile(QStringLiteral("css/ie.css"), "a{}\n");
+            theme.addFile(QStringLiteral("js/jquery.min.js"), "var $;\n");
+            // The ending of a name may be escaped too.
+            theme.addFile(QStringLiteral("CHANGES.txt"), "New hero: images/hero.%70ng.\n");
+            theme.addPicture(QStringLiteral("images/hero.png"), QSize(2, 2));
             theme.addPicture(QStringLiteral("images/logo@2x.png"), QSize(2, 2));
             theme.addPicture(QStringLiteral("images/orphan.png"), QSize(2, 2));
             theme.addFile(QStringLiteral("fonts/orphan.woff2"), "wOF2");
@@ -91,6 +96,10 @@ private Q_SLOTS:
             << "images/logo@2x.png" << QStringList{"functions.php (1) line 4"} << "";
         QTest::addRow("in a template's reference")
             << "favicon.ico" << QStringList{"index.html (1) line 2"} << "";
+        QTest::addRow("name of several dots")
+            << "js/jquery.min.js" << QStringList{"functions.php (1) line 5"} << "";
+        QTest::addRow("escaped ending")
+            << "images/hero.png" << QStringList{"CHANGES.txt (1) line 1"} << "";
         QTest::addRow("module stem") << "js/menu.js" << QStringList{"js/app.js (1) line 1"} << "";
         QTest::addRow("in a folder a build script copies")
             << "src/assets/copied.png" << QStringList{"package.json (1) line 0"} << "";
@@ -124,7 +133,8 @@ private Q_SLOTS:
         // A word is no folder: "css" in jQuery's .css() and "shots" in the README's prose are
         // not counted, the paths are; the page's reference into images/ is a reference.
         QCOMPARE(namers("css"), QStringList{"functions.php (1) line 0"});
-        QCOMPARE(namers("images"), QStringList{"functions.php (1) line 0"});
+        QCOMPARE(namers("images"),
+                 (QStringList{"CHANGES.txt (1) line 0", "functions.php (1) line 0"}));
         QCOMPARE(namers("shots"), QStringList{"README.md (1) line 0"});
         QCOMPARE(namers("src/assets"), QStringList{"package.json (1) line 0"});
     }
