@@ -26,13 +26,20 @@ using References::Language;
 
 bool leadsTo(const QString& target, const QString& item)
 {
-    return target.startsWith(item) &&
-           (target.size() == item.size() || target[item.size()] == QLatin1Char('/'));
+    // The separator is looked at first: most paths of a theme share their first characters.
+    const qsizetype size = item.size();
+    return target.size() >= size && (target.size() == size || target[size] == QLatin1Char('/')) &&
+           QStringView(target).first(size) == item;
 }
 
 QString nameOf(const QString& path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QStringView folderOf(QStringView path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')));
 }
 
 QString suffixOf(const QString& name)
@@ -292,41 +299,73 @@ void ReferenceIndex::updateFile(const QString& path)
 
 void ReferenceIndex::setHolder(const QString& path, Holder holder)
 {
+    // A target that the file no longer refers to goes once the new references are in: a save
+    // mostly keeps a file's targets, and their folders need not be found twice.
+    QStringList emptied;
     const auto old = m_holders.find(path);
     if (old != m_holders.end()) {
         for (const Reference& reference : old->second.references) {
-            const auto sites = m_byTarget.find(reference.target);
-            if (sites == m_byTarget.end())
+            const auto target = m_byTarget.find(reference.target);
+            if (target == m_byTarget.end() || target->empty())
                 continue;
-            std::erase_if(*sites, [&](const Site& site) { return site.holder == path; });
-            if (sites->empty())
-                m_byTarget.erase(sites);
+            std::erase_if(*target, [&](const Site& site) { return site.holder == &old->first; });
+            if (target->empty())
+                emptied.append(target.key());
         }
     }
     if (holder.references.empty() && holder.mentions.empty() && holder.folders.isEmpty()) {
         if (old != m_holders.end())
             m_holders.erase(old);
-        return;
+    } else {
+        const auto kept = m_holders.insert_or_assign(path, std::move(holder)).first;
+        const QString* holderPath = &kept->first;
+        for (const Reference& reference : kept->second.references) {
+            auto target = m_byTarget.find(reference.target);
+            if (target == m_byTarget.end()) {
+                target = m_byTarget.insert(reference.target, {});
+                addToFolder(reference.target);
+            }
+            if (target->empty() || target->back().holder != holderPath)
+                target->push_back({holderPath, reference.line, 0});
+            ++target->back().count;
+        }
     }
-    for (const Reference& reference : holder.references) {
-        std::vector<Site>& sites = m_byTarget[reference.target];
-        // The sites of the path were taken away above: one at the back is this call's.
-        if (sites.empty() || !sites.back().holder.isSharedWith(path))
-            sites.push_back({path, reference.line, 0});
-        ++sites.back().count;
+    for (const QString& path : std::as_const(emptied)) {
+        const auto target = m_byTarget.find(path);
+        if (target == m_byTarget.end() || !target->empty())
+            continue;
+        m_byTarget.erase(target);
+        const auto folder = m_targetsByFolder.find(folderOf(path));
+        if (folder != m_targetsByFolder.end()) {
+            folder->second.targets.removeOne(path);
+            if (folder->second.targets.empty())
+                m_targetsByFolder.erase(folder);
+        }
     }
-    m_holders[path] = std::move(holder);
+}
+
+void ReferenceIndex::addToFolder(const QString& target)
+{
+    const QStringView folder = folderOf(target);
+    auto entry = m_targetsByFolder.find(folder);
+    if (entry == m_targetsByFolder.end()) {
+        // The key is a view of the entry's own copy of the path, which stays where it is.
+        auto node = m_targetsByFolder.extract(
+            m_targetsByFolder.try_emplace(folder, TargetFolder{folder.toString(), {}}).first);
+        node.key() = node.mapped().path;
+        entry = m_targetsByFolder.insert(std::move(node)).position;
+    }
+    entry->second.targets.push_back(target);
 }
 
 QList<ReferenceIndex::Use> ReferenceIndex::usersOf(const QString& item) const
 {
-    QHash<QString, Use> byHolder;
+    QHash<const QString*, Use> byHolder;
     auto take = [&](const std::vector<Site>& sites) {
         for (const Site& site : sites) {
             Use& use = byHolder[site.holder];
             if (use.count == 0 || site.firstLine < use.firstLine)
                 use.firstLine = site.firstLine;
-            use.holder = site.holder;
             use.count += site.count;
         }
     };
@@ -334,13 +373,22 @@ QList<ReferenceIndex::Use> ReferenceIndex::usersOf(const QString& item) const
         if (const auto sites = m_byTarget.constFind(item); sites != m_byTarget.cend())
             take(*sites);
     } else {
-        // A folder, or an item that is gone: every target is looked at, each once.
-        for (auto target = m_byTarget.cbegin(); target != m_byTarget.cend(); ++target) {
-            if (leadsTo(target.key(), item))
-                take(target.value());
+        // A folder, or an item that is gone: the targets in the folders inside it, and those
+        // of the folders it is inside that lead into it.
+        for (const auto& [path, folder] : m_targetsByFolder) {
+            const bool inside = leadsTo(folder.path, item);
+            if (!inside && !leadsTo(item, folder.path))
+                continue;
+            for (const QString& target : folder.targets) {
+                if (inside || leadsTo(target, item))
+                    take(*m_byTarget.constFind(target));
+            }
         }
     }
-    QList<Use> uses(byHolder.cbegin(), byHolder.cend());
+    QList<Use> uses;
+    uses.reserve(byHolder.size());
+    for (auto use = byHolder.cbegin(); use != byHolder.cend(); ++use)
+        uses.append({*use.key(), use->count, use->firstLine});
     std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
         return a.count != b.count ? a.count > b.count : a.holder < b.holder;
     });

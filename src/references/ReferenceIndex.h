@@ -40,6 +40,11 @@ public:
     };
 
     ReferenceIndex() = default;
+    // The targets point into the holders, which a copy would not carry along.
+    ReferenceIndex(const ReferenceIndex&) = delete;
+    ReferenceIndex& operator=(const ReferenceIndex&) = delete;
+    ReferenceIndex(ReferenceIndex&&) = default;
+    ReferenceIndex& operator=(ReferenceIndex&&) = default;
     // Walks the theme; a build that is cancelled midway is left incomplete.
     static ReferenceIndex build(const QString& themeFolder,
                                 const std::atomic<bool>* cancelled = nullptr);
@@ -80,7 +85,7 @@ private:
 
     // Where one file refers to one target: how often, and from which line first.
     struct Site {
-        QString holder;
+        const QString* holder; // the key of its entry in m_holders, which stays where it is
         int firstLine = 0;
         int count = 0;
     };
@@ -108,6 +113,7 @@ private:
     void addName(const QString& path);
     bool isItem(const QString& path) const;
     bool isHugoBundleResource(const QString& file) const;
+    void addToFolder(const QString& target);
     // How often the holder names the item in words, its references to items that exist (or
     // into the item) not counted.
     int unreferencedMentions(const Holder& holder, const QString& item, int nameNumber) const;
@@ -120,7 +126,17 @@ private:
     QString m_theme;
     std::unordered_map<QString, Holder> m_holders; // by path
     QHash<QString, std::vector<Site>> m_byTarget;  // the references of m_holders, by target
-    QSet<QString> m_fileSet;                       // every file the walk found
+    // The entries of m_byTarget by the folder they are in, so that those inside a folder are
+    // found without looking at every target.
+    struct TargetFolder {
+        QString path;
+        QStringList targets;
+    };
+    struct ViewHash {
+        std::size_t operator()(QStringView view) const { return qHash(view); }
+    };
+    std::unordered_map<QStringView, TargetFolder, ViewHash> m_targetsByFolder; // by path
+    QSet<QString> m_fileSet;                // every file the walk found
     QSet<QString> m_folders;                // every folder holding a file, the theme's own too
     References::NameTable m_names;          // every item's name
     QHash<QString, QString> m_loadedByName; // file -> the program that loads it

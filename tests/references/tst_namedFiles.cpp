@@ -139,6 +139,38 @@ private Q_SLOTS:
         QCOMPARE(namers("src/assets"), QStringList{"package.json (1) line 0"});
     }
 
+    // A folder is used by every reference into it, and a save moves the file's references
+    // from one folder to another; a folder whose name starts the same is another folder.
+    void aFolderIsUsedByTheReferencesIntoIt()
+    {
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("images/a.png"), QSize(2, 2));
+        theme.addPicture(QStringLiteral("images/sub/b.png"), QSize(2, 2));
+        theme.addPicture(QStringLiteral("images-old/c.png"), QSize(2, 2));
+        theme.addFile(QStringLiteral("css/style.css"),
+                      "a{background:url(../images/a.png)}b{background:url(../images/a.png)}\n");
+        const QString page =
+            theme.addFile(QStringLiteral("index.html"),
+                          "<img src=\"images/sub/b.png\"><img src=\"images/gone.png\">\n"
+                          "<img src=\"images-old/c.png\">\n");
+        ReferenceIndex index = ReferenceIndex::build(theme.path());
+        auto users = [&](const char* item) {
+            return relative(index, index.usersOf(theme.pathOf(QLatin1String(item))));
+        };
+        QCOMPARE(users("images"),
+                 (QStringList{"css/style.css (2) line 1", "index.html (2) line 1"}));
+        QCOMPARE(users("images-old"), QStringList{"index.html (1) line 2"});
+
+        theme.addFile(QStringLiteral("index.html"), "\n<img src=\"images-old/c.png\">\n"
+                                                    "<img src=\"images/new.png\">\n");
+        index.updateFile(page);
+        QCOMPARE(users("images"),
+                 (QStringList{"css/style.css (2) line 1", "index.html (1) line 3"}));
+        QCOMPARE(users("images/sub"), QStringList{});
+        QCOMPARE(users("images-old"), QStringList{"index.html (1) line 2"});
+        QCOMPARE(users("images/new.png"), QStringList{"index.html (1) line 3"});
+    }
+
     void aSavedFileIsReadAgainForNames()
     {
         Theme site;
