@@ -9,4 +9,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "    xvfb-run -a -s '-screen 0 1280x800x24' build/bin/vellumary" >&2
     exit 1
 fi
-exec build/bin/vellumary
+exec build/bin/vellumary "$@"

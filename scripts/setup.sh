@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins
     libglib2.0-dev libhunspell-dev hunspell-en-us libqscintilla2-qt6-dev
     dbus dbus-x11 xvfb xauth xdotool imagemagick ripgrep
-    fonts-dejavu-core desktop-file-utils
+    fonts-dejavu-core desktop-file-utils libglib2.0-bin
 )
 
 missing=()

@@ -39,7 +39,7 @@ App::~App()
         delete m_menuBar;
 }
 
-void App::start()
+void App::start(const QString& theme, const QString& selected)
 {
     // What a killed or crashed earlier run was making in the user's folders goes first.
     TemporaryJournal::removeLeftovers();
@@ -49,6 +49,8 @@ void App::start()
         new MainWindow(m_settings, Dialogs::instance(), DesktopServices::instance(), m_menuBar);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();
+    if (!theme.isEmpty())
+        m_window->showTheme(theme, selected);
 }
 
 void App::saveSettings()

@@ -19,8 +19,9 @@ public:
     App();
     ~App() override;
 
-    // The application's open event: preferences, editors, main window.
-    void start();
+    // The application's open event: preferences, editors, main window; then the theme the
+    // command line names, if any, with the item to select in it.
+    void start(const QString& theme = {}, const QString& selected = {});
     // The application's close event: writes the preferences file.
     void saveSettings();
     // From now on SIGTERM, SIGINT and SIGHUP end the run as Quit does, once the work under way

@@ -10,6 +10,9 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent)
 
     fileMenu = addMenu(QStringLiteral("&File"));
     fileMenu->setObjectName(QStringLiteral("FileMenu"));
+    openRecent = fileMenu->addMenu(QStringLiteral("Open &Recent"));
+    openRecent->setObjectName(QStringLiteral("FileOpenRecent"));
+    fileMenu->addSeparator();
     saveThemeCopy = addItem(fileMenu, QStringLiteral("FileSaveAs"),
                             QStringLiteral("Save Copy of Theme..."), {}, false);
     saveItemAs = addItem(fileMenu, QStringLiteral("FileSaveItemAs"),

@@ -13,6 +13,7 @@ public:
     explicit MainMenuBar(QWidget* parent = nullptr);
 
     QMenu* fileMenu;
+    QMenu* openRecent; // filled by the window with the recent themes and Clear Menu
     QMenu* editMenu;
     QMenu* helpMenu;
 

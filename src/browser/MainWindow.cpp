@@ -41,6 +41,9 @@ MainWindow::MainWindow(Settings& settings, Dialogs& dialogs, DesktopServices& de
     setObjectName(QStringLiteral("Window1"));
     setWindowTitle(QStringLiteral("Vellumary"));
     setAccessibleName(QStringLiteral("Vellumary"));
+    // The title names the open theme; the frame is the window's whatever theme it shows.
+    setFrameName(QStringLiteral("Vellumary"));
+    setAcceptDrops(true);
     setMinimumSize(857, 400);
     setMaximumSize(32000, 32000);
     resize(kDesignSize);
@@ -346,26 +349,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 // ---- The theme and its references
-
-void MainWindow::showTheme(const QString& folder)
-{
-    // The shown file's edits belong to the theme being left: they are saved first.
-    if (!releaseTextFile())
-        return;
-    const QString path = QFileInfo(folder).absoluteFilePath();
-    if (themeTree->selectedRow())
-        themeTree->clearSelection();
-    themeTree->clear();
-    showEmptyPreview();
-    themeTree->listFolder(path, nullptr);
-    m_themeFolder = path;
-    toolbar->searchTheme->setEnabled(true);
-    toolbar->checkReferences->setEnabled(true);
-    toolbar->saveThemeCopy->setEnabled(true);
-    treeHeaderLabel->setText(QFileInfo(path).fileName() + QStringLiteral(" files"));
-    rebuildReferences();
-    updateMenuItems();
-}
 
 void MainWindow::rebuildReferences()
 {

@@ -56,14 +56,19 @@ public:
     // Re-selects the selected row so that the window rebuilds its view of it from disk.
     void reloadSelectedItem();
     // Shows the folder as the theme in place of the one shown, once the shown file's edits
-    // are saved.
-    void showTheme(const QString& folder);
+    // are saved, and selects the item in it when one is given. The theme goes first among
+    // the recent ones, and the title names it.
+    void showTheme(const QString& folder, const QString& selected = {});
 
 protected:
     void shownFirst() override;
     void closing() override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A folder dropped on the window opens as the theme; a file opens its folder, or is
+    // selected when it is in the theme shown.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -98,6 +103,8 @@ private:
     void connectToolbar();
     void connectMenus();
     void updateMenuItems();
+    // File > Open Recent as the settings hold it, a folder that is gone shown disabled.
+    void fillRecentMenu();
     // Edit > Copy: the text selected in the text area, or else the selected picture.
     void copySelection();
 

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 
 // The toolbar and the menus, each item connected to the controller that runs its command.
 
@@ -69,6 +70,9 @@ void MainWindow::connectMenus()
         connect(item, &QAction::triggered, receiver, command);
     };
     connect(menus, &MainMenuBar::enableMenuItems, this, &MainWindow::updateMenuItems);
+    // A recent theme's folder may have gone since the menu was filled.
+    connect(menus->openRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
+    fillRecentMenu();
     run(menus->saveThemeCopy, m_copy, &CopyCommands::saveThemeCopy);
     run(menus->saveItemAs, m_copy, &CopyCommands::saveSelectedItemAs);
     run(menus->checkReferences, m_referenceCheck, &ReferenceCheck::checkReferences);

@@ -5,6 +5,8 @@
 namespace
 {
 constexpr int kMaxTextLength = 255;
+constexpr int kMaxRecentPathLength = 4096; // PATH_MAX
+constexpr char kRecentMarker = 'R';
 
 std::array<QString Preferences::*, 7> pathFields()
 {
@@ -32,6 +34,23 @@ Preferences decodePreferences(const QByteArray& bytes, const Preferences& defaul
         preferences.allowEdit = bytes.at(at) != 0;
     if (at + 1 < bytes.size())
         preferences.checkForNewVersions = bytes.at(at + 1) != 0;
+    at += 2;
+    if (at + 1 < bytes.size() && bytes.at(at) == kRecentMarker) {
+        const int count = static_cast<unsigned char>(bytes.at(at + 1));
+        at += 2;
+        QStringList recent;
+        for (int i = 0; i < count && i < kRecentThemes; ++i) {
+            if (at + 2 > bytes.size())
+                return preferences; // damaged: the defaults stand
+            const int length = static_cast<unsigned char>(bytes.at(at)) << 8 |
+                               static_cast<unsigned char>(bytes.at(at + 1));
+            if (at + 2 + length > bytes.size())
+                return preferences;
+            recent.append(QString::fromUtf8(bytes.constData() + at + 2, length));
+            at += 2 + length;
+        }
+        preferences.recentThemes = recent;
+    }
     return preferences;
 }
 
@@ -52,5 +71,20 @@ QByteArray encodePreferences(const Preferences& preferences)
     }
     bytes.append(preferences.allowEdit ? '\1' : '\0');
     bytes.append(preferences.checkForNewVersions ? '\1' : '\0');
+    QList<QByteArray> recent;
+    for (const QString& folder : preferences.recentThemes) {
+        const QByteArray path = folder.toUtf8();
+        if (path.size() <= kMaxRecentPathLength && recent.size() < kRecentThemes)
+            recent.append(path);
+    }
+    if (recent.isEmpty())
+        return bytes;
+    bytes.append(kRecentMarker);
+    bytes.append(static_cast<char>(recent.size()));
+    for (const QByteArray& path : std::as_const(recent)) {
+        bytes.append(static_cast<char>(path.size() >> 8));
+        bytes.append(static_cast<char>(path.size() & 0xff));
+        bytes.append(path);
+    }
     return bytes;
 }

@@ -2,10 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+// How many recent themes File > Open Recent offers.
+constexpr int kRecentThemes = 10;
 
 // The settings kept in "Vellumary Preferences": seven application paths, each written as one
 // length byte and its UTF-8 bytes, then one flag byte for allowEdit and one for
 // checkForNewVersions. Files written before that last flag existed end after allowEdit.
+// The recent themes follow when there are any: the byte "R", their count, and each path as a
+// two-byte length (most significant byte first) and its UTF-8 bytes; earlier files end before.
 // What a first run starts from is in Settings::defaults().
 struct Preferences {
     QString gPreviewLocation;
@@ -18,6 +24,8 @@ struct Preferences {
     bool allowEdit{};
     // Whether the maker's site is asked for a newer version when the main window opens.
     bool checkForNewVersions{};
+    // The theme folders opened last, most recent first; at most kRecentThemes.
+    QStringList recentThemes;
 
     bool operator==(const Preferences&) const = default;
 };

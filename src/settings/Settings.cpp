@@ -9,8 +9,9 @@
 
 namespace
 {
-// Only the first bytes of a preferences file are read: seven short paths and two flags.
-constexpr qint64 kMaxPreferencesBytes = 4096;
+// Only the first bytes of a preferences file are read: seven short paths, two flags and ten
+// recent themes.
+constexpr qint64 kMaxPreferencesBytes = 64 * 1024;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -39,7 +40,8 @@ const SettingsValues& Settings::defaults()
                         .gHtmlEditorPath = {},
                         .gJavaEditorPath = {},
                         .allowEdit = true,
-                        .checkForNewVersions = true},
+                        .checkForNewVersions = true,
+                        .recentThemes = {}},
         // A window not yet recorded keeps the frame it was built with.
         .windowFrames = {},
         // None until start-up looks for them.
@@ -96,4 +98,20 @@ void Settings::recordWindowFrame(const WindowFrame& frame)
 void Settings::saveWindowFrames() const
 {
     writeFile(windowDataFilePath(), encodeWindowFrames(m_values.windowFrames));
+}
+
+void Settings::noteThemeOpened(const QString& folder)
+{
+    QStringList& recent = m_values.preferences.recentThemes;
+    recent.removeAll(folder);
+    recent.prepend(folder);
+    while (recent.size() > kRecentThemes)
+        recent.removeLast();
+    savePreferences();
+}
+
+void Settings::clearRecentThemes()
+{
+    m_values.preferences.recentThemes.clear();
+    savePreferences();
 }

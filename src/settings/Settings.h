@@ -66,6 +66,13 @@ public:
     // cannot be written whole, the old file stays as it was.
     void saveWindowFrames() const;
 
+    // The theme folders opened last, most recent first.
+    const QStringList& recentThemes() const { return m_values.preferences.recentThemes; }
+    // Puts the folder first among the recent themes and writes the preferences at once, so
+    // that a run that ends abruptly still remembers it.
+    void noteThemeOpened(const QString& folder);
+    void clearRecentThemes();
+
     EditorPaths& editors() { return m_values.editors; }
     const EditorPaths& editors() const { return m_values.editors; }
 

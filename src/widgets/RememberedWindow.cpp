@@ -11,12 +11,12 @@ RememberedWindow::RememberedWindow(Settings& settings, QWidget* parent)
 
 WindowFrame RememberedWindow::presentFrame() const
 {
-    return {windowTitle(), x(), y(), width(), height()};
+    return {frameName(), x(), y(), width(), height()};
 }
 
 void RememberedWindow::applyRememberedFrame()
 {
-    if (const std::optional<WindowFrame> frame = m_settings.windowFrame(windowTitle())) {
+    if (const std::optional<WindowFrame> frame = m_settings.windowFrame(frameName())) {
         move(frame->theLeft, frame->theTop);
         resize(frame->theWidth, frame->theHeight);
         return;
@@ -27,7 +27,7 @@ void RememberedWindow::applyRememberedFrame()
 void RememberedWindow::rememberFrame()
 {
     // Only a window recorded when it opened is written.
-    if (!m_settings.windowFrame(windowTitle()))
+    if (!m_settings.windowFrame(frameName()))
         return;
     m_settings.recordWindowFrame(presentFrame());
     m_settings.saveWindowFrames();
@@ -39,15 +39,25 @@ void RememberedWindow::showEvent(QShowEvent* event)
     if (m_opened)
         return;
     m_opened = true;
-    if (!windowTitle().isEmpty())
+    if (!frameName().isEmpty())
         applyRememberedFrame();
     shownFirst();
 }
 
 void RememberedWindow::closeEvent(QCloseEvent* event)
 {
-    if (!windowTitle().isEmpty())
+    if (!frameName().isEmpty())
         rememberFrame();
     closing();
     QMainWindow::closeEvent(event);
+}
+
+QString RememberedWindow::frameName() const
+{
+    return m_frameName.isEmpty() ? windowTitle() : m_frameName;
+}
+
+void RememberedWindow::setFrameName(const QString& name)
+{
+    m_frameName = name;
 }

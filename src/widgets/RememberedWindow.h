@@ -5,8 +5,9 @@
 struct WindowFrame;
 class Settings;
 
-// A window that remembers its frame under its title for the rest of the run, and writes the
-// frames of the run to the window data file when it closes.
+// A window that remembers its frame under its title (or a fixed name, for a window whose title
+// changes) for the rest of the run, and writes the frames of the run to the window data file
+// when it closes.
 class RememberedWindow : public QMainWindow
 {
     Q_OBJECT
@@ -20,6 +21,10 @@ public:
 
     Settings& settings() const { return m_settings; }
 
+    // The name the frame is recorded under: the title, unless a fixed name was given.
+    QString frameName() const;
+    void setFrameName(const QString& name);
+
 protected:
     // Run after the frame step, as the subclass's own open and close handling.
     virtual void shownFirst() {}
@@ -32,5 +37,6 @@ private:
     WindowFrame presentFrame() const;
 
     Settings& m_settings;
+    QString m_frameName;
     bool m_opened = false;
 };

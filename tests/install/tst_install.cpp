@@ -14,11 +14,18 @@ struct Run {
     QString output;
 };
 
-Run run(const QString& program, const QStringList& arguments)
+Run run(const QString& program, const QStringList& arguments,
+        const QProcessEnvironment& changes = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DESTDIR"));
+    for (const QString& name : changes.keys()) {
+        if (changes.value(name).isEmpty())
+            environment.remove(name);
+        else
+            environment.insert(name, changes.value(name));
+    }
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
@@ -53,6 +60,8 @@ private Q_SLOTS:
     void programIsInstalled();
     void desktopEntryIsValid();
     void desktopEntryStartsTheInstalledProgram();
+    void fileManagersOfferItForFolders();
+    void installedProgramReadsItsCommandLineWithoutADisplay();
     void iconAtTheUsualSizes_data();
     void iconAtTheUsualSizes();
     void installedProgramFindsItsPictures();
@@ -100,9 +109,51 @@ void InstallTest::desktopEntryStartsTheInstalledProgram()
 {
     const QString entry = installed(QStringLiteral("share/applications/vellumary.desktop"));
     QCOMPARE(desktopEntryValue(entry, QStringLiteral("Exec")),
-             QLatin1Char('"') + installed(QStringLiteral("bin/vellumary")) + QLatin1Char('"'));
+             QLatin1Char('"') + installed(QStringLiteral("bin/vellumary")) +
+                 QStringLiteral("\" %f"));
     QCOMPARE(desktopEntryValue(entry, QStringLiteral("Icon")), QStringLiteral("vellumary"));
     QCOMPARE(desktopEntryValue(entry, QStringLiteral("Name")), QStringLiteral("Vellumary"));
+}
+
+void InstallTest::fileManagersOfferItForFolders()
+{
+    const QString applications = installed(QStringLiteral("share/applications"));
+    QCOMPARE(desktopEntryValue(applications + QStringLiteral("/vellumary.desktop"),
+                               QStringLiteral("MimeType")),
+             QStringLiteral("inode/directory;"));
+    const Run update = run(QStringLiteral("update-desktop-database"), {applications});
+    QVERIFY2(update.exitCode == 0, qPrintable(update.output));
+
+    // Only the installed prefix is looked at, and no one's choice of default is touched.
+    QTemporaryDir home;
+    QProcessEnvironment only;
+    only.insert(QStringLiteral("XDG_DATA_DIRS"), installed(QStringLiteral("share")));
+    only.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    only.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    only.insert(QStringLiteral("XDG_CONFIG_DIRS"), home.filePath(QStringLiteral("etc")));
+    const Run mime = run(QStringLiteral("gio"),
+                         {QStringLiteral("mime"), QStringLiteral("inode/directory")}, only);
+    QVERIFY2(mime.exitCode == 0, qPrintable(mime.output));
+    const QString registered = mime.output.section(QStringLiteral("Registered applications:"), 1);
+    QVERIFY2(registered.contains(QLatin1String("vellumary.desktop")), qPrintable(mime.output));
+    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("config/mimeapps.list"))));
+}
+
+void InstallTest::installedProgramReadsItsCommandLineWithoutADisplay()
+{
+    QProcessEnvironment noDisplay;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        noDisplay.insert(QString::fromLatin1(name), QString());
+    const QString program = installed(QStringLiteral("bin/vellumary"));
+    const Run version = run(program, {QStringLiteral("--version")}, noDisplay);
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.output, QStringLiteral("Vellumary 1.0\n"));
+    const Run help = run(program, {QStringLiteral("--help")}, noDisplay);
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.output.startsWith(QLatin1String("Usage: vellumary")));
+    const Run missing = run(program, {m_root.filePath(QStringLiteral("no such theme"))}, noDisplay);
+    QCOMPARE(missing.exitCode, 2);
+    QVERIFY(missing.output.contains(QLatin1String("No such file or folder")));
 }
 
 void InstallTest::iconAtTheUsualSizes_data()

@@ -136,6 +136,60 @@ private Q_SLOTS:
         QCOMPARE(settings.preferences().checkForNewVersions, !checkForNewVersions);
     }
 
+    void recentThemes_keptMostRecentFirstAndAtOnce()
+    {
+        Settings writer(m_folder->path());
+        writer.loadPreferences();
+        writer.preferences().allowEdit = false;
+        for (int i = 0; i < 12; ++i)
+            writer.noteThemeOpened(QStringLiteral("/themes/t%1").arg(i));
+        writer.noteThemeOpened(QStringLiteral("/themes/t5")); // opened again: first, once
+        writer.noteThemeOpened(QStringLiteral("/thèmes/") + QString(300, QLatin1Char('b')));
+
+        // Written when noted, not only when the run ends.
+        Settings reader(m_folder->path());
+        reader.loadPreferences();
+        QStringList expected{QStringLiteral("/thèmes/") + QString(300, QLatin1Char('b')),
+                             QStringLiteral("/themes/t5")};
+        for (int i = 11; expected.size() < 10; --i) {
+            if (i != 5)
+                expected.append(QStringLiteral("/themes/t%1").arg(i));
+        }
+        QCOMPARE(reader.recentThemes(), expected);
+        QCOMPARE(reader.preferences().allowEdit, false);
+        QCOMPARE(reader.preferences().checkForNewVersions, true);
+
+        reader.clearRecentThemes();
+        QCOMPARE(readFile(reader.preferencesFilePath()), QByteArray("\0\0\0\0\0\0\0\0\1", 9));
+        writer.loadPreferences();
+        QCOMPARE(writer.recentThemes(), QStringList());
+    }
+
+    void recentThemes_damagedOrMissing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("recent");
+        const QByteArray flags("\0\0\0\0\0\0\0\0\1", 9);
+        QTest::addRow("older file") << flags << QStringList();
+        QTest::addRow("two") << flags + QByteArray("R\2\0\2/a\0\3/bc", 12)
+                             << QStringList{"/a", "/bc"};
+        QTest::addRow("length past the end")
+            << flags + QByteArray("R\2\0\2/a\0\x09/bc", 12) << QStringList();
+        QTest::addRow("count past the end") << flags + QByteArray("R\3\0\2/a", 6) << QStringList();
+        QTest::addRow("no marker") << flags + QByteArray("x\1\0\2/a", 6) << QStringList();
+    }
+
+    void recentThemes_damagedOrMissing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, recent);
+        Settings settings(m_folder->path());
+        writeFile(settings.preferencesFilePath(), bytes);
+        settings.loadPreferences();
+        QCOMPARE(settings.recentThemes(), recent);
+        QCOMPARE(settings.preferences().checkForNewVersions, true);
+    }
+
     void pathLongerThan255Bytes_isSavedEmptySoTheFileStaysReadable()
     {
         Preferences saved = Settings::defaults().preferences;
