@@ -10,6 +10,8 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent)
 
     fileMenu = addMenu(QStringLiteral("&File"));
     fileMenu->setObjectName(QStringLiteral("FileMenu"));
+    openTheme = addItem(fileMenu, QStringLiteral("FileOpen"), QStringLiteral("&Open..."),
+                        QKeySequence(QStringLiteral("Ctrl+O")), true);
     openRecent = fileMenu->addMenu(QStringLiteral("Open &Recent"));
     openRecent->setObjectName(QStringLiteral("FileOpenRecent"));
     fileMenu->addSeparator();

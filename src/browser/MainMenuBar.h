@@ -17,6 +17,7 @@ public:
     QMenu* editMenu;
     QMenu* helpMenu;
 
+    QAction* openTheme;
     QAction* saveThemeCopy;
     QAction* saveItemAs;
     QAction* checkReferences;

@@ -73,6 +73,7 @@ void MainWindow::connectMenus()
     // A recent theme's folder may have gone since the menu was filled.
     connect(menus->openRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     fillRecentMenu();
+    run(menus->openTheme, m_open, &OpenCommand::chooseTheme);
     run(menus->saveThemeCopy, m_copy, &CopyCommands::saveThemeCopy);
     run(menus->saveItemAs, m_copy, &CopyCommands::saveSelectedItemAs);
     run(menus->checkReferences, m_referenceCheck, &ReferenceCheck::checkReferences);

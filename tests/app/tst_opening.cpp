@@ -169,8 +169,11 @@ private Q_SLOTS:
             MainWindowFixture f;
             f.app.settings().clearRecentThemes(); // what the tests before opened
             QCOMPARE(recentItems(f), (QStringList{"No Recent Themes (off)", "Clear Menu (off)"}));
-            for (const QString& theme : {a, b, c, a})
+            for (const QString& theme : {a, b, c})
                 f.openTheme(theme);
+            // File > Open... asks as the toolbar's Open does.
+            f.platform.folderAnswers.enqueue(a);
+            f.menus()->openTheme->trigger();
             QCOMPARE(recentItems(f), (QStringList{a, c, b, "Clear Menu"}));
 
             // Opening from the list runs the steps of Open: the shown file's edits are saved.
