@@ -124,18 +124,37 @@ void InstallTest::fileManagersOfferItForFolders()
     const Run update = run(QStringLiteral("update-desktop-database"), {applications});
     QVERIFY2(update.exitCode == 0, qPrintable(update.output));
 
-    // Only the installed prefix is looked at, and no one's choice of default is touched.
+    // A desktop with a file manager, which its desktop makes the folders' default, sees the
+    // installed prefix and nothing of this machine's.
     QTemporaryDir home;
-    QProcessEnvironment only;
-    only.insert(QStringLiteral("XDG_DATA_DIRS"), installed(QStringLiteral("share")));
-    only.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    only.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    only.insert(QStringLiteral("XDG_CONFIG_DIRS"), home.filePath(QStringLiteral("etc")));
+    const QString system = home.filePath(QStringLiteral("system"));
+    QVERIFY(QDir().mkpath(system + QStringLiteral("/applications")));
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("etc"))));
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    QVERIFY(write(system + QStringLiteral("/applications/org.example.Files.desktop"),
+                  "[Desktop Entry]\nType=Application\nName=Files\nExec=true %U\n"
+                  "MimeType=inode/directory;\n"));
+    QVERIFY(write(home.filePath(QStringLiteral("etc/mimeapps.list")),
+                  "[Default Applications]\ninode/directory=org.example.Files.desktop\n"));
+    QCOMPARE(run(QStringLiteral("update-desktop-database"), {system + "/applications"}).exitCode,
+             0);
+    QProcessEnvironment desktop;
+    desktop.insert(QStringLiteral("XDG_DATA_DIRS"),
+                   installed(QStringLiteral("share")) + QLatin1Char(':') + system);
+    desktop.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    desktop.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    desktop.insert(QStringLiteral("XDG_CONFIG_DIRS"), home.filePath(QStringLiteral("etc")));
     const Run mime = run(QStringLiteral("gio"),
-                         {QStringLiteral("mime"), QStringLiteral("inode/directory")}, only);
+                         {QStringLiteral("mime"), QStringLiteral("inode/directory")}, desktop);
     QVERIFY2(mime.exitCode == 0, qPrintable(mime.output));
     const QString registered = mime.output.section(QStringLiteral("Registered applications:"), 1);
     QVERIFY2(registered.contains(QLatin1String("vellumary.desktop")), qPrintable(mime.output));
+    QVERIFY2(mime.output.section(QLatin1Char('\n'), 0, 0)
+                 .contains(QLatin1String("org.example.Files.desktop")),
+             qPrintable(mime.output));
     QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("config/mimeapps.list"))));
 }
 
