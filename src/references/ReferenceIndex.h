@@ -40,7 +40,7 @@ public:
     };
 
     ReferenceIndex() = default;
-    // The targets point into the holders, which a copy would not carry along.
+    // Each site points at its holder's key, which a copy would not carry along.
     ReferenceIndex(const ReferenceIndex&) = delete;
     ReferenceIndex& operator=(const ReferenceIndex&) = delete;
     ReferenceIndex(ReferenceIndex&&) = default;
