@@ -1,6 +1,6 @@
 #include "ThemeConventions.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace References
 {
@@ -51,10 +51,26 @@ bool isHugoSiteSettings(const QString& fileName)
 
 bool isHugoBundlePage(const QString& fileName)
 {
-    // index.md, _index.md, and the same for a language: _index.fr.md.
-    static const QRegularExpression page(
-        QStringLiteral("^_?index(\\.[A-Za-z-]+)?\\.(md|markdown|html|htm)$"));
-    return page.match(fileName).hasMatch();
+    // index.md, _index.md, and the same for a language: _index.fr.md. Read without a shared
+    // regular expression, as the index lists names on one thread while the window asks on
+    // another.
+    QStringView name(fileName);
+    if (name.startsWith(u'_'))
+        name = name.sliced(1);
+    if (!name.startsWith(u"index."))
+        return false;
+    QStringView ending = name.sliced(6);
+    if (const qsizetype dot = ending.indexOf(u'.'); dot >= 0) {
+        const QStringView language = ending.first(dot);
+        const bool isLanguage =
+            !language.isEmpty() && std::all_of(language.begin(), language.end(), [](QChar c) {
+                return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-';
+            });
+        if (!isLanguage)
+            return false;
+        ending = ending.sliced(dot + 1);
+    }
+    return ending == u"md" || ending == u"markdown" || ending == u"html" || ending == u"htm";
 }
 
 QString programName(ThemeKind kind)

@@ -1,5 +1,6 @@
 #include "ReferenceIndex.h"
 #include "TestTheme.h"
+#include "ThemeConventions.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -109,6 +110,26 @@ private Q_SLOTS:
         QTest::addRow("Hugo bundle") << "site/content/post/photo.png" << QStringList{} << "Hugo";
         QTest::addRow("referred to elsewhere, same name")
             << "images/b/logo.png" << QStringList{} << "";
+    }
+
+    void hugoBundlePages_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("isPage");
+        for (const char* page : {"index.md", "_index.md", "_index.fr.md", "index.en-us.html",
+                                 "index.htm", "_index.markdown"})
+            QTest::addRow("%s", page) << page << true;
+        for (const char* other :
+             {"index.txt", "index.fr.txt", "myindex.md", "index.a.b.md", "index..md",
+              "index.md.bak", "_index.MD", "__index.md", "index.f1.md"})
+            QTest::addRow("%s", other) << other << false;
+    }
+
+    void hugoBundlePages()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, isPage);
+        QCOMPARE(References::isHugoBundlePage(name), isPage);
     }
 
     void whoNamesOrLoadsAFile()
