@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "ItemPath.h"
 #include "VersionCheck.h"
 
 #include <QCommandLineParser>
@@ -133,7 +134,7 @@ CommandLineRequest readCommandLine(const QStringList& arguments)
             const QString canonicalItem = QFileInfo(*item).canonicalFilePath();
             if (canonicalItem == canonicalTheme)
                 return request;
-            if (!canonicalItem.startsWith(canonicalTheme + QLatin1Char('/')))
+            if (!ItemPath::isInside(canonicalItem, canonicalTheme))
                 return mistake(QStringLiteral("'%1' is not inside the theme '%2'")
                                    .arg(paths.first(), parser.value(theme)));
             request.selected = *folder + canonicalItem.mid(canonicalTheme.size());

@@ -23,4 +23,16 @@ bool isHiddenName(QStringView name)
     return name.startsWith(u'.');
 }
 
+bool isInside(QStringView path, QStringView folder)
+{
+    // The separator is looked at first: most paths of a theme share their first characters.
+    const qsizetype size = folder.size();
+    return path.size() > size && path[size] == u'/' && path.first(size) == folder;
+}
+
+bool isAtOrInside(QStringView path, QStringView item)
+{
+    return path == item || isInside(path, item);
+}
+
 } // namespace ItemPath

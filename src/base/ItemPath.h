@@ -19,4 +19,9 @@ bool isOnDisk(const QString& path);
 // system's Trash folders), so that every result leads to a row. Copies keep hidden items.
 bool isHiddenName(QStringView name);
 
+// The path lies inside the folder, at any depth: the folder's path and then "/".
+bool isInside(QStringView path, QStringView folder);
+// The path is the item's, or lies inside it.
+bool isAtOrInside(QStringView path, QStringView item);
+
 } // namespace ItemPath

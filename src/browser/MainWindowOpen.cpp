@@ -2,6 +2,7 @@
 // a drop all end in showTheme().
 #include "MainWindow.h"
 
+#include "ItemPath.h"
 #include "MainMenuBar.h"
 #include "MainToolbar.h"
 #include "Settings.h"
@@ -36,7 +37,7 @@ QString droppedItem(const QMimeData* data)
 QString shownPath(const QString& path)
 {
     const QString home = QDir::homePath();
-    if (path == home || path.startsWith(home + QLatin1Char('/')))
+    if (ItemPath::isAtOrInside(path, home))
         return QLatin1Char('~') + path.mid(home.size());
     return path;
 }
@@ -110,8 +111,7 @@ void MainWindow::dropEvent(QDropEvent* event)
         showTheme(item);
         return;
     }
-    const bool inTheme =
-        !m_themeFolder.isEmpty() && item.startsWith(m_themeFolder + QLatin1Char('/'));
+    const bool inTheme = !m_themeFolder.isEmpty() && ItemPath::isInside(item, m_themeFolder);
     if (!inTheme || !themeTree->selectPath(item))
         showTheme(QFileInfo(item).path(), item);
 }

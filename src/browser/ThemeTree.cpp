@@ -202,7 +202,7 @@ QTreeWidgetItem* ThemeTree::selectPath(const QString& path)
         for (int i = 0; i < count; ++i) {
             QTreeWidgetItem* row = parent ? parent->child(i) : topLevelItem(i);
             const QString rowPath = QDir::cleanPath(row->text(PathColumn));
-            if (wanted == rowPath || wanted.startsWith(rowPath + QLatin1Char('/')))
+            if (ItemPath::isAtOrInside(wanted, rowPath))
                 return row;
         }
         return nullptr;

@@ -1,6 +1,7 @@
 #include "ReferenceIndex.h"
 
 #include "FileDescriptor.h"
+#include "ItemPath.h"
 #include "ReferenceResolution.h"
 #include "ReferenceScanner.h"
 #include "ThemeConventions.h"
@@ -23,14 +24,6 @@ namespace
 {
 
 using References::Language;
-
-bool leadsTo(const QString& target, const QString& item)
-{
-    // The separator is looked at first: most paths of a theme share their first characters.
-    const qsizetype size = item.size();
-    return target.size() >= size && (target.size() == size || target[size] == QLatin1Char('/')) &&
-           QStringView(target).first(size) == item;
-}
 
 QString nameOf(const QString& path)
 {
@@ -281,7 +274,7 @@ void ReferenceIndex::addHolder(const QString& path, QByteArrayView bytes)
 
 void ReferenceIndex::updateFile(const QString& path)
 {
-    if (!leadsTo(path, m_theme) || path == m_theme)
+    if (!ItemPath::isInside(path, m_theme))
         return;
     if (!m_fileSet.contains(path) && QFileInfo(path).isFile())
         addName(path);
@@ -376,11 +369,11 @@ QList<ReferenceIndex::Use> ReferenceIndex::usersOf(const QString& item) const
         // A folder, or an item that is gone: the targets in the folders inside it, and those
         // of the folders it is inside that lead into it.
         for (const auto& [path, folder] : m_targetsByFolder) {
-            const bool inside = leadsTo(folder.path, item);
-            if (!inside && !leadsTo(item, folder.path))
+            const bool inside = ItemPath::isAtOrInside(folder.path, item);
+            if (!inside && !ItemPath::isAtOrInside(item, folder.path))
                 continue;
             for (const QString& target : folder.targets) {
-                if (inside || leadsTo(target, item))
+                if (inside || ItemPath::isAtOrInside(target, item))
                     take(*m_byTarget.constFind(target));
             }
         }
@@ -412,7 +405,7 @@ int ReferenceIndex::referencedMentions(const Holder& holder, const QString& item
     int count = 0;
     for (const Reference& reference : holder.references) {
         const bool toItem = isItem(reference.target);
-        if ((toItems && toItem) || (!toItem && leadsTo(reference.target, item)))
+        if ((toItems && toItem) || (!toItem && ItemPath::isAtOrInside(reference.target, item)))
             count += References::mentionCount(reference.written, name);
     }
     return count;
@@ -453,7 +446,8 @@ QList<ReferenceIndex::Use> ReferenceIndex::namers(const QString& item,
     for (const auto& [path, holder] : m_holders) {
         int folders = 0;
         for (const QString& folder : holder.folders) {
-            if (leadsTo(folder, item) || (withEnclosingFolders && leadsTo(item, folder)))
+            if (ItemPath::isAtOrInside(folder, item) ||
+                (withEnclosingFolders && ItemPath::isAtOrInside(item, folder)))
                 ++folders;
         }
         if (folders == 0)

@@ -1,5 +1,7 @@
 #include "ReferenceResolution.h"
 
+#include "ItemPath.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -145,16 +147,6 @@ bool isAscii(QByteArrayView bytes)
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool isInside(const QString& path, const QString& folder)
-{
-    return path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == u'/';
-}
-
-bool leadsTo(const QString& path, const QString& item)
-{
-    return path == item || isInside(path, item);
-}
-
 // A name as a path segment: characters that would end the path, the reference or its quotes
 // are escaped; non-ASCII ones too when asked, as UTF-8, as an address spells them.
 QByteArray segmentFor(const QString& name, bool escapeNonAscii)
@@ -202,7 +194,7 @@ QString resolveReference(QByteArrayView written, const QString& holdingFile,
     }
     const QString target =
         walk(path, holdingFile, themeFolder, [](qsizetype, qsizetype, const QString&) {});
-    return isInside(target, themeFolder) ? target : QString();
+    return ItemPath::isInside(target, themeFolder) ? target : QString();
 }
 
 QByteArray renameInReference(QByteArrayView written, const QString& holdingFile,
@@ -224,7 +216,7 @@ QByteArray renameInReference(QByteArrayView written, const QString& holdingFile,
                                     if (at == renamed)
                                         naming.push_back({start, length});
                                 });
-    if (!leadsTo(target, renamed))
+    if (!ItemPath::isAtOrInside(target, renamed))
         return result;
     // From the end, so that the places before stay where they are.
     const qsizetype pathStart = path.data() - written.data();

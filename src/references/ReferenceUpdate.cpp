@@ -1,5 +1,6 @@
 #include "ReferenceUpdate.h"
 
+#include "ItemPath.h"
 #include "ReferenceIndex.h"
 #include "ReferenceResolution.h"
 #include "ReferenceScanner.h"
@@ -24,7 +25,7 @@ QString fileItself(const QString& path, const QString& theme, bool* outside = nu
     const QString real = QFileInfo(path).canonicalFilePath();
     const QString realTheme = QFileInfo(theme).canonicalFilePath();
     const bool inside =
-        !real.isEmpty() && !realTheme.isEmpty() && real.startsWith(realTheme + QLatin1Char('/'));
+        !real.isEmpty() && !realTheme.isEmpty() && ItemPath::isInside(real, realTheme);
     if (outside)
         *outside = !real.isEmpty() && !inside;
     return inside ? theme + real.mid(realTheme.size()) : QString();
@@ -131,7 +132,7 @@ QStringList ReferenceUpdate::apply(const QString& renamed) const
     for (const File& file : m_files) {
         // A file inside the renamed folder, or the renamed file itself, moved with it.
         QString path = file.path;
-        if (path == m_item || path.startsWith(m_item + QLatin1Char('/')))
+        if (ItemPath::isAtOrInside(path, m_item))
             path = renamed + path.mid(m_item.size());
         QString error;
         // Still the same file, and no link in its place that could lead out of the theme.

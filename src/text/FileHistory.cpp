@@ -1,6 +1,7 @@
 #include "FileHistory.h"
 
 #include "FileHistoryIndex.h"
+#include "ItemPath.h"
 #include "TextFileSaver.h"
 
 #include <QCryptographicHash>
@@ -248,7 +249,7 @@ void FileHistory::followRename(const QString& from, const QString& to)
         const QString folder = m_folder + QLatin1Char('/') + name;
         std::optional<HistoryIndex> index =
             readHistoryIndex(folder, folder == renamedFile ? oldKey : QString());
-        if (!index || !(index->path == oldKey || index->path.startsWith(oldKey + QLatin1Char('/'))))
+        if (!index || !ItemPath::isAtOrInside(index->path, oldKey))
             continue;
         index->path = newKey + index->path.mid(oldKey.size());
         const QString moved = folderFor(index->path);

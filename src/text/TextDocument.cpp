@@ -87,7 +87,7 @@ void TextDocument::checkOnActivation()
 void TextDocument::followRename(const QString& from, const QString& to)
 {
     VersionedSave::history().followRename(from, to);
-    if (m_path == from || m_path.startsWith(from + QLatin1Char('/')))
+    if (ItemPath::isAtOrInside(m_path, from))
         m_path = to + m_path.mid(from.size());
 }
 
