@@ -1,16 +1,13 @@
 #include "HtmlTokenizer.h"
 
+#include "ReferenceScanner.h"
+
 #include <cstring>
 
 namespace References
 {
 namespace
 {
-
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
 
 bool isAsciiLetter(char c)
 {
@@ -194,7 +191,7 @@ private:
             if (!equalsCaseless(s.sliced(nameAt, name.size()), name))
                 continue;
             const qsizetype after = nameAt + name.size();
-            if (after >= n || isSpace(s[after]) || s[after] == '/' || s[after] == '>')
+            if (after >= n || isMarkupSpace(s[after]) || s[after] == '/' || s[after] == '>')
                 return k;
         }
         return n;
@@ -211,11 +208,11 @@ private:
     qsizetype readTag(qsizetype at, Tag& tag) const
     {
         qsizetype k = at;
-        while (k < n && !isSpace(s[k]) && s[k] != '/' && s[k] != '>')
+        while (k < n && !isMarkupSpace(s[k]) && s[k] != '/' && s[k] != '>')
             ++k;
         tag.name = s.sliced(at, k - at);
         for (;;) {
-            while (k < n && isSpace(s[k]))
+            while (k < n && isMarkupSpace(s[k]))
                 ++k;
             if (k >= n)
                 return -1;
@@ -231,16 +228,16 @@ private:
             }
             // A name's first character may be anything, '=' too.
             const qsizetype nameBegin = k++;
-            while (k < n && !isSpace(s[k]) && s[k] != '/' && s[k] != '>' && s[k] != '=')
+            while (k < n && !isMarkupSpace(s[k]) && s[k] != '/' && s[k] != '>' && s[k] != '=')
                 ++k;
             HtmlAttribute attribute{s.sliced(nameBegin, k - nameBegin)};
-            while (k < n && isSpace(s[k]))
+            while (k < n && isMarkupSpace(s[k]))
                 ++k;
             if (k >= n)
                 return -1;
             if (s[k] == '=') {
                 ++k;
-                while (k < n && isSpace(s[k]))
+                while (k < n && isMarkupSpace(s[k]))
                     ++k;
                 if (k >= n)
                     return -1;
@@ -255,7 +252,7 @@ private:
                     attribute.valueBegin = attribute.valueEnd = k;
                 } else {
                     attribute.valueBegin = k;
-                    while (k < n && !isSpace(s[k]) && s[k] != '>')
+                    while (k < n && !isMarkupSpace(s[k]) && s[k] != '>')
                         ++k;
                     if (k >= n)
                         return -1;

@@ -12,11 +12,6 @@ namespace References
 namespace
 {
 
-bool isHtmlSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
-
 // The page's references, taken from its tags as the tokenizer reads them.
 class Page : public HtmlReader
 {
@@ -35,7 +30,7 @@ public:
             // SVG's older spelling of href is in the XLink namespace.
             if (isName(name, "href") || isName(name, "src") || isName(name, "poster") ||
                 isName(name, "xlink:href"))
-                addTrimmed(attribute.valueBegin, attribute.valueEnd);
+                addTrimmedReference(m_bytes, attribute.valueBegin, attribute.valueEnd, m_found);
             else if (isName(name, "srcset"))
                 takeSrcset(attribute.valueBegin, attribute.valueEnd);
             else if (isName(name, "style"))
@@ -56,30 +51,20 @@ private:
         return name.compare(QByteArrayView(wanted), Qt::CaseInsensitive) == 0;
     }
 
-    void addTrimmed(qsizetype begin, qsizetype end)
-    {
-        while (begin < end && isHtmlSpace(m_bytes[begin]))
-            ++begin;
-        while (end > begin && isHtmlSpace(m_bytes[end - 1]))
-            --end;
-        if (end > begin)
-            m_found.push_back({begin, end - begin, 0});
-    }
-
     // Candidates separated by commas, each an address up to white space, then descriptors up
     // to a comma outside parentheses; an address that ends in commas has no descriptors.
     void takeSrcset(qsizetype at, qsizetype end)
     {
         while (at < end) {
-            while (at < end && (isHtmlSpace(m_bytes[at]) || m_bytes[at] == ','))
+            while (at < end && (isMarkupSpace(m_bytes[at]) || m_bytes[at] == ','))
                 ++at;
             qsizetype urlEnd = at;
-            while (urlEnd < end && !isHtmlSpace(m_bytes[urlEnd]))
+            while (urlEnd < end && !isMarkupSpace(m_bytes[urlEnd]))
                 ++urlEnd;
             qsizetype trimmed = urlEnd;
             while (trimmed > at && m_bytes[trimmed - 1] == ',')
                 --trimmed;
-            addTrimmed(at, trimmed);
+            addTrimmedReference(m_bytes, at, trimmed, m_found);
             at = urlEnd;
             if (trimmed != urlEnd)
                 continue;

@@ -17,6 +17,17 @@ bool endsWithCaseless(const QString& name, const char* suffix)
 
 } // namespace
 
+void addTrimmedReference(QByteArrayView bytes, qsizetype begin, qsizetype end,
+                         std::vector<WrittenReference>& found)
+{
+    while (begin < end && isMarkupSpace(bytes[begin]))
+        ++begin;
+    while (end > begin && isMarkupSpace(bytes[end - 1]))
+        --end;
+    if (end > begin)
+        found.push_back({begin, end - begin, 0});
+}
+
 Language languageOf(const QString& fileName)
 {
     if (endsWithCaseless(fileName, ".css"))

@@ -25,6 +25,17 @@ struct WrittenReference {
     int line = 0;
 };
 
+// Space, tab, LF, CR and FF: the white space of HTML and of CSS alike.
+inline bool isMarkupSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Adds the reference written in bytes [begin, end) without the white space around it, as a
+// browser reads an address; an empty one names nothing. The line is left for scanReferences.
+void addTrimmedReference(QByteArrayView bytes, qsizetype begin, qsizetype end,
+                         std::vector<WrittenReference>& found);
+
 // In a style sheet: url(...) with or without quotes, @import "..." or @import url(...), and
 // the strings of image-set(...), read as a browser reads them. In an HTML page, parsed as a
 // browser parses it: href, src, srcset and poster attributes, and the same references in

@@ -9,24 +9,6 @@ namespace
 
 using Css::TokenType;
 
-bool isCssWhitespace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-// Without the white space around it, as a browser reads the address; an empty one names
-// nothing.
-void addAddress(QByteArrayView css, qsizetype begin, qsizetype end,
-                std::vector<WrittenReference>& found)
-{
-    while (begin < end && isCssWhitespace(css[begin]))
-        ++begin;
-    while (end > begin && isCssWhitespace(css[end - 1]))
-        --end;
-    if (end > begin)
-        found.push_back({begin, end - begin, 0});
-}
-
 // The blocks a string can be inside: only one directly inside image-set() names a file.
 enum class Block : unsigned char { Parenthesis, ImageSet, Square, Curly };
 
@@ -60,11 +42,11 @@ void findStyleSheetReferences(QByteArrayView css, std::vector<WrittenReference>&
         bool stringNext = false;
         switch (token.type) {
         case TokenType::Url:
-            addAddress(css, token.valueBegin, token.valueEnd, found);
+            addTrimmedReference(css, token.valueBegin, token.valueEnd, found);
             break;
         case TokenType::String:
             if (!open.empty() && open.back() == Block::ImageSet)
-                addAddress(css, token.valueBegin, token.valueEnd, found);
+                addTrimmedReference(css, token.valueBegin, token.valueEnd, found);
             break;
         case TokenType::AtKeyword:
             stringNext = Css::Tokenizer::nameIs(value, "import");
@@ -105,7 +87,7 @@ void findStyleSheetReferences(QByteArrayView css, std::vector<WrittenReference>&
             token = tokenizer.next();
         while (token.type == TokenType::Whitespace);
         if (token.type == TokenType::String) {
-            addAddress(css, token.valueBegin, token.valueEnd, found);
+            addTrimmedReference(css, token.valueBegin, token.valueEnd, found);
             token = tokenizer.nextNotPlain(!open.empty());
         }
     }
