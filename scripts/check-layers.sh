@@ -18,8 +18,9 @@ declare -A allowed=(
     [references]="base settings platform widgets text"
     [update]="base settings platform widgets"
     [prefs]="base settings platform widgets update"
-    [browser]="base settings platform widgets text find search references update prefs"
-    [app]="base settings platform widgets text find search references update prefs browser"
+    [preview]="base settings platform widgets"
+    [browser]="base settings platform widgets text find search references update prefs preview"
+    [app]="base settings platform widgets text find search references update prefs preview browser"
 )
 
 declare -A folderOf

@@ -9,6 +9,7 @@ packages=(
     libglib2.0-dev libhunspell-dev hunspell-en-us libqscintilla2-qt6-dev
     dbus dbus-x11 xvfb xauth xdotool imagemagick ripgrep
     fonts-dejavu-core desktop-file-utils libglib2.0-bin
+    qt6-svg-dev qt6-webengine-dev
 )
 
 missing=()

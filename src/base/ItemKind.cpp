@@ -50,6 +50,9 @@ bool isEnabledIn(AvailabilitySet set, const QString& itemName)
         return anyItem.contains(itemName) || textOnly.contains(itemName);
     case AvailabilitySet::Image:
         return anyItem.contains(itemName) || imageOnly.contains(itemName);
+    case AvailabilitySet::Drawing:
+        return anyItem.contains(itemName) || textOnly.contains(itemName) ||
+               imageOnly.contains(itemName);
     case AvailabilitySet::Other:
         return false;
     }

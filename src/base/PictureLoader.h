@@ -25,6 +25,8 @@ struct Header {
     bool decodesScaled = false; // the format decodes straight to a smaller size
 
     bool isPicture() const { return !format.isEmpty(); }
+    // A picture written as text (SVG): shown from its text, which stays editable beside it.
+    bool isDrawing() const { return format == "svg"; }
 };
 
 // Reads only as much of the file as its format's header takes.

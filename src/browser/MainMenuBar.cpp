@@ -1,5 +1,7 @@
 #include "MainMenuBar.h"
 
+#include "PagePreview.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -46,6 +48,15 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent)
     earlierVersions = addItem(editMenu, QStringLiteral("EditEarlierVersions"),
                               QStringLiteral("Earlier Versions..."), {}, false);
 
+    viewMenu = addMenu(QStringLiteral("View"));
+    viewMenu->setObjectName(QStringLiteral("ViewMenu"));
+    pagePreview =
+        addItem(viewMenu, QStringLiteral("ViewPagePreview"), QStringLiteral("Page Preview"),
+                QKeySequence(QStringLiteral("Ctrl+Alt+P")), false);
+    pagePreview->setCheckable(true);
+    // A build without the preview has nothing to show in the menu.
+    viewMenu->menuAction()->setVisible(PagePreview::isBuiltIn());
+
     helpMenu = addMenu(QStringLiteral("Help"));
     helpMenu->setObjectName(QStringLiteral("HelpMenu"));
     usersGuide = addItem(helpMenu, QStringLiteral("HelpUsersGuide"), QStringLiteral("User's Guide"),
@@ -54,7 +65,7 @@ MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent)
                     QStringLiteral("About Vellumary"), {}, true);
     about->setMenuRole(QAction::AboutRole);
 
-    for (QMenu* menu : {fileMenu, editMenu, helpMenu})
+    for (QMenu* menu : {fileMenu, editMenu, viewMenu, helpMenu})
         connect(menu, &QMenu::aboutToShow, this, &MainMenuBar::enableMenuItems);
 }
 

@@ -15,6 +15,7 @@ public:
     QMenu* fileMenu;
     QMenu* openRecent; // filled by the window with the recent themes and Clear Menu
     QMenu* editMenu;
+    QMenu* viewMenu;
     QMenu* helpMenu;
 
     QAction* openTheme;
@@ -28,6 +29,7 @@ public:
     QAction* selectAll;
     QAction* find;
     QAction* earlierVersions;
+    QAction* pagePreview; // checked while the page preview shows
     QAction* usersGuide;
     QAction* about;
 

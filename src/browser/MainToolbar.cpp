@@ -2,6 +2,8 @@
 
 #include "Pictures.h"
 
+#include "PagePreview.h"
+
 #include <QAction>
 #include <QSizePolicy>
 
@@ -49,6 +51,13 @@ MainToolbar::MainToolbar(QWidget* parent) : QToolBar(parent)
     addFlexibleSpace(QStringLiteral("ToolItem5"));
     colors = addButton(QStringLiteral("Colors"), QStringLiteral("Colors"),
                        QStringLiteral("Open color picker"), QStringLiteral("chartpng_32x32"), true);
+    if (PagePreview::isBuiltIn()) {
+        pagePreview =
+            addButton(QStringLiteral("PagePreview"), QStringLiteral("Preview"),
+                      QStringLiteral("Show the page as a browser shows it, beside its text"),
+                      QStringLiteral("preview"), false);
+        pagePreview->setCheckable(true);
+    }
 }
 
 QAction* MainToolbar::addButton(const QString& name, const QString& caption, const QString& helpTag,

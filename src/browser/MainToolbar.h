@@ -6,7 +6,8 @@
 
 class QAction;
 
-// The main window's toolbar: twelve buttons in four groups split by flexible spaces. Each
+// The main window's toolbar: twelve buttons in four groups split by flexible spaces, and the
+// page preview's toggle at the end when the build has the preview. Each
 // button is a QAction whose object name is the item's name; the window connects each to the
 // command it runs.
 class MainToolbar : public QToolBar
@@ -27,6 +28,8 @@ public:
     QAction* editPicture;
     QAction* replacePicture;
     QAction* colors;
+    // Checked while the page preview shows; null without the preview. The window enables it.
+    QAction* pagePreview = nullptr;
 
     QAction* item(const QString& name) const;
     // Sets all twelve buttons to the availability set.

@@ -88,6 +88,7 @@ void MainWindow::buildControls(Dialogs& dialogs)
     themeTree->installEventFilter(this);
     connect(themeTree, &ThemeTree::selectedRowChanged, this, &MainWindow::showSelectedItem);
     connect(themeTree, &ThemeTree::selectedRowChanged, this, &MainWindow::showUsedBy);
+    connect(themeTree, &ThemeTree::selectedRowChanged, this, &MainWindow::followSelectionInPreview);
 
     treeHeader =
         new BackdropBar(Pictures::picture(QStringLiteral("listboxHeadercopy2")), m_content);
@@ -99,7 +100,7 @@ void MainWindow::buildControls(Dialogs& dialogs)
     treeHeaderLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Made here, so that the preview's controls come between the tree and the text area.
-    m_picture = new PicturePreview(m_content, m_placement);
+    m_picture = new PicturePreview(m_content);
     connect(m_picture, &PicturePreview::notAPicture, this, [this](const QString& path) {
         // While it is still selected, a picture that does not decode is shown as a file that
         // is not a picture.
@@ -111,6 +112,7 @@ void MainWindow::buildControls(Dialogs& dialogs)
     connect(&m_text->binding(), &TextAreaBinding::fileVanished, this,
             &MainWindow::reloadSelectedItem);
     CodeArea* textArea = m_text->area();
+    buildPreviews();
 
     bottomBar = new BackdropBar(Pictures::picture(QStringLiteral("bottomLeopard2")), m_content);
     bottomBar->setObjectName(QStringLiteral("Canvas2"));
@@ -143,14 +145,14 @@ void MainWindow::buildControls(Dialogs& dialogs)
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     RememberedWindow::resizeEvent(event);
-    m_placement.apply(m_content->size());
+    arrangeRightSide();
 }
 
 // ---- Opening, activation and closing
 
 void MainWindow::shownFirst()
 {
-    m_placement.apply(m_content->size());
+    arrangeRightSide();
     showTextArea(false);
     m_picture->showLogo();
     for (QAction* item : {toolbar->reveal, toolbar->rename, toolbar->moveToTrash, toolbar->editText,
@@ -227,6 +229,8 @@ void MainWindow::showSelectedItem()
         keepEditedRowSelected();
         return;
     }
+    if (m_drawingShown)
+        showDrawing(false);
     m_picture->showSize();
 
     const QString path = row->text(ThemeTree::PathColumn);
@@ -251,16 +255,27 @@ void MainWindow::showSelectedItem()
         return;
     }
 
-    if (!item.isDir() && m_picture->showPicture(path)) {
-        m_selectedIsPicture = true;
-        updateMenuItems();
-        return;
-    }
     if (item.isDir()) {
         updateMenuItems();
         return;
     }
-    showAsText(path);
+    switch (m_picture->showPicture(path)) {
+    case PicturePreview::Shown::Picture:
+        m_selectedIsPicture = true;
+        updateMenuItems();
+        return;
+    case PicturePreview::Shown::Drawing:
+        // A drawing is a picture written as text: its picture above, its text below.
+        showAsText(path);
+        toolbar->apply(AvailabilitySet::Drawing);
+        m_selectedIsPicture = true;
+        showDrawing(true);
+        updateMenuItems();
+        return;
+    case PicturePreview::Shown::NotAPicture:
+        showAsText(path);
+        return;
+    }
 }
 
 void MainWindow::showAsText(const QString& path)
@@ -286,12 +301,14 @@ void MainWindow::keepEditedRowSelected()
 void MainWindow::showTextArea(bool shown)
 {
     m_text->area()->setVisible(shown);
-    m_picture->setVisible(!shown);
+    m_picture->setVisible(!shown || m_drawingShown);
 }
 
 void MainWindow::showEmptyPreview()
 {
     m_text->binding().clear();
+    if (m_drawingShown)
+        showDrawing(false);
     showTextArea(false);
     m_picture->showLogo();
     m_picture->hideSize();

@@ -3,6 +3,7 @@
 #include "AnchoredPlacement.h"
 #include "CommandHost.h"
 #include "DiskRecord.h"
+#include "PagePreview.h"
 #include "RememberedWindow.h"
 
 #include <QTimer>
@@ -118,6 +119,24 @@ private:
     void windowActivated();
     void repaintAfterOpening();
 
+    // The previews beside the text (in MainWindowPreview.cpp).
+    void buildPreviews();
+    // Lays out the right-hand side: the text area, the picture or drawing, the page preview.
+    void arrangeRightSide();
+    bool isPageSelected() const;
+    // Page Preview: shows the selected page (or the one shown last) beside the text, or hides it.
+    void setPagePreviewShown(bool shown);
+    void followSelectionInPreview();
+    void updatePreviewToggle();
+    void hidePagePreview();
+    // How the text file at path bears on the page in the preview.
+    PagePreview::Bearing bearingOnPage(const QString& path) const;
+    // The user typed in the area: the previews follow once typing pauses.
+    void followTextEdit();
+    // The selected drawing's picture above its text, or the text alone.
+    void showDrawing(bool shown);
+    void showDrawingFromText();
+
     // The theme's items changed: the references are indexed afresh.
     void rebuildReferences();
     void showUsedBy();
@@ -142,6 +161,9 @@ private:
     bool m_selectedIsPicture = false;
     QTimer m_repaintTimer;
     ThemeReferences* m_references = nullptr;
+    PagePreview* m_pagePreview = nullptr;
+    bool m_drawingShown = false;
+    QTimer m_drawingTimer;
 
     Host m_host{*this};
     OpenCommand* m_open = nullptr;

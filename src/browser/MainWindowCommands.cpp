@@ -112,4 +112,5 @@ void MainWindow::updateMenuItems()
     const bool textSelected =
         QApplication::focusWidget() == textArea && textArea->hasSelectedText();
     menus->copy->setEnabled(textSelected || m_selectedIsPicture);
+    updatePreviewToggle();
 }

@@ -54,6 +54,7 @@ void MainWindow::showTheme(const QString& folder, const QString& selected)
         themeTree->clearSelection();
     themeTree->clear();
     showEmptyPreview();
+    hidePagePreview();
     themeTree->listFolder(path, nullptr);
     m_themeFolder = path;
     toolbar->searchTheme->setEnabled(true);

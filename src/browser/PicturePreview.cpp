@@ -1,6 +1,6 @@
 #include "PicturePreview.h"
 
-#include "AnchoredPlacement.h"
+#include "Drawing.h"
 #include "PictureDropTarget.h"
 #include "PictureLoader.h"
 #include "Pictures.h"
@@ -8,6 +8,7 @@
 #include "WindowLabel.h"
 
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 
 namespace
@@ -20,7 +21,7 @@ QString sizeText(QSize actualSize)
 }
 } // namespace
 
-PicturePreview::PicturePreview(QWidget* content, AnchoredPlacement& placement) : QObject(content)
+PicturePreview::PicturePreview(QWidget* content) : QObject(content)
 {
     m_frame = new QGroupBox(content);
     m_frame->setObjectName(QStringLiteral("GroupBox1"));
@@ -36,26 +37,46 @@ PicturePreview::PicturePreview(QWidget* content, AnchoredPlacement& placement) :
     m_sizeLabel->setObjectName(QStringLiteral("StaticText3"));
     m_sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_sizeLabel->hide();
-
-    using A = AnchoredPlacement;
-    placement.add(m_frame, {360, 24, 516, 446}, A::All);
-    placement.add(m_canvas, {368, 34, 498, 428}, A::All);
-    placement.add(m_sizeLabel, {613, 472, 253, 20}, A::Right | A::Bottom);
 }
 
-bool PicturePreview::showPicture(const QString& path)
+void PicturePreview::placeIn(const QRect& region)
+{
+    // The frame keeps its margins in the region, the canvas its own in the frame, and the size
+    // sits under the canvas's right edge.
+    const QRect frame = region.adjusted(24, 24, -25, -32);
+    const QRect canvas = frame.adjusted(8, 10, -10, -8);
+    m_frame->setGeometry(frame);
+    m_canvas->setGeometry(canvas);
+    m_sizeLabel->setGeometry(canvas.right() - 252, frame.bottom() + 3, 253, 20);
+}
+
+PicturePreview::Shown PicturePreview::showPicture(const QString& path)
 {
     // The header alone says whether this is a picture and how large it is; the decode runs
     // away from this thread, so a selection returns at once however large the picture.
     const PictureLoader::Header header = PictureLoader::readHeader(path);
     if (!header.isPicture())
-        return false;
+        return Shown::NotAPicture;
     m_sizeLabel->setText(header.actualSize.isValid() ? sizeText(header.actualSize) : QString());
+    if (header.isDrawing()) {
+        m_canvas->showRendered(QImage(), header.actualSize);
+        return Shown::Drawing;
+    }
     if (PictureLoader::fitsBudget(header, m_canvas->size() * m_canvas->devicePixelRatioF()))
         m_canvas->loadPicture(path, header.actualSize);
     else
         m_canvas->showNote(tr("This picture is too large to preview."), header.actualSize);
-    return true;
+    return Shown::Picture;
+}
+
+void PicturePreview::showDrawing(const QByteArray& svg)
+{
+    const Drawing::Rendered drawing =
+        Drawing::render(svg, m_canvas->size() * m_canvas->devicePixelRatioF());
+    if (drawing.image.isNull())
+        return;
+    m_sizeLabel->setText(sizeText(drawing.actualSize));
+    m_canvas->showRendered(drawing.image, drawing.actualSize);
 }
 
 void PicturePreview::showLogo()

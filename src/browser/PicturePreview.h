@@ -3,22 +3,21 @@
 #include <QObject>
 #include <QString>
 
-class AnchoredPlacement;
 class PictureDropTarget;
 class PreviewCanvas;
 class QGroupBox;
 class QImage;
 class QLabel;
+class QRect;
 class QWidget;
 
 // The preview of the selected picture in its frame, with the picture's actual size below it.
-// The controls are made in the window's content area and placed there with the window's other
-// controls.
+// The controls are made in the window's content area; the window gives them their place.
 class PicturePreview : public QObject
 {
     Q_OBJECT
 public:
-    PicturePreview(QWidget* content, AnchoredPlacement& placement);
+    explicit PicturePreview(QWidget* content);
 
     PreviewCanvas* canvas() const { return m_canvas; }
     PictureDropTarget* dropTarget() const { return m_dropTarget; }
@@ -27,8 +26,17 @@ public:
     void setItem(const QString& path) { m_item = path; }
     const QString& item() const { return m_item; }
 
-    // Shows the picture at path: false, with nothing changed, when the item is no picture.
-    bool showPicture(const QString& path);
+    // Lays the frame, the canvas and the size out in the region, as they sit in the window's
+    // right-hand side.
+    void placeIn(const QRect& region);
+
+    enum class Shown { NotAPicture, Picture, Drawing };
+    // Shows the picture at path. NotAPicture, with nothing changed, when the item is no
+    // picture; Drawing, with only the size shown, for a drawing, which is shown from its text.
+    Shown showPicture(const QString& path);
+    // Shows the drawing from its text. A text that does not render (while it is being typed)
+    // leaves the last drawing shown.
+    void showDrawing(const QByteArray& svg);
     void showLogo();
     // The canvas and its frame.
     void setVisible(bool shown);

@@ -46,6 +46,11 @@ void PreviewCanvas::showLogo(const QImage& logo)
     display(QString(), logo, logo.size());
 }
 
+void PreviewCanvas::showRendered(const QImage& image, QSize actualSize)
+{
+    display(QString(), image, actualSize);
+}
+
 void PreviewCanvas::display(const QString& path, const QImage& image, QSize actualSize)
 {
     m_decoder.abandon();

@@ -25,6 +25,8 @@ public:
     // Shows a note instead of a picture.
     void showNote(const QString& note, QSize actualSize);
     void showLogo(const QImage& logo);
+    // Shows a picture made here rather than read from a file (a drawing from its text).
+    void showRendered(const QImage& image, QSize actualSize);
 
     const QImage& image() const { return m_image; }
     QSize actualSize() const { return m_actualSize; }

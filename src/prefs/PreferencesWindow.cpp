@@ -100,6 +100,16 @@ PreferencesWindow::PreferencesWindow(Settings& settings, QWidget* parent)
     connect(checkForNewVersionsBox, &QCheckBox::toggled, this,
             &PreferencesWindow::checkForNewVersionsToggled);
 
+    // Off by default: a page then shows only what the theme holds, and previewing it tells no
+    // other host that it was opened.
+    otherHostsBox = new QCheckBox(QStringLiteral("Page Preview loads from other hosts"), this);
+    otherHostsBox->setObjectName(QStringLiteral("CheckBoxOtherHosts"));
+    otherHostsBox->setAccessibleName(otherHostsBox->text());
+    otherHostsBox->setGeometry(34, 482, 240, 20);
+    otherHostsBox->setVisible(VELLUMARY_PAGE_PREVIEW);
+    connect(otherHostsBox, &QCheckBox::toggled, this,
+            [this](bool checked) { m_settings.preferences().previewLoadsOtherHosts = checked; });
+
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("PushButton2"));
     okButton->setAccessibleName(QStringLiteral("OK"));
@@ -155,6 +165,7 @@ void PreferencesWindow::opened()
     for (int row = 0; row < int(kRows.size()); ++row)
         showRow(row);
     checkForNewVersionsBox->setChecked(m_settings.preferences().checkForNewVersions);
+    otherHostsBox->setChecked(m_settings.preferences().previewLoadsOtherHosts);
 }
 
 void PreferencesWindow::checkForNewVersionsToggled(bool checked)

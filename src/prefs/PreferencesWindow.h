@@ -31,6 +31,7 @@ public:
     };
     const std::array<Row, 6>& rows() const { return m_rows; }
     QCheckBox* checkForNewVersionsBox; // "Check for new versions when Vellumary starts"
+    QCheckBox* otherHostsBox;          // "Page Preview loads from other hosts"
     QPushButton* okButton;             // "OK"
 
 private:

@@ -7,6 +7,7 @@ namespace
 constexpr int kMaxTextLength = 255;
 constexpr int kMaxRecentPathLength = 4096; // PATH_MAX
 constexpr char kRecentMarker = 'R';
+constexpr char kOtherHostsMarker = 'H';
 
 std::array<QString Preferences::*, 7> pathFields()
 {
@@ -51,6 +52,8 @@ Preferences decodePreferences(const QByteArray& bytes, const Preferences& defaul
         }
         preferences.recentThemes = recent;
     }
+    if (at + 1 < bytes.size() && bytes.at(at) == kOtherHostsMarker)
+        preferences.previewLoadsOtherHosts = bytes.at(at + 1) != 0;
     return preferences;
 }
 
@@ -77,14 +80,20 @@ QByteArray encodePreferences(const Preferences& preferences)
         if (path.size() <= kMaxRecentPathLength && recent.size() < kRecentThemes)
             recent.append(path);
     }
-    if (recent.isEmpty())
-        return bytes;
-    bytes.append(kRecentMarker);
-    bytes.append(static_cast<char>(recent.size()));
-    for (const QByteArray& path : std::as_const(recent)) {
-        bytes.append(static_cast<char>(path.size() >> 8));
-        bytes.append(static_cast<char>(path.size() & 0xff));
-        bytes.append(path);
+    // Each later section is written only when it holds more than the default, so a file of
+    // default choices reads the same to every version.
+    if (!recent.isEmpty()) {
+        bytes.append(kRecentMarker);
+        bytes.append(static_cast<char>(recent.size()));
+        for (const QByteArray& path : std::as_const(recent)) {
+            bytes.append(static_cast<char>(path.size() >> 8));
+            bytes.append(static_cast<char>(path.size() & 0xff));
+            bytes.append(path);
+        }
+    }
+    if (preferences.previewLoadsOtherHosts) {
+        bytes.append(kOtherHostsMarker);
+        bytes.append('\1');
     }
     return bytes;
 }

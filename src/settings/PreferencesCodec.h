@@ -26,6 +26,8 @@ struct Preferences {
     bool checkForNewVersions{};
     // The theme folders opened last, most recent first; at most kRecentThemes.
     QStringList recentThemes;
+    // Whether pages in the page preview may load from other hosts than the theme folder.
+    bool previewLoadsOtherHosts{};
 
     bool operator==(const Preferences&) const = default;
 };

@@ -11,8 +11,10 @@ TextAreaBinding::TextAreaBinding(CodeArea* area, QWidget* window, const Settings
     : QObject(window), m_area(area), m_window(window), m_settings(settings), m_document(*this, this)
 {
     connect(area, &CodeArea::textChanged, this, [this] {
-        if (!m_loading)
-            m_document.markEdited();
+        if (m_loading)
+            return;
+        m_document.markEdited();
+        Q_EMIT edited();
     });
 }
 

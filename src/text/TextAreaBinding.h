@@ -45,6 +45,8 @@ public:
 Q_SIGNALS:
     // The tied file, read again, is no longer there: the window shows what its path holds now.
     void fileVanished();
+    // The user changed the text in the area (a load does not count).
+    void edited();
 
 private:
     void showVanished() override { Q_EMIT fileVanished(); }

@@ -2,6 +2,7 @@
 #include "MainMenuBar.h"
 #include "MainToolbar.h"
 #include "MainWindowFixture.h"
+#include "PagePreview.h"
 #include "Pictures.h"
 #include "PreviewCanvas.h"
 #include "PreviewGeometry.h"
@@ -87,16 +88,19 @@ private Q_SLOTS:
         QVERIFY(!ui.preview()->image().isNull()); // the logo
         QCOMPARE(ui.preview()->drawnRect().size(), ui.preview()->image().size());
 
-        const QStringList captions{"Open",   "Search",     "References", "Save As",
-                                   "Reveal", "Rename",     "Delete",     "Edit Text",
-                                   "Find",   "Edit Image", "Replace",    "Colors"};
+        QStringList captions{"Open",   "Search",     "References", "Save As",
+                             "Reveal", "Rename",     "Delete",     "Edit Text",
+                             "Find",   "Edit Image", "Replace",    "Colors"};
+        if (PagePreview::isBuiltIn())
+            captions.append(QStringLiteral("Preview"));
         QStringList shown;
         for (QAction* item : ui.toolbar()->actions()) {
             if (!item->text().isEmpty())
                 shown.append(item->text());
         }
         QCOMPARE(shown, captions);
-        QCOMPARE(ui.toolbar()->actions().size(), 15); // twelve buttons, three flexible spaces
+        // The buttons and three flexible spaces.
+        QCOMPARE(ui.toolbar()->actions().size(), captions.size() + 3);
         QCOMPARE(ui.toolbar()->reveal->toolTip(), QStringLiteral("Reveal selected file in Finder"));
         for (QWidget* control : w->findChildren<QWidget*>()) {
             if (control->isVisible() && control->focusPolicy() != Qt::NoFocus &&

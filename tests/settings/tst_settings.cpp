@@ -190,6 +190,34 @@ private Q_SLOTS:
         QCOMPARE(settings.preferences().checkForNewVersions, true);
     }
 
+    // Off unless the file says otherwise; on, it follows the recent themes, which older
+    // versions still read.
+    void previewOtherHosts_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QStringList>("recent");
+        const QByteArray flags("\0\0\0\0\0\0\0\0\1", 9);
+        QTest::addRow("older file") << flags << false << QStringList();
+        QTest::addRow("alone") << flags + QByteArray("H\1", 2) << true << QStringList();
+        QTest::addRow("after recent themes")
+            << flags + QByteArray("R\1\0\2/aH\1", 8) << true << QStringList{"/a"};
+        QTest::addRow("cut short") << flags + QByteArray("H", 1) << false << QStringList();
+    }
+    void previewOtherHosts()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, allowed);
+        QFETCH(QStringList, recent);
+        Settings settings(m_folder->path());
+        writeFile(settings.preferencesFilePath(), bytes);
+        settings.loadPreferences();
+        QCOMPARE(settings.preferences().previewLoadsOtherHosts, allowed);
+        QCOMPARE(settings.recentThemes(), recent);
+        // Written back, the file is what it was.
+        QCOMPARE(encodePreferences(settings.preferences()), allowed ? bytes : bytes.left(9));
+    }
+
     void pathLongerThan255Bytes_isSavedEmptySoTheFileStaysReadable()
     {
         Preferences saved = Settings::defaults().preferences;

@@ -1,0 +1,178 @@
+// The right-hand side's previews beside the text: the page preview of a theme page, and the
+// picture of a drawing above its text. Both follow the text as the user types.
+#include "MainWindow.h"
+
+#include "CodeArea.h"
+#include "ItemPath.h"
+#include "MainMenuBar.h"
+#include "MainToolbar.h"
+#include "PagePreview.h"
+#include "PicturePreview.h"
+#include "ReferenceIndex.h"
+#include "Settings.h"
+#include "TextAreaBinding.h"
+#include "TextPane.h"
+#include "ThemeReferences.h"
+#include "ThemeTree.h"
+
+#include <QAction>
+#include <QSet>
+
+namespace
+{
+// How long typing must pause before a drawing is rendered again.
+constexpr int kDrawingPauseMs = 150;
+
+// Whether the page uses the file: it refers to it, or to a style sheet that does (@import
+// chains included).
+bool pageUses(const ReferenceIndex& index, const QString& page, const QString& file)
+{
+    QSet<QString> seen{page};
+    QList<QString> holders{page};
+    while (!holders.isEmpty()) {
+        const QString holder = holders.takeLast();
+        for (const ReferenceIndex::Reference& reference : index.referencesOf(holder)) {
+            if (reference.target == file)
+                return true;
+            if (reference.target.endsWith(QLatin1String(".css"), Qt::CaseInsensitive) &&
+                !seen.contains(reference.target)) {
+                seen.insert(reference.target);
+                holders.append(reference.target);
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
+void MainWindow::buildPreviews()
+{
+    m_pagePreview = new PagePreview(m_content);
+    connect(&m_text->binding(), &TextAreaBinding::edited, this, &MainWindow::followTextEdit);
+    m_drawingTimer.setSingleShot(true);
+    m_drawingTimer.setInterval(kDrawingPauseMs);
+    connect(&m_drawingTimer, &QTimer::timeout, this, &MainWindow::showDrawingFromText);
+    if (toolbar->pagePreview)
+        connect(toolbar->pagePreview, &QAction::triggered, this, &MainWindow::setPagePreviewShown);
+    connect(menus->pagePreview, &QAction::triggered, this, &MainWindow::setPagePreviewShown);
+}
+
+void MainWindow::arrangeRightSide()
+{
+    // The text area's place by design is the whole right-hand side; the previews share it.
+    m_placement.apply(m_content->size());
+    const QRect side = m_text->area()->geometry();
+    QRect textPlace = side;
+    if (m_pagePreview->isShown()) {
+        const int half = side.width() / 2;
+        textPlace.setRight(side.left() + half - 1);
+        m_pagePreview->pane()->setGeometry(side.adjusted(half + 1, 0, 0, 0));
+    }
+    QRect picturePlace = textPlace;
+    if (m_drawingShown) {
+        const int pictureHeight = std::max(textPlace.height() * 2 / 5, 160);
+        picturePlace.setHeight(pictureHeight);
+        textPlace.setTop(picturePlace.bottom() + 1);
+    }
+    m_text->area()->setGeometry(textPlace);
+    m_picture->placeIn(picturePlace);
+}
+
+bool MainWindow::isPageSelected() const
+{
+    const QString path = themeTree->selectedPath();
+    return !path.isEmpty() && PagePreview::isPageName(path) && QFileInfo(path).isFile();
+}
+
+void MainWindow::setPagePreviewShown(bool shown)
+{
+    if (shown) {
+        const QString page = isPageSelected() ? themeTree->selectedPath() : m_pagePreview->page();
+        if (page.isEmpty() || !ItemPath::isInside(page, m_themeFolder)) {
+            updatePreviewToggle();
+            return;
+        }
+        // The files are read from disk, but for the area's unsaved text.
+        m_pagePreview->setOtherHostsAllowed(settings().preferences().previewLoadsOtherHosts);
+        if (textEdited())
+            m_pagePreview->showPage(m_themeFolder, page, currentTextFile(), m_text->area()->text());
+        else
+            m_pagePreview->showPage(m_themeFolder, page);
+    } else {
+        m_pagePreview->hide();
+    }
+    arrangeRightSide();
+    updatePreviewToggle();
+}
+
+void MainWindow::followSelectionInPreview()
+{
+    // A page selected while the preview shows takes its place there; any other file leaves the
+    // page in view, so its style sheets can be edited beside it.
+    if (m_pagePreview->isShown() && isPageSelected() &&
+        themeTree->selectedPath() != m_pagePreview->page())
+        setPagePreviewShown(true);
+    updatePreviewToggle();
+}
+
+void MainWindow::updatePreviewToggle()
+{
+    const bool shown = m_pagePreview->isShown();
+    const bool available = PagePreview::isBuiltIn() && (shown || isPageSelected());
+    for (QAction* toggle : {toolbar->pagePreview, menus->pagePreview}) {
+        if (!toggle)
+            continue;
+        toggle->setEnabled(available);
+        toggle->setChecked(shown);
+    }
+}
+
+void MainWindow::hidePagePreview()
+{
+    m_pagePreview->hide();
+    arrangeRightSide();
+    updatePreviewToggle();
+}
+
+PagePreview::Bearing MainWindow::bearingOnPage(const QString& path) const
+{
+    const QString& page = m_pagePreview->page();
+    if (!m_pagePreview->isShown() || path.isEmpty())
+        return PagePreview::Bearing::None;
+    if (path == page)
+        return PagePreview::Bearing::Page;
+    const ReferenceIndex* index = m_references->index();
+    if (!index || !pageUses(*index, page, path))
+        return PagePreview::Bearing::None;
+    return path.endsWith(QLatin1String(".css"), Qt::CaseInsensitive)
+               ? PagePreview::Bearing::StyleSheet
+               : PagePreview::Bearing::Page;
+}
+
+void MainWindow::followTextEdit()
+{
+    const QString path = currentTextFile();
+    if (m_drawingShown)
+        m_drawingTimer.start();
+    m_pagePreview->fileEdited(path, bearingOnPage(path), [this, path]() -> std::optional<QString> {
+        if (currentTextFile() != path)
+            return std::nullopt;
+        return m_text->area()->text();
+    });
+}
+
+void MainWindow::showDrawing(bool shown)
+{
+    m_drawingShown = shown;
+    m_drawingTimer.stop();
+    arrangeRightSide();
+    showTextArea(m_text->isShown());
+    if (shown)
+        showDrawingFromText();
+}
+
+void MainWindow::showDrawingFromText()
+{
+    if (m_drawingShown)
+        m_picture->showDrawing(m_text->area()->text().toUtf8());
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QtPlugin>
+
+#include <functional>
+
+class QByteArray;
+class QString;
+class QVariant;
+class QWidget;
+
+// A page shown as a browser shows it. The page and every file it loads by its relative paths
+// come from the theme folder and nowhere else on the disk.
+class PageView
+{
+public:
+    virtual ~PageView() = default;
+
+    // The view's widget, made in the parent the engine was given.
+    virtual QWidget* widget() const = 0;
+    // Shows the page of the theme.
+    virtual void showPage(const QString& themeFolder, const QString& pagePath) = 0;
+    // Serves the text (the text area's, not yet saved) in place of the file on disk; an empty
+    // path serves every file from disk again.
+    virtual void setLiveText(const QString& path, const QByteArray& utf8) = 0;
+    // Shows the page again as its files are now, scrolled where it was.
+    virtual void refreshPage() = 0;
+    // Applies the style sheet again without reloading the page, which keeps every scroll
+    // position; a page that does not link the sheet itself is shown again instead.
+    virtual void refreshStyleSheet(const QString& path) = 0;
+    // Whether the page may load from other hosts; it never may from other folders.
+    virtual void setOtherHostsAllowed(bool allowed) = 0;
+    // Told, each time the page finished loading, whether it loaded.
+    virtual void setLoadedHandler(std::function<void(bool)> handler) = 0;
+    // Runs a script in the page and hands its result on: what the page shows, read back.
+    virtual void runScript(const QString& script, std::function<void(const QVariant&)> result) = 0;
+};
+
+// The browser engine's module: it makes page views.
+class PageEngine
+{
+public:
+    virtual ~PageEngine() = default;
+    // The caller owns the view; its widget is a child of parent.
+    virtual PageView* makeView(QWidget* parent) = 0;
+};
+
+#define VellumaryPageEngine_iid "org.vellumary.PageEngine/1"
+Q_DECLARE_INTERFACE(PageEngine, VellumaryPageEngine_iid)

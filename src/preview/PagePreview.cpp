@@ -1,0 +1,162 @@
+#include "PagePreview.h"
+
+#include "PageEngine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QVBoxLayout>
+
+namespace
+{
+// How long typing must pause before the preview follows: short enough to feel live, long
+// enough that a burst of keys costs one refresh.
+constexpr int kEditPauseMs = 120;
+
+PageEngine* loadEngine(QString& failure)
+{
+    static QPluginLoader* loader = nullptr;
+    if (!loader) {
+        const QDir folder(QCoreApplication::applicationDirPath());
+        loader = new QPluginLoader(folder.filePath(QStringLiteral(VELLUMARY_ENGINE_FILE)),
+                                   QCoreApplication::instance());
+    }
+    auto* engine = qobject_cast<PageEngine*>(loader->instance());
+    if (!engine)
+        failure = loader->errorString();
+    return engine;
+}
+} // namespace
+
+PagePreview::PagePreview(QWidget* content) : QObject(content)
+{
+    m_pane = new QWidget(content);
+    m_pane->setObjectName(QStringLiteral("PagePreview"));
+    m_pane->setAccessibleName(QStringLiteral("Page Preview"));
+    auto* layout = new QVBoxLayout(m_pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pane->hide();
+
+    m_editTimer.setSingleShot(true);
+    m_editTimer.setInterval(kEditPauseMs);
+    connect(&m_editTimer, &QTimer::timeout, this, &PagePreview::followEdit);
+}
+
+PagePreview::~PagePreview() = default;
+
+bool PagePreview::isBuiltIn()
+{
+    return VELLUMARY_PAGE_PREVIEW;
+}
+
+bool PagePreview::isPageName(const QString& name)
+{
+    for (const char* ending : {".html", ".htm", ".xhtml", ".shtml"}) {
+        if (name.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+bool PagePreview::isShown() const
+{
+    return !m_pane->isHidden();
+}
+
+bool PagePreview::startEngine()
+{
+    if (m_view)
+        return true;
+    if (m_engineFailed)
+        return false;
+    QString failure;
+    PageEngine* engine = isBuiltIn() ? loadEngine(failure) : nullptr;
+    if (!engine) {
+        m_engineFailed = true;
+        m_note = new QLabel(tr("The page preview needs Qt WebEngine, which could not be loaded."),
+                            m_pane);
+        m_note->setObjectName(QStringLiteral("PagePreviewNote"));
+        m_note->setAccessibleName(m_note->text());
+        m_note->setToolTip(failure);
+        m_note->setWordWrap(true);
+        m_note->setAlignment(Qt::AlignCenter);
+        m_pane->layout()->addWidget(m_note);
+        return false;
+    }
+    m_view.reset(engine->makeView(m_pane));
+    m_pane->layout()->addWidget(m_view->widget());
+    m_view->setOtherHostsAllowed(m_otherHostsAllowed);
+    m_view->setLoadedHandler([this](bool ok) { Q_EMIT pageLoaded(ok); });
+    return true;
+}
+
+void PagePreview::showPage(const QString& themeFolder, const QString& page,
+                           const QString& editedFile, const QString& editedText)
+{
+    // The page shown already stays as it is; shown anew, it is read afresh.
+    if (isShown() && m_view && page == m_page && themeFolder == m_themeFolder)
+        return;
+    m_pane->show();
+    m_themeFolder = themeFolder;
+    m_page = page;
+    m_editTimer.stop();
+    m_editedPath.clear();
+    if (!startEngine())
+        return;
+    m_view->setLiveText(editedFile, editedText.toUtf8());
+    m_view->showPage(themeFolder, page);
+}
+
+void PagePreview::hide()
+{
+    m_pane->hide();
+}
+
+void PagePreview::setOtherHostsAllowed(bool allowed)
+{
+    m_otherHostsAllowed = allowed;
+    if (m_view)
+        m_view->setOtherHostsAllowed(allowed);
+}
+
+void PagePreview::fileEdited(const QString& path, Bearing bearing,
+                             std::function<std::optional<QString>()> text)
+{
+    if (!m_view || bearing == Bearing::None)
+        return;
+    // Edits of another file meanwhile are followed at once rather than dropped.
+    if (m_editTimer.isActive() && path != m_editedPath)
+        followEdit();
+    m_editedPath = path;
+    m_editedBearing = bearing;
+    m_editedText = std::move(text);
+    m_editTimer.start();
+}
+
+void PagePreview::followEdit()
+{
+    m_editTimer.stop();
+    if (!m_view || m_editedPath.isEmpty())
+        return;
+    const std::optional<QString> text = m_editedText ? m_editedText() : std::nullopt;
+    // Once the area has let the file go, its text is on disk.
+    if (text)
+        m_view->setLiveText(m_editedPath, text->toUtf8());
+    else
+        m_view->setLiveText({}, {});
+    if (m_editedBearing == Bearing::StyleSheet)
+        m_view->refreshStyleSheet(m_editedPath);
+    else
+        m_view->refreshPage();
+    m_editedPath.clear();
+    m_editedText = nullptr;
+}
+
+void PagePreview::runScript(const QString& script, std::function<void(const QVariant&)> result)
+{
+    if (m_view)
+        m_view->runScript(script, std::move(result));
+    else if (result)
+        result({});
+}

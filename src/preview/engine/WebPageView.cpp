@@ -1,0 +1,174 @@
+#include "WebPageView.h"
+
+#include "OtherHostsGuard.h"
+#include "ThemeFiles.h"
+#include "ThemeScheme.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace
+{
+
+const QString kScrollScript = QStringLiteral("vellumary-scroll");
+
+// Swaps every link to the sheet for a fresh one, the old links leaving once the new one has
+// loaded so the page never shows unstyled; true when the page links the sheet.
+QString styleSheetSwap(const QUrl& sheet)
+{
+    return QStringLiteral(R"((function (sheet) {
+    const links = [...document.querySelectorAll('link[rel~="stylesheet"]')].filter(link => {
+        const href = new URL(link.getAttribute('href'), document.baseURI);
+        href.search = '';
+        href.hash = '';
+        return href.href === sheet;
+    });
+    if (links.length === 0)
+        return false;
+    const last = links[links.length - 1];
+    const fresh = last.cloneNode();
+    fresh.href = sheet + '?' + Date.now();
+    fresh.onload = fresh.onerror = () => links.forEach(link => link.remove());
+    last.after(fresh);
+    return true;
+})(%1))")
+        .arg(QLatin1Char('"') + QString::fromLatin1(sheet.toEncoded()) + QLatin1Char('"'));
+}
+} // namespace
+
+WebPageView::WebPageView(QWidget* parent) : m_profile(std::make_unique<QWebEngineProfile>())
+{
+    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    m_files = new ThemeFiles(m_profile.get());
+    m_profile->installUrlSchemeHandler(ThemeScheme::kName, m_files);
+    m_guard = new OtherHostsGuard(m_profile.get());
+    m_profile->setUrlRequestInterceptor(m_guard);
+
+    m_view = new QWebEngineView(parent);
+    m_view->setObjectName(QStringLiteral("PageView"));
+    m_view->setAccessibleName(QStringLiteral("Page Preview"));
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_page = new QWebEnginePage(m_profile.get(), m_view);
+    QWebEngineSettings* settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    m_view->setPage(m_page);
+    QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view,
+                     [this](bool ok) { loadFinished(ok); });
+}
+
+WebPageView::~WebPageView()
+{
+    // The page goes before its profile, as the engine requires.
+    delete m_view;
+}
+
+QWidget* WebPageView::widget() const
+{
+    return m_view;
+}
+
+void WebPageView::showPage(const QString& themeFolder, const QString& pagePath)
+{
+    m_themeFolder = themeFolder;
+    m_files->setThemeFolder(themeFolder);
+    m_url = ThemeScheme::urlOf(themeFolder, pagePath);
+    m_scroll = {};
+    load(false);
+}
+
+void WebPageView::setLiveText(const QString& path, const QByteArray& utf8)
+{
+    m_files->setLiveText(path, utf8);
+}
+
+void WebPageView::refreshPage()
+{
+    if (m_url.isEmpty())
+        return;
+    if (m_loading) {
+        m_refreshPending = true;
+        return;
+    }
+    m_scroll = m_page->scrollPosition();
+    load(true);
+}
+
+void WebPageView::refreshStyleSheet(const QString& path)
+{
+    if (m_url.isEmpty())
+        return;
+    if (m_loading) {
+        m_refreshPending = true;
+        return;
+    }
+    m_page->runJavaScript(styleSheetSwap(ThemeScheme::urlOf(m_themeFolder, path)),
+                          [this, view = m_view](const QVariant& linked) {
+                              if (view && !linked.toBool())
+                                  refreshPage();
+                          });
+}
+
+void WebPageView::setOtherHostsAllowed(bool allowed)
+{
+    m_guard->setOtherHostsAllowed(allowed);
+}
+
+void WebPageView::setLoadedHandler(std::function<void(bool)> handler)
+{
+    m_loaded = std::move(handler);
+}
+
+void WebPageView::runScript(const QString& script, std::function<void(const QVariant&)> result)
+{
+    m_page->runJavaScript(script, [result = std::move(result)](const QVariant& value) {
+        if (result)
+            result(value);
+    });
+}
+
+void WebPageView::load(bool again)
+{
+    // The page is scrolled back as soon as its document is read, before it is first painted.
+    QWebEngineScriptCollection& scripts = m_page->scripts();
+    for (const QWebEngineScript& old : scripts.find(kScrollScript))
+        scripts.remove(old);
+    if (!m_scroll.isNull()) {
+        QWebEngineScript scroll;
+        scroll.setName(kScrollScript);
+        scroll.setInjectionPoint(QWebEngineScript::DocumentReady);
+        scroll.setWorldId(QWebEngineScript::ApplicationWorld);
+        scroll.setSourceCode(
+            QStringLiteral("window.scrollTo(%1, %2);").arg(m_scroll.x()).arg(m_scroll.y()));
+        scripts.insert(scroll);
+    }
+    m_loading = true;
+    m_refreshPending = false;
+    // Shown again, every file is asked for anew: the engine's memory would otherwise keep a
+    // style sheet as it was before the area's text of it was saved.
+    if (again)
+        m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    else
+        m_page->load(m_url);
+}
+
+void WebPageView::loadFinished(bool ok)
+{
+    m_loading = false;
+    // Pictures that arrived after the document moved the page: it is scrolled back again.
+    if (!m_scroll.isNull())
+        m_page->runJavaScript(
+            QStringLiteral("window.scrollTo(%1, %2);").arg(m_scroll.x()).arg(m_scroll.y()),
+            QWebEngineScript::ApplicationWorld);
+    if (m_refreshPending) {
+        refreshPage();
+        return;
+    }
+    if (m_loaded)
+        m_loaded(ok);
+}

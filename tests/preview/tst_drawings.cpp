@@ -1,0 +1,92 @@
+#include "MainToolbar.h"
+#include "MainWindowFixture.h"
+#include "PreviewCanvas.h"
+#include "TestTheme.h"
+#include "ThemeTree.h"
+
+#include "CodeArea.h"
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+namespace
+{
+QByteArray drawing(const QByteArray& size, const char* fill)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size +
+           "><rect x=\"0\" y=\"0\" width=\"120\" height=\"80\" fill=\"" + fill + "\"/></svg>\n";
+}
+
+QColor centreOf(const PreviewCanvas* canvas)
+{
+    const QImage& image = canvas->image();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+} // namespace
+
+// An SVG drawing is a picture written as text: its picture and its size above its text, which
+// stays editable, the picture following the text as it is typed.
+class TestDrawings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsTheDrawingAboveItsText_data()
+    {
+        QTest::addColumn<QByteArray>("size");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("width and height")
+            << QByteArray("width=\"120\" height=\"80\"") << "Actual Image Size: 120 x 80";
+        QTest::newRow("viewBox") << QByteArray("viewBox=\"0 0 120 80\"")
+                                 << "Actual Image Size: 120 x 80";
+        QTest::newRow("units") << QByteArray(
+                                      "width=\"240px\" height=\"160px\" viewBox=\"0 0 120 80\"")
+                               << "Actual Image Size: 240 x 160";
+    }
+    void showsTheDrawingAboveItsText()
+    {
+        QFETCH(QByteArray, size);
+        QFETCH(QString, shown);
+        TestTheme theme;
+        const QString path = theme.addFile(QStringLiteral("images/logo.svg"), drawing(size, "red"));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.expand(ui.row(QStringLiteral("images")));
+        ui.select(ui.row(QStringLiteral("logo.svg")));
+
+        QCOMPARE(ui.sizeLabel()->text(), shown);
+        QVERIFY(ui.preview()->isVisible());
+        QVERIFY(ui.textArea()->isVisible());
+        QVERIFY(ui.preview()->geometry().bottom() < ui.textArea()->geometry().top());
+        QCOMPARE(ui.textArea()->text().toUtf8(), drawing(size, "red"));
+        QCOMPARE(centreOf(ui.preview()), QColor(Qt::red));
+        // A picture for replacing and editing, a text for editing and finding.
+        for (const char* item : {"EditText", "Find", "EditImage", "Replace"})
+            QVERIFY2(ui.toolbarEnabled(QLatin1String(item)), item);
+
+        // The picture follows the text as it is typed, before anything is saved.
+        CodeArea* area = ui.textArea();
+        area->setFocus();
+        area->SendScintilla(CodeArea::SCI_DOCUMENTSTART);
+        const int at = area->text().indexOf(QStringLiteral("red"));
+        area->SendScintilla(CodeArea::SCI_GOTOPOS, at + 3);
+        QTest::keyClicks(area, "\b\b\bblue");
+        QTRY_COMPARE(centreOf(ui.preview()), QColor(Qt::blue));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), drawing(size, "red"));
+
+        // Half typed, a drawing that does not render leaves the last picture in place.
+        QTest::keyClicks(area, "\"<");
+        QTest::qWait(400);
+        QCOMPARE(centreOf(ui.preview()), QColor(Qt::blue));
+
+        // Another file gives the text area the whole side again.
+        theme.addFile(QStringLiteral("style.css"), "p {}\n");
+        ui.select(ui.row(QStringLiteral("images")));
+        QVERIFY(!ui.preview()->isVisible() || !ui.textArea()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestDrawings)
+#include "tst_drawings.moc"

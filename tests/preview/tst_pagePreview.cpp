@@ -1,0 +1,190 @@
+#include "LocalHttpServer.h"
+#include "MainMenuBar.h"
+#include "MainToolbar.h"
+#include "MainWindowFixture.h"
+#include "PagePreview.h"
+#include "Settings.h"
+#include "TestTheme.h"
+#include "ThemeTree.h"
+
+#include "CodeArea.h"
+#include <QAction>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace
+{
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a script in the shown page evaluates to, once the engine answers.
+QVariant evaluate(PagePreview& preview, const QString& script)
+{
+    QVariant answer;
+    bool answered = false;
+    preview.runScript(script, [&](const QVariant& value) {
+        answer = value;
+        answered = true;
+    });
+    if (!QTest::qWaitFor([&] { return answered; }, 10000))
+        qWarning("the page did not answer the script");
+    return answer;
+}
+
+QString colorOf(PagePreview& preview, const QString& id)
+{
+    return evaluate(preview,
+                    QStringLiteral("getComputedStyle(document.getElementById('%1')).color").arg(id))
+        .toString();
+}
+
+// A page whose first paragraph takes its colour from the theme's style sheet; the page is
+// tall enough to scroll.
+void writeTheme(TestTheme& theme, const QByteArray& extra = {})
+{
+    theme.addFile(QStringLiteral("css/style.css"), "#first { color: rgb(255, 0, 0); }\n");
+    theme.addFile(QStringLiteral("index.html"),
+                  "<!DOCTYPE html>\n<html><head><link rel=\"stylesheet\" href=\"css/style.css\">"
+                  "</head><body><p id=\"first\">{{ site.title }} {% if x %}</p>"
+                  "<div style=\"height: 5000px\"></div>" +
+                      extra + "</body></html>\n");
+}
+} // namespace
+
+class TestPagePreview : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Selects the page and turns the preview on from the View menu; the preview once the page
+    // has loaded.
+    PagePreview* showPreview(MainWindowFixture& ui, const QString& page)
+    {
+        ui.select(ui.row(page));
+        auto* preview = ui.window->findChild<PagePreview*>();
+        if (!preview || !ui.menuEnabled(QStringLiteral("ViewPagePreview")))
+            return nullptr;
+        QSignalSpy loaded(preview, &PagePreview::pageLoaded);
+        ui.menus()->pagePreview->trigger();
+        if (!loaded.wait(30000) || !loaded.first().first().toBool())
+            return nullptr;
+        return preview;
+    }
+
+private Q_SLOTS:
+    void showsThePageWithItsStyleSheet()
+    {
+        TestTheme theme;
+        writeTheme(theme);
+        theme.addFile(QStringLiteral("notes.txt"), "no page\n");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+
+        // Only a page can be previewed.
+        ui.select(ui.row(QStringLiteral("notes.txt")));
+        QVERIFY(!ui.menuEnabled(QStringLiteral("ViewPagePreview")));
+        QVERIFY(!ui.toolbarEnabled(QStringLiteral("PagePreview")));
+
+        PagePreview* preview = showPreview(ui, QStringLiteral("index.html"));
+        QVERIFY(preview);
+        QVERIFY(preview->pane()->isVisible());
+        QVERIFY(ui.toolbar()->pagePreview->isChecked());
+        // The text stays beside the preview.
+        QVERIFY(ui.textArea()->isVisible());
+        QVERIFY(ui.textArea()->geometry().right() < preview->pane()->geometry().left());
+        QCOMPARE(colorOf(*preview, QStringLiteral("first")), QStringLiteral("rgb(255, 0, 0)"));
+        // Template code is shown as the text it is; nothing runs it.
+        QCOMPARE(evaluate(*preview, QStringLiteral("document.getElementById('first').textContent"))
+                     .toString(),
+                 QStringLiteral("{{ site.title }} {% if x %}"));
+
+        // Turned off, the text has the side to itself again.
+        ui.menus()->pagePreview->trigger();
+        QVERIFY(!preview->pane()->isVisible());
+        QVERIFY(!ui.toolbar()->pagePreview->isChecked());
+    }
+
+    void followsTypingUnsavedAndKeepsTheScroll()
+    {
+        TestTheme theme;
+        writeTheme(theme);
+        const QByteArray savedPage = contentsOf(theme.pathOf(QStringLiteral("index.html")));
+        const QByteArray savedSheet = contentsOf(theme.pathOf(QStringLiteral("css/style.css")));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        PagePreview* preview = showPreview(ui, QStringLiteral("index.html"));
+        QVERIFY(preview);
+
+        // The page's own text, as typed.
+        evaluate(*preview, QStringLiteral("window.scrollTo(0, 700)"));
+        QTRY_COMPARE(evaluate(*preview, QStringLiteral("window.scrollY")).toInt(), 700);
+        ui.textArea()->setFocus();
+        ui.textArea()->SendScintilla(CodeArea::SCI_DOCUMENTEND);
+        QTest::keyClicks(ui.textArea(), "<p id=\"typed\">typed</p>");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(*preview, QStringLiteral("!!document.getElementById('typed')")).toBool(),
+            10000);
+        QCOMPARE(evaluate(*preview, QStringLiteral("window.scrollY")).toInt(), 700);
+        QCOMPARE(contentsOf(theme.pathOf(QStringLiteral("index.html"))), savedPage);
+
+        // The style sheet the page uses, typed with the page still in view. Selecting the sheet
+        // saves the page, and the preview keeps showing it.
+        ui.expand(ui.row(QStringLiteral("css")));
+        ui.typeInto(QStringLiteral("style.css"),
+                    QStringLiteral("#first { color: rgb(0, 0, 255); }"));
+        QVERIFY(preview->pane()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(colorOf(*preview, QStringLiteral("first")),
+                                  QStringLiteral("rgb(0, 0, 255)"), 10000);
+        QVERIFY(evaluate(*preview, QStringLiteral("!!document.getElementById('typed')")).toBool());
+        QCOMPARE(evaluate(*preview, QStringLiteral("window.scrollY")).toInt(), 700);
+        QCOMPARE(contentsOf(theme.pathOf(QStringLiteral("css/style.css"))), savedSheet);
+    }
+
+    void loadsNothingFromOtherHostsOrFolders()
+    {
+        LocalHttpServer server;
+        const QByteArray sheet("#first { color: rgb(0, 128, 0); }");
+        server.respond(QStringLiteral("/remote.css"),
+                       "HTTP/1.1 200 OK\r\nContent-Type: text/css\r\nContent-Length: " +
+                           QByteArray::number(sheet.size()) + "\r\nConnection: close\r\n\r\n" +
+                           sheet);
+        QTemporaryDir outside;
+        QFile secret(outside.filePath(QStringLiteral("secret.css")));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("#first { color: rgb(1, 2, 3); }");
+        secret.close();
+
+        TestTheme theme;
+        const QByteArray remote = server.site().toEncoded() + "/remote.css";
+        writeTheme(theme, "<link rel=\"stylesheet\" href=\"" + remote +
+                              "\"><link rel=\"stylesheet\" href=\"linked/secret.css\">"
+                              "<link rel=\"stylesheet\" href=\"file://" +
+                              secret.fileName().toUtf8() + "\">");
+        QVERIFY(QFile::link(outside.path(), theme.pathOf(QStringLiteral("linked"))));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        PagePreview* preview = showPreview(ui, QStringLiteral("index.html"));
+        QVERIFY(preview);
+        QCOMPARE(colorOf(*preview, QStringLiteral("first")), QStringLiteral("rgb(255, 0, 0)"));
+        QCOMPARE(server.connectionsAccepted, 0);
+
+        // Allowed in the preferences, the other host is asked; the folder outside still is not.
+        ui.app.settings().preferences().previewLoadsOtherHosts = true;
+        ui.menus()->pagePreview->trigger(); // off
+        QSignalSpy loaded(preview, &PagePreview::pageLoaded);
+        ui.expand(ui.row(QStringLiteral("css")));
+        ui.select(ui.row(QStringLiteral("style.css")));
+        ui.select(ui.row(QStringLiteral("index.html")));
+        ui.menus()->pagePreview->trigger(); // on again, for the same page
+        QTRY_COMPARE_WITH_TIMEOUT(colorOf(*preview, QStringLiteral("first")),
+                                  QStringLiteral("rgb(0, 128, 0)"), 10000);
+        QVERIFY(server.connectionsAccepted > 0);
+    }
+};
+
+QTEST_MAIN(TestPagePreview)
+#include "tst_pagePreview.moc"
