@@ -31,9 +31,10 @@ const FileType& pApplication()
 
 const FileType& pImage()
 {
-    static const FileType type{QStringLiteral("image"),
-                               QStringLiteral(".png, .jpg, .tif, .gif, .tiff, .jpeg, .bmp, .pict")
-                                   .split(QStringLiteral(", "))};
+    static const FileType type{
+        QStringLiteral("image"),
+        QStringLiteral(".png, .jpg, .tif, .gif, .tiff, .jpeg, .bmp, .pict, .svg")
+            .split(QStringLiteral(", "))};
     return type;
 }
 

@@ -129,6 +129,8 @@ private:
     void followSelectionInPreview();
     void updatePreviewToggle();
     void hidePagePreview();
+    // The item moved to `to`, or went (empty): a page shown at or inside it follows it.
+    void followMoveInPreview(const QString& from, const QString& to);
     // How the text file at path bears on the page in the preview.
     PagePreview::Bearing bearingOnPage(const QString& path) const;
     // The user typed in the area: the previews follow once typing pauses.

@@ -79,6 +79,7 @@ bool MainWindow::Host::relistFolder(const QString& folderPath, const QString& it
 
 void MainWindow::Host::selectedRenamed(const QString& name, const QString& path)
 {
+    m_window.followMoveInPreview(m_window.themeTree->selectedPath(), path);
     m_window.themeTree->renameSelectedRow(name, path);
     m_window.reloadSelectedItem();
     m_window.themeTree->viewport()->update();
@@ -86,6 +87,7 @@ void MainWindow::Host::selectedRenamed(const QString& name, const QString& path)
 
 void MainWindow::Host::selectedTrashed()
 {
+    m_window.followMoveInPreview(m_window.themeTree->selectedPath(), QString());
     m_window.themeTree->removeSelectedRow();
     MainToolbar* toolbar = m_window.toolbar;
     for (QAction* button : {toolbar->reveal, toolbar->rename, toolbar->editText,

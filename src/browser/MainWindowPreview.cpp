@@ -76,6 +76,9 @@ void MainWindow::arrangeRightSide()
     }
     m_text->area()->setGeometry(textPlace);
     m_picture->placeIn(picturePlace);
+    // A drawing is drawn for the canvas's size: a new size draws it afresh, once it settles.
+    if (m_drawingShown)
+        m_drawingTimer.start();
 }
 
 bool MainWindow::isPageSelected() const
@@ -120,6 +123,7 @@ void MainWindow::updatePreviewToggle()
     const bool shown = m_pagePreview->isShown();
     const bool available = PagePreview::isBuiltIn() && (shown || isPageSelected());
     for (QAction* toggle : {toolbar->pagePreview, menus->pagePreview}) {
+        // Null where the build has no toolbar button for it.
         if (!toggle)
             continue;
         toggle->setEnabled(available);
@@ -132,6 +136,17 @@ void MainWindow::hidePagePreview()
     m_pagePreview->hide();
     arrangeRightSide();
     updatePreviewToggle();
+}
+
+void MainWindow::followMoveInPreview(const QString& from, const QString& to)
+{
+    const QString page = m_pagePreview->page();
+    if (!m_pagePreview->isShown() || from.isEmpty() || !ItemPath::isAtOrInside(page, from))
+        return;
+    if (to.isEmpty())
+        hidePagePreview();
+    else
+        m_pagePreview->showPage(m_themeFolder, to + page.mid(from.size()));
 }
 
 PagePreview::Bearing MainWindow::bearingOnPage(const QString& path) const

@@ -86,6 +86,32 @@ private Q_SLOTS:
         ui.select(ui.row(QStringLiteral("images")));
         QVERIFY(!ui.preview()->isVisible() || !ui.textArea()->isVisible());
     }
+
+    // A drawing is replaced as any picture is, by a file of the same size that the chooser
+    // offers, and shows the new picture with its text.
+    void replacedByAnotherDrawing()
+    {
+        const QByteArray size("width=\"120\" height=\"80\"");
+        TestTheme theme;
+        const QString logo = theme.addFile(QStringLiteral("logo.svg"), drawing(size, "red"));
+        TestTheme elsewhere;
+        const QString chosen = elsewhere.addFile(QStringLiteral("new.svg"), drawing(size, "blue"));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("logo.svg")));
+        ui.platform.openAnswers.enqueue(chosen);
+        ui.clickToolbar(QStringLiteral("Replace"));
+
+        QVERIFY(ui.platform.openRequests.first().nameFilter.contains(QStringLiteral("*.svg")));
+        QVERIFY(ui.platform.questions.isEmpty());
+        QVERIFY(ui.platform.messages.isEmpty());
+        QFile replaced(logo);
+        QVERIFY(replaced.open(QIODevice::ReadOnly));
+        QCOMPARE(replaced.readAll(), drawing(size, "blue"));
+        QVERIFY(QFile::exists(theme.pathOf(QStringLiteral("logo_original.svg"))));
+        QTRY_COMPARE(centreOf(ui.preview()), QColor(Qt::blue));
+        QCOMPARE(ui.textArea()->text().toUtf8(), drawing(size, "blue"));
+    }
 };
 
 QTEST_MAIN(TestDrawings)

@@ -35,6 +35,12 @@ QVariant evaluate(PagePreview& preview, const QString& script)
     return answer;
 }
 
+// Whether the browser engine's library is loaded in this process.
+bool engineLoaded()
+{
+    return contentsOf(QStringLiteral("/proc/self/maps")).contains("libQt6WebEngineCore");
+}
+
 QString colorOf(PagePreview& preview, const QString& id)
 {
     return evaluate(preview,
@@ -88,9 +94,13 @@ private Q_SLOTS:
         ui.select(ui.row(QStringLiteral("notes.txt")));
         QVERIFY(!ui.menuEnabled(QStringLiteral("ViewPagePreview")));
         QVERIFY(!ui.toolbarEnabled(QStringLiteral("PagePreview")));
+        // Until a page is previewed, the program runs without the engine.
+        ui.select(ui.row(QStringLiteral("index.html")));
+        QVERIFY(!engineLoaded());
 
         PagePreview* preview = showPreview(ui, QStringLiteral("index.html"));
         QVERIFY(preview);
+        QVERIFY(engineLoaded());
         QVERIFY(preview->pane()->isVisible());
         QVERIFY(ui.toolbar()->pagePreview->isChecked());
         // The text stays beside the preview.
@@ -101,6 +111,16 @@ private Q_SLOTS:
         QCOMPARE(evaluate(*preview, QStringLiteral("document.getElementById('first').textContent"))
                      .toString(),
                  QStringLiteral("{{ site.title }} {% if x %}"));
+
+        // Renamed, the page is still the one shown.
+        RenameSheet* sheet = ui.openRenameSheet();
+        QVERIFY(sheet);
+        QSignalSpy reloaded(preview, &PagePreview::pageLoaded);
+        sheet->nameField->setText(QStringLiteral("home.html"));
+        sheet->okButton->click();
+        QVERIFY(reloaded.wait(10000));
+        QCOMPARE(preview->page(), theme.pathOf(QStringLiteral("home.html")));
+        QCOMPARE(colorOf(*preview, QStringLiteral("first")), QStringLiteral("rgb(255, 0, 0)"));
 
         // Turned off, the text has the side to itself again.
         ui.menus()->pagePreview->trigger();
