@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -92,6 +94,14 @@ void InstallTest::programIsInstalled()
     const QFileInfo program(installed(QStringLiteral("bin/vellumary")));
     QVERIFY(program.isFile());
     QVERIFY(program.isExecutable());
+    if (!VELLUMARY_PAGE_PREVIEW)
+        return;
+    // The page engine, where the program looks for it from its own folder; its metadata is read
+    // without loading it.
+    const QString engine = installed(QStringLiteral("lib/vellumary/vellumary_page_engine.so"));
+    QVERIFY(QFileInfo(engine).isFile());
+    QCOMPARE(QPluginLoader(engine).metaData().value(QStringLiteral("IID")).toString(),
+             QStringLiteral("org.vellumary.PageEngine/1"));
 }
 
 void InstallTest::desktopEntryIsValid()
