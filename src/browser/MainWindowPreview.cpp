@@ -9,6 +9,7 @@
 #include "PagePreview.h"
 #include "PicturePreview.h"
 #include "ReferenceIndex.h"
+#include "ReferenceScanner.h"
 #include "Settings.h"
 #include "TextAreaBinding.h"
 #include "TextPane.h"
@@ -23,6 +24,11 @@ namespace
 // How long typing must pause before a drawing is rendered again.
 constexpr int kDrawingPauseMs = 150;
 
+bool isStyleSheet(const QString& path)
+{
+    return References::languageOf(path) == References::Language::Css;
+}
+
 // Whether the page uses the file: it refers to it, or to a style sheet that does (@import
 // chains included).
 bool pageUses(const ReferenceIndex& index, const QString& page, const QString& file)
@@ -34,8 +40,7 @@ bool pageUses(const ReferenceIndex& index, const QString& page, const QString& f
         for (const ReferenceIndex::Reference& reference : index.referencesOf(holder)) {
             if (reference.target == file)
                 return true;
-            if (reference.target.endsWith(QLatin1String(".css"), Qt::CaseInsensitive) &&
-                !seen.contains(reference.target)) {
+            if (isStyleSheet(reference.target) && !seen.contains(reference.target)) {
                 seen.insert(reference.target);
                 holders.append(reference.target);
             }
@@ -84,7 +89,8 @@ void MainWindow::arrangeRightSide()
 bool MainWindow::isPageSelected() const
 {
     const QString path = themeTree->selectedPath();
-    return !path.isEmpty() && PagePreview::isPageName(path) && QFileInfo(path).isFile();
+    return !path.isEmpty() && References::languageOf(path) == References::Language::Html &&
+           QFileInfo(path).isFile();
 }
 
 void MainWindow::setPagePreviewShown(bool shown)
@@ -159,9 +165,7 @@ PagePreview::Bearing MainWindow::bearingOnPage(const QString& path) const
     const ReferenceIndex* index = m_references->index();
     if (!index || !pageUses(*index, page, path))
         return PagePreview::Bearing::None;
-    return path.endsWith(QLatin1String(".css"), Qt::CaseInsensitive)
-               ? PagePreview::Bearing::StyleSheet
-               : PagePreview::Bearing::Page;
+    return isStyleSheet(path) ? PagePreview::Bearing::StyleSheet : PagePreview::Bearing::Page;
 }
 
 void MainWindow::followTextEdit()

@@ -50,15 +50,6 @@ bool PagePreview::isBuiltIn()
     return VELLUMARY_PAGE_PREVIEW;
 }
 
-bool PagePreview::isPageName(const QString& name)
-{
-    for (const char* ending : {".html", ".htm", ".xhtml", ".shtml"}) {
-        if (name.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 bool PagePreview::isShown() const
 {
     return !m_pane->isHidden();

@@ -28,8 +28,6 @@ public:
 
     // Whether this build has the page preview at all.
     static bool isBuiltIn();
-    // Whether the name is a page's that the preview shows (.html, .htm, .xhtml, .shtml).
-    static bool isPageName(const QString& name);
 
     // The pane beside the text area; hidden until a page is shown.
     QWidget* pane() const { return m_pane; }
