@@ -3,6 +3,8 @@
 //   showing its result (read back from the page), median of the keystrokes;
 // - the time the window takes to handle a keystroke in that sheet with the preview shown,
 //   against the same keystrokes with no preview;
+// - what the window holds before the engine is first loaded and after, and whether it was
+//   loaded before (it must not be);
 // - a 1 MB SVG drawing from its text to its picture, against a bare QSvgRenderer rendering the
 //   same file at the same size.
 
@@ -15,6 +17,7 @@
 #include "ThemeTree.h"
 #include "VersionCheck.h"
 #include "support/Figures.h"
+#include "support/ResidentMemory.h"
 
 #include "CodeArea.h"
 #include <QAction>
@@ -146,9 +149,14 @@ void benchPagePreview(MainWindow& window, const QString& root)
     // with the pauses that let a preview follow.
     tree->selectPath(theme + QStringLiteral("/style.css"));
     caretAfterProbe(area);
+    typeAtProbe(area, 20, 0); // the area's first keys load what later ones reuse
     const double bare = Figures::median(typeAtProbe(area, 20, 200));
 
     tree->selectPath(theme + QStringLiteral("/index.html"));
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    const bool mappedBefore =
+        maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+    const double residentBefore = double(ResidentMemory::statusBytes("VmRSS:")) / (1 << 20);
     bool loaded = false;
     QObject::connect(preview, &PagePreview::pageLoaded, preview, [&] { loaded = true; });
     QElapsedTimer start;
@@ -156,6 +164,10 @@ void benchPagePreview(MainWindow& window, const QString& root)
     toggle->trigger();
     waitUntil([&] { return loaded; });
     Figures::print("preview_first_show", double(start.elapsed()), "ms");
+    std::printf("engine_loaded_before_first_preview: %d\n", mappedBefore ? 1 : 0);
+    Figures::print("resident_before_first_preview", residentBefore, "MB");
+    Figures::print("resident_with_preview",
+                   double(ResidentMemory::statusBytes("VmRSS:")) / (1 << 20), "MB");
 
     tree->selectPath(theme + QStringLiteral("/style.css"));
     caretAfterProbe(area);
@@ -213,7 +225,6 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true); // the user's settings stay as they are
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QTemporaryDir root;
     Dialogs::install(std::make_shared<DesktopDialogs>());

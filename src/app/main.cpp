@@ -22,8 +22,6 @@ int main(int argc, char* argv[])
         return request.exitStatus;
     }
 
-    // The page preview's engine, loaded later, draws through a context shared from the start.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumary"));
     QApplication::setApplicationVersion(VersionCheck::ownVersion);

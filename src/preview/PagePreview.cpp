@@ -5,8 +5,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QVBoxLayout>
+
+// Qt's own modules set the context every OpenGL context of the program shares with; it is
+// exported for them, though not declared in a public header.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace
 {
@@ -14,8 +19,23 @@ namespace
 // enough that a burst of keys costs one refresh.
 constexpr int kEditPauseMs = 120;
 
+// The engine draws through a context shared with the window's. Programs usually have Qt make
+// one at start-up (Qt::AA_ShareOpenGLContexts), which maps the OpenGL driver into every run
+// and, with a software driver, doubles the memory of a run that never previews a page: it is
+// made here instead, before the engine is loaded.
+void shareOpenGLContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto* shared = new QOpenGLContext(QCoreApplication::instance());
+    // Without OpenGL the engine draws in software; the context is still the one it asks for.
+    shared->create();
+    qt_gl_set_global_share_context(shared);
+}
+
 PageEngine* loadEngine(QString& failure)
 {
+    shareOpenGLContexts();
     static QPluginLoader* loader = nullptr;
     if (!loader) {
         const QDir folder(QCoreApplication::applicationDirPath());

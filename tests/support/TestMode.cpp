@@ -9,10 +9,3 @@ static void enableTestMode()
     QStandardPaths::setTestModeEnabled(true);
 }
 Q_COREAPP_STARTUP_FUNCTION(enableTestMode)
-
-// As the program does before its application object exists: the page preview's engine draws
-// through a context shared from the start.
-static const bool sharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
