@@ -91,6 +91,7 @@ bool PagePreview::startEngine()
         m_note->setAccessibleName(m_note->text());
         m_note->setToolTip(failure);
         m_note->setWordWrap(true);
+        m_note->setContentsMargins(12, 12, 12, 12);
         m_note->setAlignment(Qt::AlignCenter);
         m_pane->layout()->addWidget(m_note);
         return false;

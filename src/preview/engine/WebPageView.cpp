@@ -107,7 +107,9 @@ void WebPageView::refreshStyleSheet(const QString& path)
         m_refreshPending = true;
         return;
     }
+    // In a world of its own, which the page's scripts cannot reach into.
     m_page->runJavaScript(styleSheetSwap(ThemeScheme::urlOf(m_themeFolder, path)),
+                          QWebEngineScript::ApplicationWorld,
                           [this, view = m_view](const QVariant& linked) {
                               if (view && !linked.toBool())
                                   refreshPage();
