@@ -164,6 +164,41 @@ private Q_SLOTS:
         QCOMPARE(contentsOf(theme.pathOf(QStringLiteral("css/style.css"))), savedSheet);
     }
 
+    // A sheet the page's sheet imports and a script the page runs are followed as typed too;
+    // a sheet the page does not use leaves it alone.
+    void followsWhatThePageUses()
+    {
+        TestTheme theme;
+        writeTheme(theme, "<script src=\"js/app.js\"></script>");
+        theme.addFile(QStringLiteral("css/style.css"),
+                      "@import url(\"base.css\");\n#first { color: rgb(255, 0, 0); }\n");
+        theme.addFile(QStringLiteral("css/base.css"), "body { margin: 0; }\n");
+        theme.addFile(QStringLiteral("css/other.css"), "p { margin: 0; }\n");
+        theme.addFile(QStringLiteral("js/app.js"), "document.body.dataset.version = '1';\n");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        PagePreview* preview = showPreview(ui, QStringLiteral("index.html"));
+        QVERIFY(preview);
+        ui.expand(ui.row(QStringLiteral("css")));
+        ui.expand(ui.row(QStringLiteral("js")));
+
+        ui.typeInto(QStringLiteral("base.css"),
+                    QStringLiteral("#first { color: rgb(0, 0, 255) !important; }"));
+        QTRY_COMPARE_WITH_TIMEOUT(colorOf(*preview, QStringLiteral("first")),
+                                  QStringLiteral("rgb(0, 0, 255)"), 10000);
+
+        ui.typeInto(QStringLiteral("app.js"),
+                    QStringLiteral("document.body.dataset.version = '2';"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(*preview, QStringLiteral("document.body.dataset.version")).toString(),
+            QStringLiteral("2"), 10000);
+
+        QSignalSpy loaded(preview, &PagePreview::pageLoaded);
+        ui.typeInto(QStringLiteral("other.css"), QStringLiteral("p { color: green; }"));
+        QTest::qWait(600);
+        QCOMPARE(loaded.size(), 0);
+    }
+
     void loadsNothingFromOtherHostsOrFolders()
     {
         LocalHttpServer server;
