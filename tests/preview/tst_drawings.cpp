@@ -49,6 +49,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         TestTheme theme;
         const QString path = theme.addFile(QStringLiteral("images/logo.svg"), drawing(size, "red"));
+        theme.addFile(QStringLiteral("style.css"), "p {}\n");
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.expand(ui.row(QStringLiteral("images")));
@@ -81,10 +82,17 @@ private Q_SLOTS:
         QTest::qWait(400);
         QCOMPARE(centreOf(ui.preview()), QColor(Qt::blue));
 
-        // Another file gives the text area the whole side again.
-        theme.addFile(QStringLiteral("style.css"), "p {}\n");
-        ui.select(ui.row(QStringLiteral("images")));
-        QVERIFY(!ui.preview()->isVisible() || !ui.textArea()->isVisible());
+        // Another file gives the text area the whole side again; the edit is saved as the
+        // drawing is left.
+        const QRect below = ui.textArea()->geometry();
+        ui.select(ui.row(QStringLiteral("style.css")));
+        QVERIFY(!ui.preview()->isVisible());
+        QVERIFY(ui.textArea()->isVisible());
+        QCOMPARE(ui.textArea()->geometry().bottom(), below.bottom());
+        QVERIFY(ui.textArea()->geometry().top() < below.top());
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("blue\"<"));
     }
 
     // A drawing is replaced as any picture is, by a file of the same size that the chooser
