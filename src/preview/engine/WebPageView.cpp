@@ -4,6 +4,7 @@
 #include "ThemeFiles.h"
 #include "ThemeScheme.h"
 
+#include <QFileInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -50,7 +51,6 @@ WebPageView::WebPageView(QWidget* parent) : m_profile(std::make_unique<QWebEngin
 
     m_view = new QWebEngineView(parent);
     m_view->setObjectName(QStringLiteral("PageView"));
-    m_view->setAccessibleName(QStringLiteral("Page Preview"));
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_page = new QWebEnginePage(m_profile.get(), m_view);
     QWebEngineSettings* settings = m_page->settings();
@@ -78,6 +78,8 @@ void WebPageView::showPage(const QString& themeFolder, const QString& pagePath)
     m_themeFolder = themeFolder;
     m_files->setThemeFolder(themeFolder);
     m_url = ThemeScheme::urlOf(themeFolder, pagePath);
+    // Inside the pane named "Page Preview", the view is named for the page it shows.
+    m_view->setAccessibleName(QFileInfo(pagePath).fileName());
     m_scroll = {};
     load(false);
 }
