@@ -6,6 +6,7 @@
 #include "PagePreview.h"
 #include "RememberedWindow.h"
 
+#include <QRect>
 #include <QTimer>
 
 class BackdropBar;
@@ -164,6 +165,7 @@ private:
     QTimer m_repaintTimer;
     ThemeReferences* m_references = nullptr;
     PagePreview* m_pagePreview = nullptr;
+    QRect m_rightSide; // as last laid out
     bool m_drawingShown = false;
     QTimer m_drawingTimer;
 

@@ -8,6 +8,7 @@
 #include "MainToolbar.h"
 #include "PagePreview.h"
 #include "PicturePreview.h"
+#include "PreviewDivider.h"
 #include "ReferenceIndex.h"
 #include "ReferenceScanner.h"
 #include "Settings.h"
@@ -18,6 +19,8 @@
 
 #include <QAction>
 #include <QSet>
+
+#include <algorithm>
 
 namespace
 {
@@ -60,6 +63,13 @@ void MainWindow::buildPreviews()
     if (toolbar->pagePreview)
         connect(toolbar->pagePreview, &QAction::triggered, this, &MainWindow::setPagePreviewShown);
     connect(menus->pagePreview, &QAction::triggered, this, &MainWindow::setPagePreviewShown);
+    connect(m_pagePreview->divider(), &PreviewDivider::dragged, this, [this](int x) {
+        if (m_rightSide.width() <= 0)
+            return;
+        const int pageLeft = x + PreviewDivider::kWidth;
+        m_pagePreview->setShare(double(m_rightSide.right() + 1 - pageLeft) / m_rightSide.width());
+        arrangeRightSide();
+    });
 }
 
 void MainWindow::arrangeRightSide()
@@ -68,10 +78,18 @@ void MainWindow::arrangeRightSide()
     m_placement.apply(m_content->size());
     const QRect side = m_text->area()->geometry();
     QRect textPlace = side;
+    m_rightSide = side;
     if (m_pagePreview->isShown()) {
-        const int half = side.width() / 2;
-        textPlace.setRight(side.left() + half - 1);
-        m_pagePreview->pane()->setGeometry(side.adjusted(half + 1, 0, 0, 0));
+        // Neither the text nor the page is dragged narrower than a readable width.
+        const int least = std::min(200, side.width() / 4);
+        const int pageWidth = std::clamp(qRound(side.width() * m_pagePreview->share()), least,
+                                         side.width() - PreviewDivider::kWidth - least);
+        const QRect page = side.adjusted(side.width() - pageWidth, 0, 0, 0);
+        const QRect divider(page.left() - PreviewDivider::kWidth, side.top(),
+                            PreviewDivider::kWidth, side.height());
+        textPlace.setRight(divider.left() - 1);
+        m_pagePreview->pane()->setGeometry(page);
+        m_pagePreview->divider()->setGeometry(divider);
     }
     QRect picturePlace = textPlace;
     if (m_drawingShown) {

@@ -1,6 +1,7 @@
 #include "PagePreview.h"
 
 #include "PageEngine.h"
+#include "PreviewDivider.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // Qt's own modules set the context every OpenGL context of the program shares with; it is
 // exported for them, though not declared in a public header.
@@ -57,6 +60,8 @@ PagePreview::PagePreview(QWidget* content) : QObject(content)
     auto* layout = new QVBoxLayout(m_pane);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pane->hide();
+    m_divider = new PreviewDivider(content);
+    m_divider->hide();
 
     m_editTimer.setSingleShot(true);
     m_editTimer.setInterval(kEditPauseMs);
@@ -110,6 +115,7 @@ void PagePreview::showPage(const QString& themeFolder, const QString& page,
     if (isShown() && m_view && page == m_page && themeFolder == m_themeFolder)
         return;
     m_pane->show();
+    m_divider->show();
     m_themeFolder = themeFolder;
     m_page = page;
     m_editTimer.stop();
@@ -123,6 +129,12 @@ void PagePreview::showPage(const QString& themeFolder, const QString& page,
 void PagePreview::hide()
 {
     m_pane->hide();
+    m_divider->hide();
+}
+
+void PagePreview::setShare(double share)
+{
+    m_share = std::clamp(share, 0.0, 1.0);
 }
 
 void PagePreview::setOtherHostsAllowed(bool allowed)

@@ -9,6 +9,7 @@
 #include <optional>
 
 class PageView;
+class PreviewDivider;
 class QLabel;
 class QVariant;
 class QWidget;
@@ -29,9 +30,13 @@ public:
     // Whether this build has the page preview at all.
     static bool isBuiltIn();
 
-    // The pane beside the text area; hidden until a page is shown.
+    // The pane beside the text area, and the divider between them; hidden until a page is shown.
     QWidget* pane() const { return m_pane; }
+    PreviewDivider* divider() const { return m_divider; }
     bool isShown() const;
+    // The part of the side beside the text that the pane takes, dragged by the divider.
+    double share() const { return m_share; }
+    void setShare(double share);
     // The page shown, or empty text.
     const QString& page() const { return m_page; }
 
@@ -59,6 +64,8 @@ private:
     void followEdit();
 
     QWidget* m_pane;
+    PreviewDivider* m_divider;
+    double m_share = 0.5;
     QLabel* m_note = nullptr;
     std::unique_ptr<PageView> m_view;
     bool m_engineFailed = false;

@@ -106,6 +106,22 @@ private Q_SLOTS:
         // The text stays beside the preview.
         QVERIFY(ui.textArea()->isVisible());
         QVERIFY(ui.textArea()->geometry().right() < preview->pane()->geometry().left());
+        // The divider between them shares the side out as it is dragged, within bounds.
+        auto* divider = ui.window->findChild<QWidget*>(QStringLiteral("PagePreviewDivider"));
+        QVERIFY(divider && divider->isVisible());
+        const int textWidth = ui.textArea()->width();
+        QTest::mousePress(divider, Qt::LeftButton, {}, divider->rect().center());
+        QTest::mouseMove(divider, divider->rect().center() + QPoint(100, 0));
+        QTest::mouseRelease(divider, Qt::LeftButton, {}, divider->rect().center() + QPoint(100, 0));
+        QCOMPARE(ui.textArea()->width(), textWidth + 100);
+        QCOMPARE(ui.textArea()->geometry().right() + 1, divider->geometry().left());
+        QCOMPARE(divider->geometry().right() + 1, preview->pane()->geometry().left());
+        QTest::mousePress(divider, Qt::LeftButton, {}, divider->rect().center());
+        QTest::mouseMove(divider, divider->rect().center() + QPoint(2000, 0));
+        QTest::mouseRelease(divider, Qt::LeftButton, {},
+                            divider->rect().center() + QPoint(2000, 0));
+        const int side = ui.textArea()->width() + divider->width() + preview->pane()->width();
+        QCOMPARE(preview->pane()->width(), std::min(200, side / 4));
         QCOMPARE(colorOf(*preview, QStringLiteral("first")), QStringLiteral("rgb(255, 0, 0)"));
         // Template code is shown as the text it is; nothing runs it.
         QCOMPARE(evaluate(*preview, QStringLiteral("document.getElementById('first').textContent"))
