@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QOpenGLContext>
 #include <QPluginLoader>
@@ -38,13 +39,14 @@ void shareOpenGLContexts()
 
 PageEngine* loadEngine(QString& failure)
 {
-    shareOpenGLContexts();
     static QPluginLoader* loader = nullptr;
     if (!loader) {
         const QDir folder(QCoreApplication::applicationDirPath());
         loader = new QPluginLoader(folder.filePath(QStringLiteral(VELLUMARY_ENGINE_FILE)),
                                    QCoreApplication::instance());
     }
+    if (QFileInfo::exists(loader->fileName()))
+        shareOpenGLContexts();
     auto* engine = qobject_cast<PageEngine*>(loader->instance());
     if (!engine)
         failure = loader->errorString();
