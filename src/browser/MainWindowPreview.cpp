@@ -82,8 +82,9 @@ void MainWindow::arrangeRightSide()
     if (m_pagePreview->isShown()) {
         // Neither the text nor the page is dragged narrower than a readable width.
         const int least = std::min(200, side.width() / 4);
-        const int pageWidth = std::clamp(qRound(side.width() * m_pagePreview->share()), least,
-                                         side.width() - PreviewDivider::kWidth - least);
+        const int most = std::max(least, side.width() - PreviewDivider::kWidth - least);
+        const int pageWidth =
+            std::clamp(qRound(side.width() * m_pagePreview->share()), least, most);
         const QRect page = side.adjusted(side.width() - pageWidth, 0, 0, 0);
         const QRect divider(page.left() - PreviewDivider::kWidth, side.top(),
                             PreviewDivider::kWidth, side.height());
