@@ -2,7 +2,7 @@
 // - from a keystroke in a 100 KB style sheet that the previewed page uses to the preview
 //   showing its result (read back from the page), median of the keystrokes;
 // - the time the window takes to handle a keystroke in that sheet with the preview shown,
-//   against the same keystrokes with no preview;
+//   against the same keystrokes with the preview hidden, in alternating blocks;
 // - what the window holds before the engine is first loaded and after, and whether it was
 //   loaded before (it must not be);
 // - a 1 MB SVG drawing from its text to its picture, against a bare QSvgRenderer rendering the
@@ -145,13 +145,6 @@ void benchPagePreview(MainWindow& window, const QString& root)
     auto* preview = window.findChild<PagePreview*>();
     auto* toggle = window.findChild<QAction*>(QStringLiteral("ViewPagePreview"));
 
-    // Without a preview first: the keystroke alone. Keys come 200 ms apart, as a user types
-    // with the pauses that let a preview follow.
-    tree->selectPath(theme + QStringLiteral("/style.css"));
-    caretAfterProbe(area);
-    typeAtProbe(area, 20, 0); // the area's first keys load what later ones reuse
-    const double bare = Figures::median(typeAtProbe(area, 20, 200));
-
     tree->selectPath(theme + QStringLiteral("/index.html"));
     QFile maps(QStringLiteral("/proc/self/maps"));
     const bool mappedBefore =
@@ -176,14 +169,30 @@ void benchPagePreview(MainWindow& window, const QString& root)
     const double followed = Figures::median(typeAtProbe(area, 20, 0, [&](const QString& value) {
         waitUntil([&] { return evaluate(*preview, probe) == value; });
     }));
-    caretAfterProbe(area);
-    const double withPreview = Figures::median(typeAtProbe(area, 20, 200));
+    // The keystroke with the preview shown and hidden, in turn, keys 200 ms apart as a user
+    // types with the pauses that let the preview follow.
+    std::vector<double> with, without;
+    for (int block = 0; block < 6; ++block) {
+        const bool shown = block % 2 == 0;
+        if (shown != preview->isShown()) {
+            loaded = false;
+            toggle->trigger();
+            if (shown)
+                waitUntil([&] { return loaded; });
+        }
+        caretAfterProbe(area);
+        for (double time : typeAtProbe(area, 10, 200))
+            (shown ? with : without).push_back(time);
+    }
+    const double withPreview = Figures::median(with);
+    const double bare = Figures::median(without);
 
     Figures::print("keystroke_to_preview_100kb_css", followed, "ms");
     Figures::print("keystroke_with_preview", withPreview, "ms");
     Figures::print("keystroke_without_preview", bare, "ms");
     Figures::printRatio("keystroke_with_preview_ratio", withPreview / bare);
-    toggle->trigger();
+    if (preview->isShown())
+        toggle->trigger();
 }
 
 void benchDrawing(MainWindow& window, const QString& root)

@@ -125,6 +125,8 @@ private:
     // Lays out the right-hand side: the text area, the picture or drawing, the page preview.
     void arrangeRightSide();
     bool isPageSelected() const;
+    // A page is selected, or the page previewed last is still in the theme.
+    bool previewablePageSelected() const;
     // Page Preview: shows the selected page (or the one shown last) beside the text, or hides it.
     void setPagePreviewShown(bool shown);
     void followSelectionInPreview();

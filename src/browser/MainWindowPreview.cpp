@@ -115,11 +115,11 @@ bool MainWindow::isPageSelected() const
 void MainWindow::setPagePreviewShown(bool shown)
 {
     if (shown) {
-        const QString page = isPageSelected() ? themeTree->selectedPath() : m_pagePreview->page();
-        if (page.isEmpty() || !ItemPath::isInside(page, m_themeFolder)) {
+        if (!previewablePageSelected()) {
             updatePreviewToggle();
             return;
         }
+        const QString page = isPageSelected() ? themeTree->selectedPath() : m_pagePreview->page();
         // The files are read from disk, but for the area's unsaved text.
         m_pagePreview->setOtherHostsAllowed(settings().preferences().previewLoadsOtherHosts);
         if (textEdited())
@@ -143,10 +143,19 @@ void MainWindow::followSelectionInPreview()
     updatePreviewToggle();
 }
 
+bool MainWindow::previewablePageSelected() const
+{
+    if (isPageSelected())
+        return true;
+    // Or else the page shown last, which the preview shows again beside any file of the theme.
+    const QString& page = m_pagePreview->page();
+    return !page.isEmpty() && ItemPath::isInside(page, m_themeFolder) && QFileInfo(page).isFile();
+}
+
 void MainWindow::updatePreviewToggle()
 {
     const bool shown = m_pagePreview->isShown();
-    const bool available = PagePreview::isBuiltIn() && (shown || isPageSelected());
+    const bool available = PagePreview::isBuiltIn() && (shown || previewablePageSelected());
     for (QAction* toggle : {toolbar->pagePreview, menus->pagePreview}) {
         // Null where the build has no toolbar button for it.
         if (!toggle)

@@ -142,6 +142,15 @@ private Q_SLOTS:
         ui.menus()->pagePreview->trigger();
         QVERIFY(!preview->pane()->isVisible());
         QVERIFY(!ui.toolbar()->pagePreview->isChecked());
+
+        // With another file selected, it shows the page it showed last again.
+        ui.select(ui.row(QStringLiteral("notes.txt")));
+        QVERIFY(ui.menuEnabled(QStringLiteral("ViewPagePreview")));
+        QSignalSpy shownAgain(preview, &PagePreview::pageLoaded);
+        ui.menus()->pagePreview->trigger();
+        QVERIFY(shownAgain.wait(10000));
+        QCOMPARE(preview->page(), theme.pathOf(QStringLiteral("home.html")));
+        QCOMPARE(ui.tree()->selectedPath(), theme.pathOf(QStringLiteral("notes.txt")));
     }
 
     void followsTypingUnsavedAndKeepsTheScroll()
