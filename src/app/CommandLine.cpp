@@ -5,12 +5,9 @@
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
-
-#include <sys/stat.h>
 
 namespace
 {
@@ -45,18 +42,6 @@ CommandLineRequest mistake(const QString& message)
     return exitWith(kUsageStatus, {},
                     QStringLiteral("vellumary: %1\nTry 'vellumary --help' for more information.\n")
                         .arg(message));
-}
-
-enum class Kind { Missing, Folder, File, Other };
-
-Kind kindOf(const QString& path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return Kind::Missing;
-    if (S_ISDIR(st.st_mode))
-        return Kind::Folder;
-    return S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
 }
 
 // The options of Qt's own that take a value, and those that do not; QApplication reads them.
@@ -99,22 +84,22 @@ CommandLineRequest readCommandLine(const QStringList& arguments)
     CommandLineRequest request;
     auto checked = [&](const QString& written, bool folderOnly) -> std::optional<QString> {
         const QString path = QDir::cleanPath(QFileInfo(written).absoluteFilePath());
-        switch (kindOf(path)) {
-        case Kind::Missing:
+        switch (ItemPath::openableAs(path)) {
+        case ItemPath::Openable::Missing:
             request =
                 mistake(QStringLiteral("cannot open '%1': No such file or folder").arg(written));
             return std::nullopt;
-        case Kind::Other:
+        case ItemPath::Openable::Other:
             request = mistake(
                 QStringLiteral("cannot open '%1': not a folder or a regular file").arg(written));
             return std::nullopt;
-        case Kind::File:
+        case ItemPath::Openable::File:
             if (folderOnly) {
                 request = mistake(QStringLiteral("'%1' is not a folder").arg(written));
                 return std::nullopt;
             }
             break;
-        case Kind::Folder:
+        case ItemPath::Openable::Folder:
             break;
         }
         return path;
@@ -143,7 +128,7 @@ CommandLineRequest readCommandLine(const QStringList& arguments)
     }
     if (!item)
         return request;
-    if (kindOf(*item) == Kind::Folder) {
+    if (ItemPath::openableAs(*item) == ItemPath::Openable::Folder) {
         request.theme = *item;
     } else {
         request.theme = QFileInfo(*item).path();

@@ -1,6 +1,9 @@
 #include "ItemPath.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace ItemPath
 {
@@ -33,6 +36,16 @@ bool isInside(QStringView path, QStringView folder)
 bool isAtOrInside(QStringView path, QStringView item)
 {
     return path == item || isInside(path, item);
+}
+
+Openable openableAs(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return Openable::Missing;
+    if (S_ISDIR(st.st_mode))
+        return Openable::Folder;
+    return S_ISREG(st.st_mode) ? Openable::File : Openable::Other;
 }
 
 } // namespace ItemPath

@@ -24,4 +24,9 @@ bool isInside(QStringView path, QStringView folder);
 // The path is the item's, or lies inside it.
 bool isAtOrInside(QStringView path, QStringView item);
 
+// What the item at the path opens as in the window: a theme folder, or a regular file of one.
+// Links are followed; anything else (a pipe, a device) is Other.
+enum class Openable { Missing, Folder, File, Other };
+Openable openableAs(const QString& path);
+
 } // namespace ItemPath

@@ -27,10 +27,11 @@ QString droppedItem(const QMimeData* data)
     const QUrl url = data->urls().constFirst();
     if (!url.isLocalFile())
         return {};
-    const QFileInfo item(url.toLocalFile());
-    if (!item.isDir() && !item.isFile())
+    const QString path = url.toLocalFile();
+    const ItemPath::Openable openable = ItemPath::openableAs(path);
+    if (openable != ItemPath::Openable::Folder && openable != ItemPath::Openable::File)
         return {};
-    return QDir::cleanPath(item.absoluteFilePath());
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 // The path as the menu shows it, the home folder written "~".
