@@ -266,11 +266,8 @@ void MainWindow::showSelectedItem()
         return;
     case PicturePreview::Shown::Drawing:
         // A drawing is a picture written as text: its picture above, its text below.
-        showAsText(path);
-        toolbar->apply(AvailabilitySet::Drawing);
-        m_selectedIsPicture = true;
+        showAsText(path, AvailabilitySet::Drawing);
         showDrawing(true);
-        updateMenuItems();
         return;
     case PicturePreview::Shown::NotAPicture:
         showAsText(path);
@@ -278,10 +275,10 @@ void MainWindow::showSelectedItem()
     }
 }
 
-void MainWindow::showAsText(const QString& path)
+void MainWindow::showAsText(const QString& path, AvailabilitySet commands)
 {
-    m_selectedIsPicture = false;
-    toolbar->apply(AvailabilitySet::Text);
+    m_selectedIsPicture = commands == AvailabilitySet::Drawing;
+    toolbar->apply(commands);
     m_picture->clearSize();
     showTextArea(true);
     m_text->binding().load(path);

@@ -3,6 +3,7 @@
 #include "AnchoredPlacement.h"
 #include "CommandHost.h"
 #include "DiskRecord.h"
+#include "ItemKind.h"
 #include "PagePreview.h"
 #include "RememberedWindow.h"
 
@@ -111,8 +112,9 @@ private:
     void copySelection();
 
     void showSelectedItem();
-    // The selected file in the text area, as a file that is not a picture.
-    void showAsText(const QString& path);
+    // The selected file in the text area, as a file that is not a picture, or as a drawing
+    // (which is a picture too), with the toolbar's commands for it.
+    void showAsText(const QString& path, AvailabilitySet commands = AvailabilitySet::Text);
     void showTextArea(bool shown);
     // The right-hand side as when nothing is selected: the logo, no size, no text.
     void showEmptyPreview();
