@@ -1,15 +1,12 @@
 // Browsing speed: expanding large folders in the theme tree, and previewing a large JPEG,
 // each beside the least work the same result needs.
-#include "App.h"
 #include "CodeArea.h"
-#include "DesktopDialogs.h"
-#include "FreedesktopServices.h"
 #include "MainWindow.h"
 #include "PreviewCanvas.h"
 #include "ThemeTree.h"
-#include "VersionCheck.h"
 #include "support/PhotoLikePicture.h"
 #include "support/ResidentMemory.h"
+#include "support/RunningProgram.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -255,13 +252,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir root;
-    // The desktop's dialogs and services, as the program has them.
-    Dialogs::install(std::make_shared<DesktopDialogs>());
-    DesktopServices::install(std::make_shared<FreedesktopServices>());
-    App app;
-    VersionCheck::setMakerSite(QUrl()); // no network traffic beside what is measured
-    app.start();
-    MainWindow& window = *app.mainWindow();
+    const RunningProgram program;
+    MainWindow& window = program.window();
     for (int files : {1000, 10000, 100000})
         benchExpand(window, root.path(), files);
     benchLargeJpeg(window, root.path());

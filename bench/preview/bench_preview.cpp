@@ -8,16 +8,13 @@
 // - a 1 MB SVG drawing from its text to its picture, against a bare QSvgRenderer rendering the
 //   same file at the same size.
 
-#include "App.h"
-#include "DesktopDialogs.h"
 #include "Drawing.h"
-#include "FreedesktopServices.h"
 #include "MainWindow.h"
 #include "PagePreview.h"
 #include "ThemeTree.h"
-#include "VersionCheck.h"
 #include "support/Figures.h"
 #include "support/ResidentMemory.h"
+#include "support/RunningProgram.h"
 
 #include "CodeArea.h"
 #include <QAction>
@@ -236,12 +233,8 @@ int main(int argc, char* argv[])
     QStandardPaths::setTestModeEnabled(true); // the user's settings stay as they are
     QApplication application(argc, argv);
     QTemporaryDir root;
-    Dialogs::install(std::make_shared<DesktopDialogs>());
-    DesktopServices::install(std::make_shared<FreedesktopServices>());
-    App app;
-    VersionCheck::setMakerSite(QUrl()); // no network traffic beside what is measured
-    app.start();
-    MainWindow& window = *app.mainWindow();
+    const RunningProgram program;
+    MainWindow& window = program.window();
     if (PagePreview::isBuiltIn())
         benchPagePreview(window, root.path());
     benchDrawing(window, root.path());
