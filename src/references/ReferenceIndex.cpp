@@ -411,38 +411,68 @@ int ReferenceIndex::referencedMentions(const Holder& holder, const QString& item
     return count;
 }
 
+bool ReferenceIndex::namesAreIndexed(const QString& item)
+{
+    return nameOf(item).contains(QLatin1Char('.'));
+}
+
 QList<ReferenceIndex::Use> ReferenceIndex::namers(const QString& item,
                                                   bool withEnclosingFolders) const
 {
-    const QString name = nameOf(item);
-    const QByteArray utf8Name = name.toUtf8();
+    if (!namesAreIndexed(item))
+        return namerLookup(item, withEnclosingFolders).run();
     QList<Use> uses;
-    if (name.contains(QLatin1Char('.'))) {
-        const int number = m_names.find(utf8Name.toStdString());
-        for (const auto& [path, holder] : m_holders) {
-            if (path == item || number < 0)
-                continue;
-            if (const int count = unreferencedMentions(holder, item, number); count > 0)
-                uses.append({path, count, mentionOf(holder.mentions, number)->firstLine});
-        }
-    } else {
-        // Names without a dot (most folders') are not indexed: the text files are read now.
-        static const Holder none;
-        for (const QString& path : m_fileSet) {
-            if (path == item || !References::isReadForNames(nameOf(path)))
-                continue;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray bytes = file.readAll();
-            const auto holder = m_holders.find(path);
-            const int count = References::mentionCount(bytes, utf8Name) -
-                              referencedMentions(holder == m_holders.end() ? none : holder->second,
-                                                 item, utf8Name, true);
-            if (count > 0)
-                uses.append({path, count, 0});
-        }
+    const int number = m_names.find(nameOf(item).toUtf8().toStdString());
+    for (const auto& [path, holder] : m_holders) {
+        if (path == item || number < 0)
+            continue;
+        if (const int count = unreferencedMentions(holder, item, number); count > 0)
+            uses.append({path, count, mentionOf(holder.mentions, number)->firstLine});
     }
+    return withFolderNamers(std::move(uses), folderNamers(item, withEnclosingFolders));
+}
+
+ReferenceIndex::NamerLookup ReferenceIndex::namerLookup(const QString& item,
+                                                        bool withEnclosingFolders) const
+{
+    NamerLookup lookup;
+    lookup.m_name = nameOf(item).toUtf8();
+    for (const QString& path : m_fileSet) {
+        if (path == item || !References::isReadForNames(nameOf(path)))
+            continue;
+        const auto holder = m_holders.find(path);
+        lookup.m_files.push_back(
+            {path, holder == m_holders.end()
+                       ? 0
+                       : referencedMentions(holder->second, item, lookup.m_name, true)});
+    }
+    lookup.m_folderNamers = folderNamers(item, withEnclosingFolders);
+    return lookup;
+}
+
+QList<ReferenceIndex::Use>
+ReferenceIndex::NamerLookup::run(const std::atomic<bool>* cancelled) const
+{
+    QList<Use> uses;
+    ThemeWalk::ContentsReader reader;
+    for (const ToRead& file : m_files) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return {};
+        // The reader that the index is built with: regular files within its limit only.
+        const std::optional<QByteArrayView> bytes =
+            reader.read(AT_FDCWD, QFile::encodeName(file.path).constData());
+        if (!bytes || looksBinary(*bytes))
+            continue;
+        if (const int count = References::mentionCount(*bytes, m_name) - file.accounted; count > 0)
+            uses.append({file.path, count, 0});
+    }
+    return withFolderNamers(std::move(uses), m_folderNamers);
+}
+
+QList<ReferenceIndex::Use> ReferenceIndex::folderNamers(const QString& item,
+                                                        bool withEnclosingFolders) const
+{
+    QList<Use> uses;
     for (const auto& [path, holder] : m_holders) {
         int folders = 0;
         for (const QString& folder : holder.folders) {
@@ -450,13 +480,20 @@ QList<ReferenceIndex::Use> ReferenceIndex::namers(const QString& item,
                 (withEnclosingFolders && ItemPath::isAtOrInside(item, folder)))
                 ++folders;
         }
-        if (folders == 0)
-            continue;
-        const auto named = std::find_if(uses.begin(), uses.end(),
-                                        [&](const Use& use) { return use.holder == path; });
-        // A file that spells the folder's name already counts its mentions.
-        if (named == uses.end())
+        if (folders > 0)
             uses.append({path, folders, 0});
+    }
+    return uses;
+}
+
+QList<ReferenceIndex::Use> ReferenceIndex::withFolderNamers(QList<Use> uses,
+                                                            const QList<Use>& folderNamers)
+{
+    for (const Use& folderNamer : folderNamers) {
+        // A file that spells the folder's name already counts its mentions.
+        if (std::none_of(uses.cbegin(), uses.cend(),
+                         [&](const Use& use) { return use.holder == folderNamer.holder; }))
+            uses.append(folderNamer);
     }
     std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
         return a.count != b.count ? a.count > b.count : a.holder < b.holder;

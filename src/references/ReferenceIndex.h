@@ -64,6 +64,31 @@ public:
     // The same, and for a file also the build scripts that name a folder holding it, as
     // they take the file with the folder.
     QList<Use> namersOfFile(const QString& file) const;
+    // Names without a dot (most folders', and files such as LICENSE or Makefile) are not
+    // indexed: the files that name one are found by reading the theme's text files again. The
+    // lookup is taken from the index first, so that the reading can go on away from the window's
+    // thread while the index changes.
+    class NamerLookup
+    {
+    public:
+        // Reads the files, each within the limit the index keeps to, and lists the namers as
+        // namersOf() does; returns early when cancelled. Touches no index: any thread may run it.
+        QList<Use> run(const std::atomic<bool>* cancelled = nullptr) const;
+
+    private:
+        friend class ReferenceIndex;
+        struct ToRead {
+            QString path;
+            int accounted = 0; // mentions that the file's references to items account for
+        };
+        QByteArray m_name;
+        std::vector<ToRead> m_files;
+        QList<Use> m_folderNamers; // build scripts that name a folder, which no reading changes
+    };
+    static bool namesAreIndexed(const QString& item);
+    // The lookup of the item's namers when its name is not indexed; call namersOf() otherwise.
+    NamerLookup namerLookup(const QString& item, bool withEnclosingFolders) const;
+
     // The program that loads the file by its name ("WordPress"), or empty text.
     QString loaderOf(const QString& file) const;
     // The references of the file, in file order.
@@ -122,6 +147,9 @@ private:
     int referencedMentions(const Holder& holder, const QString& item, QByteArrayView name,
                            bool toItems) const;
     QList<Use> namers(const QString& item, bool withEnclosingFolders) const;
+    QList<Use> folderNamers(const QString& item, bool withEnclosingFolders) const;
+    // The build scripts that name folders, added to the files that named the item in words.
+    static QList<Use> withFolderNamers(QList<Use> uses, const QList<Use>& folderNamers);
 
     QString m_theme;
     std::unordered_map<QString, Holder> m_holders; // by path

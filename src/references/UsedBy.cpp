@@ -32,17 +32,9 @@ QString listed(const QString& lead, const QList<ReferenceIndex::Use>& uses,
 
 QString text(const ReferenceIndex& index, const QString& item, bool linked)
 {
-    const QList<ReferenceIndex::Use> uses = index.usersOf(item);
-    if (!uses.isEmpty())
-        return listed(QStringLiteral("Used by "), uses, index.themeFolder(), linked);
-    if (const QString loader = index.loaderOf(item); !loader.isEmpty())
-        return QStringLiteral("Loaded by %1 by its name").arg(loader);
-    // A folder's name is a word of many texts: only a file's mentions are told.
-    const QList<ReferenceIndex::Use> namers =
-        QFileInfo(item).isDir() ? QList<ReferenceIndex::Use>() : index.namersOfFile(item);
-    if (!namers.isEmpty())
-        return listed(QStringLiteral("Named in "), namers, index.themeFolder(), linked);
-    return QStringLiteral("Not used by any file of the theme");
+    if (QString told = textBeforeNamers(index, item, linked); !told.isEmpty())
+        return told;
+    return namedText(index.namersOfFile(item), index.themeFolder(), linked);
 }
 
 } // namespace
@@ -55,6 +47,26 @@ QString plainText(const ReferenceIndex& index, const QString& item)
 QString linkedText(const ReferenceIndex& index, const QString& item)
 {
     return text(index, item, true);
+}
+
+QString textBeforeNamers(const ReferenceIndex& index, const QString& item, bool linked)
+{
+    const QList<ReferenceIndex::Use> uses = index.usersOf(item);
+    if (!uses.isEmpty())
+        return listed(QStringLiteral("Used by "), uses, index.themeFolder(), linked);
+    if (const QString loader = index.loaderOf(item); !loader.isEmpty())
+        return QStringLiteral("Loaded by %1 by its name").arg(loader);
+    // A folder's name is a word of many texts: only a file's mentions are told.
+    if (QFileInfo(item).isDir())
+        return namedText({}, index.themeFolder(), linked);
+    return QString();
+}
+
+QString namedText(const QList<ReferenceIndex::Use>& namers, const QString& themeFolder, bool linked)
+{
+    if (!namers.isEmpty())
+        return listed(QStringLiteral("Named in "), namers, themeFolder, linked);
+    return QStringLiteral("Not used by any file of the theme");
 }
 
 std::pair<int, QString> linkTarget(const QString& address)

@@ -17,6 +17,11 @@ QString plainText(const ReferenceIndex& index, const QString& item);
 // The same, with each file a link whose address is "<line>:<path>" of its first reference or
 // mention.
 QString linkedText(const ReferenceIndex& index, const QString& item);
+// What the bar says without the files that name the item in words: empty text when those
+// decide it. Used with namedText(), which tells the namers once they are known.
+QString textBeforeNamers(const ReferenceIndex& index, const QString& item, bool linked);
+QString namedText(const QList<ReferenceIndex::Use>& namers, const QString& themeFolder,
+                  bool linked);
 // The line and path of a link address of linkedText(); line 0 when it is none.
 std::pair<int, QString> linkTarget(const QString& address);
 

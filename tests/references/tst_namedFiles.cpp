@@ -1,10 +1,14 @@
 #include "ReferenceIndex.h"
 #include "TestTheme.h"
 #include "ThemeConventions.h"
+#include "ThemeWalk.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <atomic>
+#include <sys/stat.h>
 
 // Which files a theme uses without a reference a browser follows: named in its other text
 // files, taken whole with a folder a build script names, or loaded by name by the program the
@@ -190,6 +194,30 @@ private Q_SLOTS:
         QCOMPARE(users("images/sub"), QStringList{});
         QCOMPARE(users("images-old"), QStringList{"index.html (1) line 2"});
         QCOMPARE(users("images/new.png"), QStringList{"index.html (1) line 3"});
+    }
+
+    // A name without a dot (LICENSE, Makefile) is looked for by reading the text files again:
+    // within the limit the index keeps to, never waiting on a pipe, and stopping when told.
+    void anUndottedNameIsLookedUpWithinTheReadLimit()
+    {
+        TestTheme theme;
+        const QString license = theme.addFile(QStringLiteral("LICENSE"), "MIT\n");
+        theme.addFile(QStringLiteral("README.md"), "See [the licence](./LICENSE).\n");
+        QByteArray archive = "./LICENSE\n";
+        archive.append(QByteArray(ThemeWalk::ContentsLimit, 'a'));
+        theme.addFile(QStringLiteral("dump.txt"), archive);
+        const QString notes = theme.addFile(QStringLiteral("notes.txt"), "./LICENSE\n");
+        const ReferenceIndex index = ReferenceIndex::build(theme.path());
+        // Made a pipe after the index was built: opening it as a file would wait for a writer.
+        QVERIFY(QFile::remove(notes));
+        QCOMPARE(::mkfifo(QFile::encodeName(notes).constData(), 0600), 0);
+
+        QVERIFY(!ReferenceIndex::namesAreIndexed(license));
+        const ReferenceIndex::NamerLookup lookup = index.namerLookup(license, false);
+        QCOMPARE(relative(index, lookup.run()), QStringList{"README.md (1) line 0"});
+        QCOMPARE(relative(index, index.namersOfFile(license)), QStringList{"README.md (1) line 0"});
+        const std::atomic<bool> cancelled{true};
+        QCOMPARE(lookup.run(&cancelled).size(), 0);
     }
 
     void aSavedFileIsReadAgainForNames()

@@ -99,6 +99,10 @@ private Q_SLOTS:
             QStringLiteral("functions.php"),
             "<?php\nwp_enqueue_style( 'ie', get_template_directory_uri() . '/css/ie.css' );\n");
         theme.addFile(QStringLiteral("css/ie.css"), "a{}\n");
+        theme.addFile(QStringLiteral("LICENSE"), "MIT\n");
+        theme.addFile(QStringLiteral("Makefile"), "all:\n");
+        theme.addFile(QStringLiteral("README.md"), "See ./LICENSE and ./Makefile.\n");
+        theme.addFile(QStringLiteral("NOTES"), "[MIT](/LICENSE)\n");
         MainWindowFixture ui;
         ui.openTheme(theme.path());
 
@@ -114,6 +118,17 @@ private Q_SLOTS:
 
         selectItem(ui, theme, QStringLiteral("screenshot.png"));
         QCOMPARE(usedBy(ui)->accessibleName(), QStringLiteral("Loaded by WordPress by its name"));
+
+        // A name the index does not hold is looked for away from the window: the bar waits on
+        // it, and a later selection's answer is the only one shown.
+        selectItem(ui, theme, QStringLiteral("LICENSE"));
+        QCOMPARE(usedBy(ui)->accessibleName(), QStringLiteral("…"));
+        selectItem(ui, theme, QStringLiteral("Makefile"));
+        QCOMPARE(usedBy(ui)->accessibleName(), QStringLiteral("…"));
+        QTRY_COMPARE(usedBy(ui)->accessibleName(), QStringLiteral("Named in README.md (1)"));
+        selectItem(ui, theme, QStringLiteral("LICENSE"));
+        QTRY_COMPARE(usedBy(ui)->accessibleName(),
+                     QStringLiteral("Named in NOTES (1), README.md (1)"));
 
         // Renaming the folder leaves the PHP as it is, and the sheet says so before OK.
         selectItem(ui, theme, QStringLiteral("css"));
