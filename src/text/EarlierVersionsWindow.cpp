@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -84,8 +85,7 @@ EarlierVersionsWindow::EarlierVersionsWindow(const QString& path, const QString&
     m_versionList->setAccessibleName(QStringLiteral("Earlier versions"));
     m_versionList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_versionList->setMaximumHeight(140);
-    for (const FileVersion& version : std::as_const(m_versions))
-        m_versionList->addItem(describe(version));
+    m_versionList->addItems(describe(m_versions));
     m_versionList->setVisible(!m_versions.isEmpty());
     listLabel->setBuddy(m_versionList);
 
@@ -126,12 +126,29 @@ EarlierVersionsWindow::EarlierVersionsWindow(const QString& path, const QString&
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString EarlierVersionsWindow::describe(const FileVersion& version)
+QStringList EarlierVersionsWindow::describe(const QList<FileVersion>& newestFirst)
 {
     const QLocale locale;
-    return QStringLiteral("%1 \u2014 %2")
-        .arg(locale.toString(version.saved.toLocalTime(), QStringLiteral("d MMM yyyy HH:mm:ss")),
-             sizeText(version.size, locale));
+    QStringList labels;
+    QHash<QString, int> sameLabel;
+    for (const FileVersion& version : newestFirst) {
+        labels.append(QStringLiteral("%1 \u2014 %2")
+                          .arg(locale.toString(version.saved.toLocalTime(),
+                                               QStringLiteral("d MMM yyyy HH:mm:ss")),
+                               sizeText(version.size, locale)));
+        ++sameLabel[labels.constLast()];
+    }
+    // Versions saved within one second and of one size would read alike: they are counted,
+    // the oldest first.
+    QHash<QString, int> counted;
+    for (qsizetype i = labels.size() - 1; i >= 0; --i) {
+        const int same = sameLabel.value(labels[i]);
+        if (same > 1) {
+            const int number = ++counted[labels[i]];
+            labels[i] += QStringLiteral(" (%1 of %2)").arg(number).arg(same);
+        }
+    }
+    return labels;
 }
 
 std::optional<QByteArray> EarlierVersionsWindow::selectedBytes() const

@@ -3,6 +3,7 @@
 #include "FileHistory.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,8 +25,9 @@ public:
     // The bytes to restore once the window was closed with Restore; nullopt otherwise.
     std::optional<QByteArray> chosenVersion() const { return m_chosenVersion; }
 
-    // How a version is listed: "12 Dec 2026 23:41:05 — 4.2 KB".
-    static QString describe(const FileVersion& version);
+    // How the versions are listed: "12 Dec 2026 23:41:05 — 4.2 KB", and where versions read
+    // alike, "12 Dec 2026 23:41:05 — 4.2 KB (2 of 3)".
+    static QStringList describe(const QList<FileVersion>& newestFirst);
 
 private:
     void showSelectedVersion();

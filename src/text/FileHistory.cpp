@@ -1,11 +1,13 @@
 #include "FileHistory.h"
 
 #include "FileHistoryIndex.h"
+#include "ItemAccess.h"
 #include "ItemPath.h"
 #include "TextFileSaver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -29,8 +31,9 @@ QString keyOf(const QString& path)
 
 std::optional<QByteArray> readBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read: a pipe in a version's place would stall the save for good.
+    QFile file;
+    if (!ItemAccess::openForReading(path, file))
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -137,8 +140,13 @@ FileHistory::FileHistory(const QString& folder, Limits limits, std::function<QDa
 
 QString FileHistory::folderFor(const QString& key) const
 {
+    return m_folder + QLatin1Char('/') + folderNameFor(key);
+}
+
+QString FileHistory::folderNameFor(const QString& key)
+{
     const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1);
-    return m_folder + QLatin1Char('/') + QString::fromLatin1(hash.toHex());
+    return QString::fromLatin1(hash.toHex());
 }
 
 bool FileHistory::keepVersion(const QString& path)
@@ -243,13 +251,31 @@ void FileHistory::followRename(const QString& from, const QString& to)
     const QString newKey = keyOf(to);
     if (oldKey == newKey)
         return;
-    const QString renamedFile = folderFor(oldKey);
+    // An index that lost its path is still known by its folder's name, the hash of the path:
+    // the files now under the new path say which paths they had.
+    std::optional<QHash<QString, QString>> oldPaths; // by folder name
+    const auto oldPathOf = [&](const QString& folderName) {
+        if (!oldPaths) {
+            oldPaths.emplace();
+            oldPaths->insert(folderNameFor(oldKey), oldKey);
+            QDirIterator files(newKey, QDir::Files | QDir::Hidden | QDir::System,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString old = oldKey + files.next().mid(newKey.size());
+                oldPaths->insert(folderNameFor(old), old);
+            }
+        }
+        return oldPaths->value(folderName);
+    };
     const QStringList names = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         const QString folder = m_folder + QLatin1Char('/') + name;
-        std::optional<HistoryIndex> index =
-            readHistoryIndex(folder, folder == renamedFile ? oldKey : QString());
-        if (!index || !ItemPath::isAtOrInside(index->path, oldKey))
+        std::optional<HistoryIndex> index = readHistoryIndex(folder);
+        if (!index)
+            continue;
+        if (folderNameFor(index->path) != name)
+            index->path = oldPathOf(name);
+        if (index->path.isEmpty() || !ItemPath::isAtOrInside(index->path, oldKey))
             continue;
         index->path = newKey + index->path.mid(oldKey.size());
         const QString moved = folderFor(index->path);

@@ -67,6 +67,7 @@ public:
 
 private:
     QString folderFor(const QString& key) const;
+    static QString folderNameFor(const QString& key);
     bool keep(const QString& path, const QByteArray* current);
 
     QString m_folder;

@@ -1,5 +1,6 @@
 #include "FileHistoryIndex.h"
 
+#include "ItemAccess.h"
 #include "TextFileSaver.h"
 
 #include <QDir>
@@ -9,7 +10,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QHash>
+
 #include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -51,27 +57,30 @@ std::optional<HistoryIndex> parseIndex(const QByteArray& bytes)
     return index;
 }
 
-// Each version file carries the time its bytes were saved as its own modification time, and the
-// time it was kept in its name; sizes are the files' own.
-std::optional<HistoryIndex> rebuildIndex(const QString& folder, const QString& path)
+// The version files in the folder, by id: only regular files whose names can be ids.
+QHash<QString, QFileInfo> versionFiles(const QString& folder)
 {
-    HistoryIndex index;
-    index.path = path;
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
-    for (const QFileInfo& file : files) {
-        if (!isVersionId(file.fileName()))
-            continue;
-        KeptVersion kept{{file.fileName(), file.lastModified().toUTC(), file.size()}, {}};
-        kept.kept = QDateTime::fromString(kept.version.id.left(kIdFormat.size()), kIdFormat);
-        kept.kept.setTimeSpec(Qt::UTC);
-        if (!kept.kept.isValid())
-            kept.kept = kept.version.saved;
-        index.versions.append(kept);
+    QHash<QString, QFileInfo> files;
+    const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files | QDir::System, QDir::Name);
+    for (const QFileInfo& file : infos) {
+        if (isVersionId(file.fileName()) && file.isFile() && !file.isSymLink())
+            files.insert(file.fileName(), file);
     }
-    if (index.versions.isEmpty())
-        return std::nullopt;
-    // Ids of one millisecond differ by a counter: "-2" before "-10".
-    std::stable_sort(index.versions.begin(), index.versions.end(),
+    return files;
+}
+
+// When a version was kept, as its id tells; its saved time when the id does not.
+QDateTime keptFromId(const QString& id, const QDateTime& saved)
+{
+    QDateTime kept = QDateTime::fromString(id.left(kIdFormat.size()), kIdFormat);
+    kept.setTimeSpec(Qt::UTC);
+    return kept.isValid() ? kept : saved;
+}
+
+// Oldest first; ids of one millisecond differ by a counter: "-2" before "-10".
+void sortByKept(QList<KeptVersion>& versions)
+{
+    std::stable_sort(versions.begin(), versions.end(),
                      [](const KeptVersion& a, const KeptVersion& b) {
                          if (a.kept != b.kept)
                              return a.kept < b.kept;
@@ -79,7 +88,64 @@ std::optional<HistoryIndex> rebuildIndex(const QString& folder, const QString& p
                                     ? a.version.id.size() < b.version.id.size()
                                     : a.version.id < b.version.id;
                      });
-    return index;
+}
+
+// The index is a record of the folder, never the other way round: an entry whose file is gone
+// is dropped, a file it lost is listed again (its saved time is its modification time, its
+// kept time the one its id tells), and sizes are the files' own, as room is made by them.
+// True when the index had to change.
+bool matchFiles(HistoryIndex& index, const QString& folder)
+{
+    QHash<QString, QFileInfo> files = versionFiles(folder);
+    bool changed = false;
+    QList<KeptVersion> matched;
+    for (KeptVersion& kept : index.versions) {
+        const auto file = files.constFind(kept.version.id);
+        if (file == files.cend()) {
+            changed = true; // gone, or listed twice
+            continue;
+        }
+        if (kept.version.size != file->size()) {
+            kept.version.size = file->size();
+            changed = true;
+        }
+        if (!kept.version.saved.isValid()) {
+            kept.version.saved = file->lastModified().toUTC();
+            changed = true;
+        }
+        if (!kept.kept.isValid()) {
+            kept.kept = keptFromId(kept.version.id, kept.version.saved);
+            changed = true;
+        }
+        matched.append(kept);
+        files.erase(file);
+    }
+    for (const QFileInfo& file : std::as_const(files)) {
+        KeptVersion kept{{file.fileName(), file.lastModified().toUTC(), file.size()}, {}};
+        kept.kept = keptFromId(kept.version.id, kept.version.saved);
+        matched.append(kept);
+        changed = true;
+    }
+    const QList<KeptVersion> before = matched;
+    sortByKept(matched);
+    changed = changed || !std::equal(before.cbegin(), before.cend(), matched.cbegin(),
+                                     [](const KeptVersion& a, const KeptVersion& b) {
+                                         return a.version.id == b.version.id;
+                                     });
+    index.versions = matched;
+    return changed;
+}
+
+std::optional<QByteArray> readIndexFile(const QString& folder)
+{
+    // A pipe or device put in the index's place must not stall the save that reads it.
+    QFile file;
+    if (!ItemAccess::openForReading(folder + QLatin1Char('/') + kIndexName, file))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace
@@ -94,18 +160,24 @@ qint64 HistoryIndex::bytes() const
 
 std::optional<HistoryIndex> readHistoryIndex(const QString& folder, const QString& knownPath)
 {
-    QFile file(folder + QLatin1Char('/') + kIndexName);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            if (std::optional<HistoryIndex> index = parseIndex(bytes)) {
-                if (index->path.isEmpty())
-                    index->path = knownPath;
-                return index;
-            }
-        }
+    const std::optional<QByteArray> bytes = readIndexFile(folder);
+    std::optional<HistoryIndex> index = bytes ? parseIndex(*bytes) : std::nullopt;
+    const bool parsed = index.has_value();
+    bool repaired = !parsed;
+    if (!parsed)
+        index.emplace();
+    // The caller knows the path from the folder's name, which a damaged index cannot change.
+    if (!knownPath.isEmpty() && index->path != knownPath) {
+        index->path = knownPath;
+        repaired = true;
     }
-    return rebuildIndex(folder, knownPath);
+    repaired = matchFiles(*index, folder) || repaired;
+    if (!parsed && index->versions.isEmpty())
+        return std::nullopt;
+    // Written back only with the path it belongs to, which a later rename seeks.
+    if (repaired && !index->path.isEmpty())
+        writeHistoryIndex(folder, *index);
+    return index;
 }
 
 bool writeHistoryIndex(const QString& folder, const HistoryIndex& index)
@@ -120,8 +192,14 @@ bool writeHistoryIndex(const QString& folder, const HistoryIndex& index)
                        {QStringLiteral("versions"), versions}};
     if (index.shortOfRoom)
         object.insert(QStringLiteral("shortOfRoom"), true);
-    return saveFileAtomically(folder + QLatin1Char('/') + kIndexName,
-                              QJsonDocument(object).toJson());
+    const QString path = folder + QLatin1Char('/') + kIndexName;
+    // The folder is the program's own: a pipe, device or link found in the index's place is
+    // removed rather than written into or through.
+    struct stat status {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        ::unlink(QFile::encodeName(path).constData());
+    return saveFileAtomically(path, QJsonDocument(object).toJson());
 }
 
 QString newVersionId(const HistoryIndex& index, const QDateTime& kept)

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void listsVersionsNewestFirstWithTimeAndSize();
+    void versionsThatReadAlikeAreCounted();
     void selectingAVersionShowsItBesideTheCurrentText();
     void button_givesTheSelectedVersionOrNothing_data();
     void button_givesTheSelectedVersionOrNothing();
@@ -102,6 +103,27 @@ void EarlierVersionsWindowTest::listsVersionsNewestFirstWithTimeAndSize()
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(0)->text(), QStringLiteral("12 Dec 2026 23:42:05 \u2014 7 bytes"));
     QCOMPARE(list->item(1)->text(), QStringLiteral("12 Dec 2026 23:41:05 \u2014 4.2 KB"));
+}
+
+// Versions saved within one second, of one size, would read alike: they are counted.
+void EarlierVersionsWindowTest::versionsThatReadAlikeAreCounted()
+{
+    keepTwoVersions();
+    for (const char* text : {"third\n", "forth\n", "fifth\n"}) {
+        writeFile(m_path, text, kFirstSaved.addSecs(120));
+        QVERIFY(m_history->keepVersion(m_path));
+    }
+    EarlierVersionsWindow window(m_path, QStringLiteral("sixth\n"), *m_history, nullptr);
+    auto* list = control<QListWidget>(window, QStringLiteral("Earlier versions"));
+    QVERIFY(list);
+    QStringList labels;
+    for (int row = 0; row < list->count(); ++row)
+        labels.append(list->item(row)->text());
+    QCOMPARE(labels, (QStringList{"12 Dec 2026 23:43:05 \u2014 6 bytes (3 of 3)",
+                                  "12 Dec 2026 23:43:05 \u2014 6 bytes (2 of 3)",
+                                  "12 Dec 2026 23:43:05 \u2014 6 bytes (1 of 3)",
+                                  "12 Dec 2026 23:42:05 \u2014 7 bytes",
+                                  "12 Dec 2026 23:41:05 \u2014 4.2 KB"}));
 }
 
 void EarlierVersionsWindowTest::selectingAVersionShowsItBesideTheCurrentText()

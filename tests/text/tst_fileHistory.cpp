@@ -5,10 +5,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class FileHistoryTest : public QObject
 {
@@ -28,6 +36,10 @@ private Q_SLOTS:
     void versions_rebuiltFromTheVersionFiles();
     void followRename_versionsGoWithTheItem_data();
     void followRename_versionsGoWithTheItem();
+    void damagedIndex_isCheckedAgainstTheVersionFiles_data();
+    void damagedIndex_isCheckedAgainstTheVersionFiles();
+    void unreadableIndex_historyFollowsARenameOfItsFolder();
+    void pipeInTheIndexPlace_saveKeepsItsVersion();
     void defaultHistory_livesInTheDataFolder();
 };
 
@@ -388,6 +400,110 @@ void FileHistoryTest::followRename_versionsGoWithTheItem()
     QVERIFY(history.keepVersion(theme.pathOf(fileNow)));
     QCOMPARE(contentsOf(FileHistory(folder.path(), {}), theme.pathOf(fileNow)),
              (QList<QByteArray>{"a3\n", "a2\n", "a1\n"}));
+}
+
+void FileHistoryTest::damagedIndex_isCheckedAgainstTheVersionFiles_data()
+{
+    // What is done to the index's entries, oldest first, each "id", "size", "saved", "kept".
+    QTest::addColumn<std::function<void(QJsonArray&)>>("damage");
+    const auto setField = [](int entry, const char* field, QJsonValue value) {
+        return std::function<void(QJsonArray&)>([=](QJsonArray& versions) {
+            QJsonObject changed = versions[entry].toObject();
+            changed[QLatin1String(field)] = value;
+            versions[entry] = changed;
+        });
+    };
+    // Room is made by sizes: a size inflated tenfold must not make a later save drop others.
+    QTest::addRow("size inflated") << setField(1, "size", 9000);
+    QTest::addRow("size negative") << setField(0, "size", -5);
+    // An id that names no file hides the real one, which is listed again.
+    QTest::addRow("id changed") << setField(1, "id", "20261212-234107-000-9");
+    QTest::addRow("times not times") << setField(2, "saved", "yesterday");
+    QTest::addRow("entry lost") << std::function<void(QJsonArray&)>(
+        [](QJsonArray& versions) { versions.removeAt(1); });
+    QTest::addRow("entry twice") << std::function<void(QJsonArray&)>(
+        [](QJsonArray& versions) { versions.append(versions[0]); });
+}
+
+// The index is a record of the version files: whatever its damage, each file is listed once
+// with its own size and can be read, and the next save drops none of them for want of room.
+void FileHistoryTest::damagedIndex_isCheckedAgainstTheVersionFiles()
+{
+    QFETCH(std::function<void(QJsonArray&)>, damage);
+    TestTheme theme;
+    QTemporaryDir folder;
+    FileHistory::Limits limits;
+    limits.totalBytes = 1000;
+    FileHistory history(folder.path(), limits, steppingClock());
+    const QString path = theme.addFile("style.css");
+    keepEach(history, path, {QByteArray(100, 'a'), QByteArray(100, 'b'), QByteArray(100, 'c')});
+    const QString indexFile = onlyFolderIn(folder.path()) + "/index.json";
+    QJsonObject index = QJsonDocument::fromJson(fileContents(indexFile)).object();
+    QJsonArray versions = index[QLatin1String("versions")].toArray();
+    QCOMPARE(versions.size(), 3);
+    damage(versions);
+    index[QLatin1String("versions")] = versions;
+    write(indexFile, QJsonDocument(index).toJson());
+
+    FileHistory later(folder.path(), limits); // its clock goes on from now
+    QCOMPARE(contentsOf(later, path),
+             (QList<QByteArray>{QByteArray(100, 'c'), QByteArray(100, 'b'), QByteArray(100, 'a')}));
+    QCOMPARE(sizesOf(later, path), (QList<qint64>{100, 100, 100}));
+    write(path, QByteArray(100, 'd'));
+    QVERIFY(later.keepVersion(path));
+    QCOMPARE(contentsOf(later, path),
+             (QList<QByteArray>{QByteArray(100, 'd'), QByteArray(100, 'c'), QByteArray(100, 'b'),
+                                QByteArray(100, 'a')}));
+    QCOMPARE(QDir(onlyFolderIn(folder.path())).entryList(QDir::Files).size(), 5);
+}
+
+// An index that no longer parses is rebuilt from its files and written back with the path it
+// belongs to, so that a rename of a folder above the file still finds it.
+void FileHistoryTest::unreadableIndex_historyFollowsARenameOfItsFolder()
+{
+    TestTheme theme;
+    QTemporaryDir folder;
+    FileHistory history(folder.path(), {}, steppingClock());
+    const QString file = theme.addFile("css/a.css");
+    keepEach(history, file, {"a1\n", "a2\n", "a3\n"});
+    const QString indexFile = onlyFolderIn(folder.path()) + "/index.json";
+    write(indexFile, "{\"path\": \"" + file.toUtf8() + "\", \"vers");
+
+    QVERIFY(QDir(theme.path()).rename("css", "styles"));
+    history.followRename(theme.pathOf("css"), theme.pathOf("styles"));
+    QCOMPARE(contentsOf(history, theme.pathOf("styles/a.css")),
+             (QList<QByteArray>{"a3\n", "a2\n", "a1\n"}));
+    // And once more, now that the index was written again.
+    QVERIFY(QDir(theme.path()).rename("styles", "sheets"));
+    history.followRename(theme.pathOf("styles"), theme.pathOf("sheets"));
+    QCOMPARE(contentsOf(FileHistory(folder.path(), {}), theme.pathOf("sheets/a.css")),
+             (QList<QByteArray>{"a3\n", "a2\n", "a1\n"}));
+}
+
+// A pipe with no writer in the index's place: opened as a file, the read would wait for good.
+void FileHistoryTest::pipeInTheIndexPlace_saveKeepsItsVersion()
+{
+    TestTheme theme;
+    QTemporaryDir folder;
+    FileHistory history(folder.path(), {}, steppingClock());
+    const QString path = theme.addFile("style.css");
+    keepEach(history, path, {"one\n"});
+    const QString indexFile = onlyFolderIn(folder.path()) + "/index.json";
+    QVERIFY(QFile::remove(indexFile));
+    QCOMPARE(::mkfifo(QFile::encodeName(indexFile).constData(), 0600), 0);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(20);
+        write(path, "two\n");
+        if (!history.keepVersion(path))
+            ::_exit(1);
+        ::_exit(contentsOf(history, path) == QList<QByteArray>{"two\n", "one\n"} ? 0 : 2);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the save waited on the pipe");
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 void FileHistoryTest::defaultHistory_livesInTheDataFolder()
