@@ -84,23 +84,13 @@ CommandLineRequest readCommandLine(const QStringList& arguments)
     CommandLineRequest request;
     auto checked = [&](const QString& written, bool folderOnly) -> std::optional<QString> {
         const QString path = QDir::cleanPath(QFileInfo(written).absoluteFilePath());
-        switch (ItemPath::openableAs(path)) {
-        case ItemPath::Openable::Missing:
-            request =
-                mistake(QStringLiteral("cannot open '%1': No such file or folder").arg(written));
+        if (const QString why = ItemPath::whyNotOpenable(path); !why.isEmpty()) {
+            request = mistake(QStringLiteral("cannot open '%1': %2").arg(written, why));
             return std::nullopt;
-        case ItemPath::Openable::Other:
-            request = mistake(
-                QStringLiteral("cannot open '%1': not a folder or a regular file").arg(written));
+        }
+        if (folderOnly && ItemPath::openableAs(path) != ItemPath::Openable::Folder) {
+            request = mistake(QStringLiteral("'%1' is not a folder").arg(written));
             return std::nullopt;
-        case ItemPath::Openable::File:
-            if (folderOnly) {
-                request = mistake(QStringLiteral("'%1' is not a folder").arg(written));
-                return std::nullopt;
-            }
-            break;
-        case ItemPath::Openable::Folder:
-            break;
         }
         return path;
     };
@@ -108,6 +98,8 @@ CommandLineRequest readCommandLine(const QStringList& arguments)
     std::optional<QString> item;
     if (!paths.isEmpty() && !(item = checked(paths.first(), false)))
         return request;
+    if (parser.values(theme).size() > 1)
+        return mistake(QStringLiteral("one theme folder at most"));
     if (parser.isSet(theme)) {
         const std::optional<QString> folder = checked(parser.value(theme), true);
         if (!folder)
@@ -130,9 +122,13 @@ CommandLineRequest readCommandLine(const QStringList& arguments)
         return request;
     if (ItemPath::openableAs(*item) == ItemPath::Openable::Folder) {
         request.theme = *item;
-    } else {
-        request.theme = QFileInfo(*item).path();
-        request.selected = *item;
+        return request;
     }
+    // The file's folder opens as the theme: it too must be one that can be listed.
+    const std::optional<QString> folder = checked(QFileInfo(*item).path(), true);
+    if (!folder)
+        return request;
+    request.theme = *folder;
+    request.selected = *item;
     return request;
 }

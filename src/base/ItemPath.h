@@ -25,8 +25,13 @@ bool isInside(QStringView path, QStringView folder);
 bool isAtOrInside(QStringView path, QStringView item);
 
 // What the item at the path opens as in the window: a theme folder, or a regular file of one.
-// Links are followed; anything else (a pipe, a device) is Other.
+// Links are followed; anything else (a pipe, a device, and whatever lies in the system's own
+// /proc, /sys and /dev, whose files are endless or never end a read) is Other.
 enum class Openable { Missing, Folder, File, Other };
 Openable openableAs(const QString& path);
+// Why the item cannot be opened as a theme or a file of one, in words that follow
+// "cannot open 'x': " ("No such file or folder", "Permission denied", ...), or empty text
+// when it can. A folder must be one that can be listed.
+QString whyNotOpenable(const QString& path);
 
 } // namespace ItemPath

@@ -5,6 +5,7 @@
 #include "ItemPath.h"
 #include "MainMenuBar.h"
 #include "MainToolbar.h"
+#include "OpenCommand.h"
 #include "Settings.h"
 #include "ThemeTree.h"
 
@@ -83,7 +84,7 @@ void MainWindow::fillRecentMenu()
         item->setData(folder);
         // A theme whose folder is gone stays listed, so that the user sees what it was.
         item->setEnabled(QFileInfo(folder).isDir());
-        connect(item, &QAction::triggered, this, [this, folder] { showTheme(folder); });
+        connect(item, &QAction::triggered, this, [this, folder] { m_open->openTheme(folder); });
     }
     if (recent.isEmpty())
         menu->addAction(QStringLiteral("No Recent Themes"))->setEnabled(false);
@@ -110,7 +111,7 @@ void MainWindow::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     if (QFileInfo(item).isDir()) {
-        showTheme(item);
+        m_open->openTheme(item);
         return;
     }
     const bool inTheme = !m_themeFolder.isEmpty() && ItemPath::isInside(item, m_themeFolder);

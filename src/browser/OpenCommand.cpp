@@ -2,6 +2,7 @@
 
 #include "CommandHost.h"
 #include "Dialogs.h"
+#include "ItemPath.h"
 
 #include <QWidget>
 
@@ -16,5 +17,16 @@ void OpenCommand::chooseTheme()
         m_dialogs.chooseFolder(m_window, {QStringLiteral("Select"), QStringLiteral("Select"),
                                           QStringLiteral("Select a theme folder"), QString()});
     if (!folder.isEmpty())
-        m_host.showTheme(folder);
+        openTheme(folder);
+}
+
+void OpenCommand::openTheme(const QString& folder)
+{
+    if (const QString why = ItemPath::whyNotOpenable(folder); !why.isEmpty()) {
+        m_dialogs.showMessage(m_window,
+                              QStringLiteral("\u201C%1\u201D cannot be opened as a theme: %2.")
+                                  .arg(folder, why));
+        return;
+    }
+    m_host.showTheme(folder);
 }

@@ -16,6 +16,9 @@ public:
     OpenCommand(CommandHost& host, Dialogs& dialogs, QWidget* window);
 
     void chooseTheme();
+    // Shows the folder as the theme, or tells why it cannot be opened (a folder that cannot be
+    // listed would show as an empty theme). Open and File > Open Recent come here.
+    void openTheme(const QString& folder);
 
 private:
     CommandHost& m_host;

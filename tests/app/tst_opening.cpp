@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
 #include "ThemeTree.h"
+#include "UnprivilegedChild.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,8 +13,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -94,6 +99,35 @@ private Q_SLOTS:
         QTest::addRow("special file") << QStringList{"@/pipe"} << 2 << ""
                                       << ""
                                       << "not a folder or a regular file";
+        // Each says what is wrong, where all were "No such file or folder".
+        QTest::addRow("loop of links") << QStringList{"@/loop"} << 2 << ""
+                                       << ""
+                                       << "a loop of symbolic links";
+        QTest::addRow("path too long")
+            << QStringList{"@/" + QStringLiteral("long/").repeated(1000)} << 2 << ""
+            << ""
+            << "the path is too long";
+        // A name that is not UTF-8 reaches the program with its bytes replaced.
+        QTest::addRow("name not UTF-8") << QStringList{"@/caf\uFFFD"} << 2 << ""
+                                        << ""
+                                        << "its name is not valid UTF-8";
+        // The system's own files claim to be regular but never end.
+        QTest::addRow("file of /proc") << QStringList{"/proc/self/status"} << 2 << ""
+                                       << ""
+                                       << "cannot open '/proc/self/status': not a folder";
+        QTest::addRow("/proc as the theme") << QStringList{"--theme", "/proc/self"} << 2 << ""
+                                            << ""
+                                            << "not a folder or a regular file";
+        QTest::addRow("link into /sys") << QStringList{"@/kernel"} << 2 << ""
+                                        << ""
+                                        << "not a folder or a regular file";
+        QTest::addRow("device") << QStringList{"/dev/null"} << 2 << ""
+                                << ""
+                                << "not a folder or a regular file";
+        QTest::addRow("theme named twice")
+            << QStringList{"--theme", "@/blue", "--theme", "@/blue/css"} << 2 << ""
+            << ""
+            << "one theme folder at most";
         QTest::addRow("two paths") << QStringList{"@/blue", "@/other.txt"} << 2 << ""
                                    << ""
                                    << "at most";
@@ -121,6 +155,8 @@ private Q_SLOTS:
         QCOMPARE(
             ::mkfifo(QFile::encodeName(folder.pathOf(QStringLiteral("pipe"))).constData(), 0600),
             0);
+        for (const auto& [link, target] : {std::pair{"loop", "loop"}, {"kernel", "/sys/kernel"}})
+            QVERIFY(QFile::link(QLatin1String(target), folder.pathOf(QLatin1String(link))));
         const auto expand = [&](QString text) {
             return text.replace(QLatin1String("@/"), folder.path() + QLatin1Char('/'));
         };
@@ -139,6 +175,54 @@ private Q_SLOTS:
         // What ends the run is told where a shell shows it: help and version on the output,
         // mistakes on the error stream.
         QCOMPARE(request.error.isEmpty(), exitStatus != 2);
+    }
+
+    // A folder the user may not list would open as an empty theme: it is refused, on the
+    // command line and in Open, with the reason.
+    void aFolderThatCannotBeListedIsRefused()
+    {
+        QTemporaryDir scratch(UnprivilegedChild::sharedTemporaryFolder() +
+                              QStringLiteral("/vellumary-open-XXXXXX"));
+        QVERIFY(scratch.isValid());
+        QVERIFY(::chmod(QFile::encodeName(scratch.path()).constData(), 0755) == 0);
+        const QString home = scratch.filePath(QStringLiteral("home"));
+        const QString locked = scratch.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(home) && QDir().mkpath(locked));
+        QVERIFY(::chown(QFile::encodeName(home).constData(), UnprivilegedChild::uid(),
+                        UnprivilegedChild::gid()) == 0);
+        QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0) == 0);
+        const auto reopen =
+            qScopeGuard([&] { ::chmod(QFile::encodeName(locked).constData(), 0755); });
+
+        const std::optional<QByteArray> said = UnprivilegedChild::run(home, [&] {
+            const CommandLineRequest request =
+                readCommandLine({QStringLiteral("vellumary"), locked});
+            return (QByteArray::number(request.exitStatus) + ' ' + request.error.toUtf8());
+        });
+        QVERIFY2(said, "the child could not give up root");
+        const QByteArray expected =
+            "2 vellumary: cannot open '" + locked.toUtf8() + "': Permission denied\n";
+        QVERIFY2(said->startsWith(expected), said->constData());
+
+        // In the window, a folder that cannot be one is refused with a message, and the theme
+        // shown stays.
+        TestTheme folder;
+        const QString blue = folder.addFolder(QStringLiteral("blue"));
+        const QString loop = folder.pathOf(QStringLiteral("loop"));
+        QVERIFY(QFile::link(loop, loop));
+        MainWindowFixture f;
+        f.openTheme(blue);
+        for (const QString& refused : {loop, QStringLiteral("/proc/self")}) {
+            f.platform.messages.clear();
+            f.platform.folderAnswers.enqueue(refused);
+            f.menus()->openTheme->trigger();
+            QCOMPARE(f.window->themeFolder(), blue);
+            QCOMPARE(f.platform.messages.size(), 1);
+            QVERIFY2(
+                f.platform.messages.first().startsWith(
+                    QStringLiteral("\u201C%1\u201D cannot be opened as a theme: ").arg(refused)),
+                qPrintable(f.platform.messages.first()));
+        }
     }
 
     void aFileGivenOpensItsFolderWithTheFileSelected()
