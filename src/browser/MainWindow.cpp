@@ -4,6 +4,7 @@
 
 #include "BackdropBar.h"
 #include "CodeArea.h"
+#include "HistoryNote.h"
 #include "ItemAccess.h"
 #include "ItemPath.h"
 #include "MainMenuBar.h"
@@ -129,7 +130,8 @@ void MainWindow::buildControls(Dialogs& dialogs)
     usedByLine = new UsedByLine(bottomBar);
     auto* bar = new QHBoxLayout(bottomBar);
     bar->setContentsMargins(12, 0, 12, 0);
-    bar->addWidget(usedByLine);
+    bar->addWidget(usedByLine, 1);
+    bar->addWidget(new HistoryNote(bottomBar));
     connect(usedByLine, &UsedByLine::referenceActivated, this, &MainWindow::showReferenceAt);
     m_references = new ThemeReferences(this);
     connect(m_references, &ThemeReferences::ready, this, &MainWindow::showUsedBy);

@@ -161,11 +161,16 @@ bool FileHistory::keepVersion(const QString& path, const QByteArray& current)
 
 bool FileHistory::keep(const QString& path, const QByteArray* current)
 {
+    m_writeError.clear();
     const QString key = keyOf(path);
     const QFileInfo info(key);
     if (!info.isFile())
         return false;
     const QString folder = folderFor(key);
+    const auto cannotWrite = [&](const QString& why) {
+        m_writeError = why.isEmpty() ? QStringLiteral("the history folder cannot be made") : why;
+        return false;
+    };
     HistoryIndex before = readHistoryIndex(folder, key).value_or(HistoryIndex{});
     before.path = key;
     const auto tooLarge = [&] {
@@ -201,12 +206,13 @@ bool FileHistory::keep(const QString& path, const QByteArray* current)
         return tooLarge();
 
     const QString versionFile = folder + QLatin1Char('/') + id;
-    if (!QDir().mkpath(folder) || !saveFileAtomically(versionFile, *bytes))
-        return false;
+    QString error;
+    if (!QDir().mkpath(folder) || !saveFileAtomically(versionFile, *bytes, &error))
+        return cannotWrite(error);
     stampSaved(versionFile, saved);
-    if (!writeHistoryIndex(folder, files.constFirst().index)) {
+    if (!writeHistoryIndex(folder, files.constFirst().index, &error)) {
         QFile::remove(versionFile);
-        return false;
+        return cannotWrite(error);
     }
     removeDropped(files.constFirst());
     for (qsizetype i = 1; i < files.size(); ++i) {

@@ -51,6 +51,9 @@ public:
     bool keepVersion(const QString& path);
     // As keepVersion(path), for a caller that has just read what the file holds.
     bool keepVersion(const QString& path, const QByteArray& current);
+    // Why the last keepVersion() could not write the history (the system's reason), or empty
+    // text when it wrote it or had no reason to (a version already kept, too large a file).
+    QString lastWriteError() const { return m_writeError; }
 
     // Newest first.
     QList<FileVersion> versions(const QString& path) const;
@@ -71,6 +74,7 @@ private:
     bool keep(const QString& path, const QByteArray* current);
 
     QString m_folder;
+    QString m_writeError;
     Limits m_limits;
     std::function<QDateTime()> m_clock;
 };

@@ -180,7 +180,7 @@ std::optional<HistoryIndex> readHistoryIndex(const QString& folder, const QStrin
     return index;
 }
 
-bool writeHistoryIndex(const QString& folder, const HistoryIndex& index)
+bool writeHistoryIndex(const QString& folder, const HistoryIndex& index, QString* error)
 {
     QJsonArray versions;
     for (const KeptVersion& kept : index.versions)
@@ -199,7 +199,7 @@ bool writeHistoryIndex(const QString& folder, const HistoryIndex& index)
     };
     if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode))
         ::unlink(QFile::encodeName(path).constData());
-    return saveFileAtomically(path, QJsonDocument(object).toJson());
+    return saveFileAtomically(path, QJsonDocument(object).toJson(), error);
 }
 
 QString newVersionId(const HistoryIndex& index, const QDateTime& kept)

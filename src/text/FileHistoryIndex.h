@@ -25,11 +25,13 @@ struct HistoryIndex {
     qint64 bytes() const;
 };
 
-// The folder's index; rebuilt from its version files when unreadable or missing (its path is
-// then knownPath). None when the folder holds no history at all.
+// The folder's index, checked against its version files (rebuilt from them when unreadable or
+// missing, its path then knownPath) and written back when it had to be repaired. None when the
+// folder holds no history at all.
 std::optional<HistoryIndex> readHistoryIndex(const QString& folder,
                                              const QString& knownPath = QString());
-bool writeHistoryIndex(const QString& folder, const HistoryIndex& index);
+// False, with the system's reason in error when given, when the index could not be written.
+bool writeHistoryIndex(const QString& folder, const HistoryIndex& index, QString* error = nullptr);
 
 // A new version's id, which also names its file in the folder: the time it was kept.
 QString newVersionId(const HistoryIndex& index, const QDateTime& kept);

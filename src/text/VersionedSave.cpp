@@ -1,6 +1,7 @@
 #include "VersionedSave.h"
 
 #include "FileHistory.h"
+#include "HistoryTrouble.h"
 #include "TextFileSaver.h"
 
 FileHistory& VersionedSave::history()
@@ -16,5 +17,6 @@ bool VersionedSave::write(const QString& path, const QByteArray& bytes, QString*
         history().keepVersion(path, *current);
     else
         history().keepVersion(path);
+    HistoryTrouble::instance().report(history().lastWriteError());
     return saveFileAtomically(path, bytes, error);
 }

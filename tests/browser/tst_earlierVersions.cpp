@@ -1,3 +1,4 @@
+#include "DiskFullAfter.h"
 #include "FileHistory.h"
 #include "MainMenuBar.h"
 #include "MainWindowFixture.h"
@@ -6,6 +7,7 @@
 
 #include "CodeArea.h"
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -49,6 +51,41 @@ private Q_SLOTS:
         QCOMPARE(fileContents(a), QByteArray("one two three"));
         QCOMPARE(ui.textArea()->text(), QStringLiteral("one two three"));
         QVERIFY(ui.platform.questions.isEmpty());
+    }
+
+    // A save goes through when its version cannot be kept; the bottom bar says so once (no
+    // dialog at each save) until a version is kept again.
+    void historyThatCannotBeWritten_isToldInTheBottomBar()
+    {
+        TestTheme theme;
+        const QString a = theme.addFile(QStringLiteral("a.css"), "a");
+        theme.addFile(QStringLiteral("b.css"), "b");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        auto* note = ui.window->findChild<QLabel*>(QStringLiteral("HistoryNote"));
+        QVERIFY(note);
+        QVERIFY(!note->isVisible());
+        {
+            DiskFullAfter full(100); // room for the file and its version, not for the index
+            QVERIFY(full.isActive());
+            for (const QString& typed : {QStringLiteral("b"), QStringLiteral("c")}) {
+                ui.typeInto(QStringLiteral("a.css"), typed);
+                ui.select(ui.row(QStringLiteral("b.css")));
+                QVERIFY(note->isVisible());
+            }
+            QCOMPARE(fileContents(a), QByteArray("abc"));
+        }
+        QCOMPARE(note->text(),
+                 QStringLiteral("Earlier versions are not being kept: File too large"));
+        QCOMPARE(note->accessibleName(), note->text());
+        QVERIFY(ui.platform.messages.isEmpty());
+        QVERIFY(FileHistory().versions(a).isEmpty());
+
+        ui.typeInto(QStringLiteral("a.css"), QStringLiteral("d"));
+        ui.select(ui.row(QStringLiteral("b.css")));
+        QCOMPARE(fileContents(a), QByteArray("abcd"));
+        QCOMPARE(FileHistory().versions(a).size(), 1);
+        QVERIFY(!note->isVisible());
     }
 
     void rename_versionsFollowTheItem_data()
