@@ -32,8 +32,12 @@ struct Preferences {
     bool operator==(const Preferences&) const = default;
 };
 
-// Decodes a preferences file. Fields missing from a short or damaged file keep the defaults.
-Preferences decodePreferences(const QByteArray& bytes, const Preferences& defaults);
+// Decodes a preferences file. Every entry read whole is taken, also after a damaged one where
+// its place can still be found; entries missing from a short or damaged file keep the
+// defaults. `damaged` (if given) tells whether any byte was not where the form puts it, so that
+// the file cannot be written again as it is; a file an earlier version wrote is not damaged.
+Preferences decodePreferences(const QByteArray& bytes, const Preferences& defaults,
+                              bool* damaged = nullptr);
 
 // Whether the path fits its length byte, so that the file keeps it as it is.
 bool canStorePath(const QString& path);

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "ItemAccess.h"
 #include "TextFileSaver.h"
 
 #include <QDir>
@@ -9,15 +10,25 @@
 
 namespace
 {
-// Only the first bytes of a preferences file are read: seven short paths, two flags and ten
-// recent themes.
+// Seven short paths, two flags and ten recent themes take far less; a longer file is not one
+// this program wrote.
 constexpr qint64 kMaxPreferencesBytes = 64 * 1024;
 
-void writeFile(const QString& path, const QByteArray& bytes)
+bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     // A write that fails (a full disk) leaves the earlier file as it was.
-    saveFileAtomically(path, bytes);
+    return saveFileAtomically(path, bytes);
+}
+
+// The copy is the program's own file, so an earlier copy is replaced; but nothing else found
+// under its name, which would be the user's, and never through a link.
+bool writeDamagedCopy(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo found(path);
+    if (found.isSymLink() || (found.exists() && !found.isFile()))
+        return false;
+    return writeFile(path, bytes);
 }
 } // namespace
 
@@ -63,16 +74,46 @@ QString Settings::windowDataFilePath() const
 
 void Settings::loadPreferences()
 {
-    QFile file(preferencesFilePath());
-    m_values.preferences =
-        file.open(QIODevice::ReadOnly)
-            ? decodePreferences(file.read(kMaxPreferencesBytes), defaults().preferences)
-            : defaults().preferences;
+    const QString path = preferencesFilePath();
+    m_values.preferences = defaults().preferences;
+    m_foundFile = FoundFile::Replaceable;
+    m_damagedBytes.clear();
+    QFile file;
+    if (!ItemAccess::openForReading(path, file)) {
+        // Only where there is nothing may a file be made. Anything else was not read (a pipe,
+        // a link to one or to nothing, a file the user may not read), so writing there could
+        // only lose what it holds.
+        if (ItemAccess::inspect(path).kind != ItemAccess::Kind::Missing)
+            m_foundFile = FoundFile::LeftAlone;
+        return;
+    }
+    // One byte past the limit tells a file too long to be a preferences file from one that
+    // ends at it; such a file is not read, so it is not replaced either.
+    const QByteArray bytes = file.read(kMaxPreferencesBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxPreferencesBytes) {
+        m_foundFile = FoundFile::LeftAlone;
+        return;
+    }
+    bool damaged = false;
+    m_values.preferences = decodePreferences(bytes, defaults().preferences, &damaged);
+    if (damaged) {
+        m_foundFile = FoundFile::Damaged;
+        m_damagedBytes = bytes;
+    }
 }
 
-void Settings::savePreferences() const
+void Settings::savePreferences()
 {
-    writeFile(preferencesFilePath(), encodePreferences(m_values.preferences));
+    if (m_foundFile == FoundFile::LeftAlone)
+        return;
+    // What could not be read of a damaged file is still in the copy.
+    if (m_foundFile == FoundFile::Damaged &&
+        !writeDamagedCopy(preferencesFilePath() + QStringLiteral(".damaged"), m_damagedBytes))
+        return;
+    if (writeFile(preferencesFilePath(), encodePreferences(m_values.preferences))) {
+        m_foundFile = FoundFile::Replaceable;
+        m_damagedBytes.clear();
+    }
 }
 
 std::optional<WindowFrame> Settings::windowFrame(const QString& title) const

@@ -3,6 +3,7 @@
 #include "PreferencesCodec.h"
 #include "WindowFrames.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -50,11 +51,15 @@ public:
     // "Vellumary_WindowData" in the configuration folder.
     QString windowDataFilePath() const;
 
-    // Loads the preferences file; a missing or unreadable file gives the defaults.
+    // Loads the preferences file; a missing or unreadable file gives the defaults, and so does
+    // a path that is no regular file (a named pipe would block the read for good).
     void loadPreferences();
     // Writes the preferences file, replacing it in one step; when the new content cannot be
-    // written whole, the old file stays as it was.
-    void savePreferences() const;
+    // written whole, the old file stays as it was. What loadPreferences could not read (no
+    // regular file, unreadable) is never replaced. A damaged file is first copied beside
+    // itself ("Vellumary Preferences.damaged"), and stays as it is while that copy cannot be
+    // made.
+    void savePreferences();
     Preferences& preferences() { return m_values.preferences; }
     const Preferences& preferences() const { return m_values.preferences; }
 
@@ -79,6 +84,15 @@ public:
     const QString& applicationsFolder() const { return m_values.applicationsFolder; }
 
 private:
+    // What loadPreferences found, and so how the file may be written.
+    enum class FoundFile {
+        Replaceable, // whole, or missing
+        Damaged,     // replaced only once m_damagedBytes are copied beside it
+        LeftAlone,   // no regular file, or not read: never written
+    };
+
     QString m_folder;
     SettingsValues m_values;
+    FoundFile m_foundFile = FoundFile::Replaceable;
+    QByteArray m_damagedBytes;
 };

@@ -3,8 +3,33 @@
 #include "WindowFrames.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(Preferences)
+
+char* toString(const Preferences& preferences)
+{
+    QStringList fields{preferences.gPreviewLocation,
+                       preferences.gDefaultImageAppPath,
+                       preferences.gTextEditorPath,
+                       preferences.gCssEditorPath,
+                       preferences.gPlistEditorPath,
+                       preferences.gHtmlEditorPath,
+                       preferences.gJavaEditorPath,
+                       QString::number(preferences.allowEdit),
+                       QString::number(preferences.checkForNewVersions)};
+    fields.append(QLatin1Char('[') + preferences.recentThemes.join(QLatin1Char(',')) +
+                  QLatin1Char(']'));
+    fields.append(QString::number(preferences.previewLoadsOtherHosts));
+    return QTest::toString(fields.join(QLatin1Char('|')));
+}
 
 namespace
 {
@@ -19,6 +44,90 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString damagedCopyPath(const Settings& settings)
+{
+    return settings.preferencesFilePath() + QStringLiteral(".damaged");
+}
+
+// Every setting away from its default, with the ten recent themes and the page preview's
+// setting after them.
+Preferences fullPreferences()
+{
+    Preferences preferences = Settings::defaults().preferences;
+    preferences.gPreviewLocation = QStringLiteral("/usr/share/applications/gimp.desktop");
+    preferences.gDefaultImageAppPath = preferences.gPreviewLocation;
+    preferences.gTextEditorPath = QStringLiteral("/usr/bin/gedit");
+    preferences.gCssEditorPath = QStringLiteral("/opt/Édition/css.desktop");
+    preferences.gPlistEditorPath = QStringLiteral("/usr/bin/plist");
+    preferences.gHtmlEditorPath = QStringLiteral("/usr/bin/html");
+    preferences.gJavaEditorPath = QStringLiteral("/usr/bin/kate");
+    preferences.allowEdit = false;
+    preferences.checkForNewVersions = false;
+    for (int i = 0; i < kRecentThemes; ++i)
+        preferences.recentThemes.append(QStringLiteral("/thèmes/t%1").arg(i));
+    preferences.previewLoadsOtherHosts = true;
+    return preferences;
+}
+
+// Where each entry of a written file lies, worked out from the file's form.
+struct Layout {
+    QList<qsizetype> pathEnds; // the seven paths
+    qsizetype flags = 0;       // allowEdit, then checkForNewVersions
+    qsizetype recentCount = 0; // after the marker
+    QList<qsizetype> recentStarts;
+    QList<qsizetype> recentEnds;
+    qsizetype otherHosts = 0; // the marker
+};
+
+Layout layoutOf(const Preferences& p)
+{
+    Layout layout;
+    qsizetype at = 0;
+    for (const QString& path :
+         {p.gPreviewLocation, p.gDefaultImageAppPath, p.gTextEditorPath, p.gCssEditorPath,
+          p.gPlistEditorPath, p.gHtmlEditorPath, p.gJavaEditorPath}) {
+        at += 1 + path.toUtf8().size();
+        layout.pathEnds.append(at);
+    }
+    layout.flags = at;
+    layout.recentCount = at + 3;
+    at += 4;
+    for (const QString& folder : p.recentThemes) {
+        layout.recentStarts.append(at);
+        at += 2 + folder.toUtf8().size();
+        layout.recentEnds.append(at);
+    }
+    layout.otherHosts = at;
+    return layout;
+}
+
+QByteArray changed(QByteArray bytes, qsizetype at, char value)
+{
+    bytes[at] = value;
+    return bytes;
+}
+
+// Runs `work` in a child process and tells whether it came back, with exit status 0, before an
+// alarm ended it: a read that blocks for ever must fail the test, not hang it.
+bool returnsInChild(const std::function<bool()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(20);
+        ::_exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+mode_t typeOf(const QString& path)
+{
+    struct stat status {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 } // namespace
 
@@ -173,9 +282,11 @@ private Q_SLOTS:
         QTest::addRow("older file") << flags << QStringList();
         QTest::addRow("two") << flags + QByteArray("R\2\0\2/a\0\3/bc", 12)
                              << QStringList{"/a", "/bc"};
+        // The themes read whole before the damage are kept.
         QTest::addRow("length past the end")
-            << flags + QByteArray("R\2\0\2/a\0\x09/bc", 12) << QStringList();
-        QTest::addRow("count past the end") << flags + QByteArray("R\3\0\2/a", 6) << QStringList();
+            << flags + QByteArray("R\2\0\2/a\0\x09/bc", 12) << QStringList{"/a"};
+        QTest::addRow("count past the end")
+            << flags + QByteArray("R\3\0\2/a", 6) << QStringList{"/a"};
         QTest::addRow("no marker") << flags + QByteArray("x\1\0\2/a", 6) << QStringList();
     }
 
@@ -216,6 +327,254 @@ private Q_SLOTS:
         QCOMPARE(settings.recentThemes(), recent);
         // Written back, the file is what it was.
         QCOMPARE(encodePreferences(settings.preferences()), allowed ? bytes : bytes.left(9));
+    }
+
+    void preferencesThatAreNoRegularFile_giveDefaultsAndAreNeverReplaced_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::addRow("named pipe") << false;
+        QTest::addRow("link to a named pipe") << true;
+    }
+
+    void preferencesThatAreNoRegularFile_giveDefaultsAndAreNeverReplaced()
+    {
+        QFETCH(bool, throughLink);
+        Settings settings(m_folder->path());
+        const QString pipe = throughLink ? m_folder->filePath(QStringLiteral("pipe"))
+                                         : settings.preferencesFilePath();
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (throughLink)
+            QVERIFY(QFile::link(pipe, settings.preferencesFilePath()));
+        const QStringList before =
+            QDir(m_folder->path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        // With no writer at the pipe's other end, opening it as a file would wait for good.
+        QVERIFY(returnsInChild([&] {
+            settings.loadPreferences();
+            const bool defaults = settings.preferences() == Settings::defaults().preferences;
+            settings.preferences().gTextEditorPath = QStringLiteral("/usr/bin/gedit");
+            settings.noteThemeOpened(QStringLiteral("/themes/blue"));
+            return defaults;
+        }));
+        QCOMPARE(typeOf(settings.preferencesFilePath()), throughLink ? S_IFLNK : S_IFIFO);
+        QCOMPARE(typeOf(pipe), S_IFIFO);
+        QCOMPARE(
+            QDir(m_folder->path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            before);
+    }
+
+    // A regular file that was not read, and a link to nothing, hold what the program cannot
+    // keep a copy of: they stay as they are.
+    void preferencesThatWereNotRead_areNeverReplaced_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("throughLink");
+        const QByteArray whole = encodePreferences(fullPreferences());
+        QTest::addRow("link to nothing") << QByteArray() << true;
+        QTest::addRow("longer than any preferences file")
+            << whole + QByteArray(64 * 1024, 'x') << false;
+    }
+
+    void preferencesThatWereNotRead_areNeverReplaced()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, throughLink);
+        Settings settings(m_folder->path());
+        const QString target = m_folder->filePath(QStringLiteral("elsewhere"));
+        if (throughLink)
+            QVERIFY(QFile::link(target, settings.preferencesFilePath()));
+        else
+            writeFile(settings.preferencesFilePath(), bytes);
+
+        settings.loadPreferences();
+        QCOMPARE(settings.preferences(), Settings::defaults().preferences);
+        settings.noteThemeOpened(QStringLiteral("/themes/blue"));
+        settings.savePreferences();
+        QCOMPARE(typeOf(settings.preferencesFilePath()), throughLink ? S_IFLNK : S_IFREG);
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QFileInfo::exists(damagedCopyPath(settings)));
+        if (!throughLink)
+            QCOMPARE(readFile(settings.preferencesFilePath()), bytes);
+    }
+
+    void damagedFile_keepsWhatWasReadWholeAndACopy_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Preferences>("expected");
+        QTest::addColumn<bool>("damaged");
+        const Preferences full = fullPreferences();
+        const QByteArray bytes = encodePreferences(full);
+        const Layout at = layoutOf(full);
+        const Preferences defaults = Settings::defaults().preferences;
+        const auto with = [](Preferences preferences,
+                             const std::function<void(Preferences&)>& change) {
+            change(preferences);
+            return preferences;
+        };
+        const auto recentTaken = [&](qsizetype count, bool otherHosts) {
+            return with(full, [&](Preferences& p) {
+                p.recentThemes = p.recentThemes.first(count);
+                p.previewLoadsOtherHosts = otherHosts;
+            });
+        };
+        const auto headerTaken = [&](int paths) {
+            Preferences p = defaults;
+            QString Preferences::*fields[] = {
+                &Preferences::gPreviewLocation, &Preferences::gDefaultImageAppPath,
+                &Preferences::gTextEditorPath,  &Preferences::gCssEditorPath,
+                &Preferences::gPlistEditorPath, &Preferences::gHtmlEditorPath,
+                &Preferences::gJavaEditorPath};
+            for (int i = 0; i < paths; ++i)
+                p.*fields[i] = full.*fields[i];
+            return p;
+        };
+
+        QTest::addRow("whole") << bytes << full << false;
+        QTest::addRow("empty") << QByteArray() << defaults << false;
+        // What earlier versions wrote.
+        QTest::addRow("ends after allowEdit")
+            << bytes.left(at.flags + 1)
+            << with(headerTaken(7), [](Preferences& p) { p.allowEdit = false; }) << false;
+        QTest::addRow("ends after the version check's flag")
+            << bytes.left(at.flags + 2) << recentTaken(0, false) << false;
+        QTest::addRow("ends after the recent themes")
+            << bytes.left(at.otherHosts) << recentTaken(10, false) << false;
+
+        // One byte changed in each section, or the file cut.
+        QTest::addRow("a path not UTF-8")
+            << changed(bytes, at.pathEnds[2] + 2, '\xff')
+            << with(full, [](Preferences& p) { p.gCssEditorPath.clear(); }) << true;
+        QTest::addRow("last path's length past the end")
+            << changed(bytes, at.pathEnds[5], '\xff') << headerTaken(6) << true;
+        QTest::addRow("cut inside a path")
+            << bytes.left(at.pathEnds[3] + 4) << headerTaken(4) << true;
+        QTest::addRow("allowEdit neither 0 nor 1")
+            << changed(bytes, at.flags, 'A')
+            << with(full, [](Preferences& p) { p.allowEdit = true; }) << true;
+        QTest::addRow("version check's flag neither 0 nor 1")
+            << changed(bytes, at.flags + 1, '\x02')
+            << with(full, [](Preferences& p) { p.checkForNewVersions = true; }) << true;
+        QTest::addRow("recent themes' marker")
+            << changed(bytes, at.recentCount - 1, 'r') << recentTaken(0, false) << true;
+        QTest::addRow("cut after the marker")
+            << bytes.left(at.recentCount) << recentTaken(0, false) << true;
+        QTest::addRow("count raised")
+            << changed(bytes, at.recentCount, '\x0b') << recentTaken(10, false) << true;
+        QTest::addRow("count lowered")
+            << changed(bytes, at.recentCount, '\x04') << recentTaken(4, false) << true;
+        QTest::addRow("sixth theme's length past the end")
+            << changed(bytes, at.recentStarts[5], '\x7f') << recentTaken(5, false) << true;
+        QTest::addRow("fourth theme not UTF-8")
+            << changed(bytes, at.recentStarts[3] + 3, '\xc3')
+            << with(full, [](Preferences& p) { p.recentThemes.removeAt(3); }) << true;
+        QTest::addRow("cut inside the last theme")
+            << bytes.left(at.recentEnds[9] - 1) << recentTaken(9, false) << true;
+        QTest::addRow("page preview's marker")
+            << changed(bytes, at.otherHosts, 'h') << recentTaken(10, false) << true;
+        QTest::addRow("page preview's setting cut")
+            << bytes.left(bytes.size() - 1) << recentTaken(10, false) << true;
+        QTest::addRow("bytes after the last section") << bytes + "xyz" << full << true;
+
+        // A count above ten, all themes whole: the list is read to its end, so the next
+        // section is found where it is.
+        QByteArray twelve = bytes.left(at.recentCount) + '\x0c';
+        for (int i = 0; i < 12; ++i) {
+            const QByteArray folder = QStringLiteral("/thèmes/t%1").arg(i).toUtf8();
+            twelve += char(folder.size() >> 8);
+            twelve += char(folder.size() & 0xff);
+            twelve += folder;
+        }
+        QTest::addRow("count above ten") << twelve + "H\1" << full << true;
+    }
+
+    void damagedFile_keepsWhatWasReadWholeAndACopy()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Preferences, expected);
+        QFETCH(bool, damaged);
+        Settings settings(m_folder->path());
+        writeFile(settings.preferencesFilePath(), bytes);
+        settings.loadPreferences();
+        QCOMPARE(settings.preferences(), expected);
+
+        settings.savePreferences();
+        QCOMPARE(readFile(settings.preferencesFilePath()), encodePreferences(expected));
+        QCOMPARE(QFileInfo::exists(damagedCopyPath(settings)), damaged);
+        if (damaged)
+            QCOMPARE(readFile(damagedCopyPath(settings)), bytes);
+    }
+
+    void damagedFile_isReplacedOnlyOnceItsCopyIsKept()
+    {
+        const QByteArray damaged = encodePreferences(fullPreferences()).chopped(1);
+        Settings settings(m_folder->path());
+        writeFile(settings.preferencesFilePath(), damaged);
+        // A folder where the copy goes: the copy cannot be written.
+        QVERIFY(QDir().mkdir(damagedCopyPath(settings)));
+        settings.loadPreferences();
+        settings.noteThemeOpened(QStringLiteral("/themes/new"));
+        QCOMPARE(readFile(settings.preferencesFilePath()), damaged);
+
+        QVERIFY(QDir().rmdir(damagedCopyPath(settings)));
+        settings.noteThemeOpened(QStringLiteral("/themes/newer"));
+        QCOMPARE(readFile(damagedCopyPath(settings)), damaged);
+        Settings reader(m_folder->path());
+        reader.loadPreferences();
+        QCOMPARE(reader.preferences(), settings.preferences());
+        QCOMPARE(reader.recentThemes().mid(0, 2), (QStringList{"/themes/newer", "/themes/new"}));
+
+        // The file written is whole, so later saves keep no copy: one the user removed stays
+        // removed.
+        QVERIFY(QFile::remove(damagedCopyPath(settings)));
+        settings.noteThemeOpened(QStringLiteral("/themes/newest"));
+        reader.loadPreferences();
+        QCOMPARE(reader.recentThemes().first(), QStringLiteral("/themes/newest"));
+        QVERIFY(!QFileInfo::exists(damagedCopyPath(settings)));
+    }
+
+    // A few hundred files with one to four bytes changed at random (the same each run): what
+    // lies wholly before the first change is read as it was written, and what is read is
+    // written back so that it reads the same.
+    void randomDamage_neverLosesWhatLiesBeforeIt()
+    {
+        const Preferences full = fullPreferences();
+        const QByteArray bytes = encodePreferences(full);
+        const Layout at = layoutOf(full);
+        const QString Preferences::*fields[] = {
+            &Preferences::gPreviewLocation, &Preferences::gDefaultImageAppPath,
+            &Preferences::gTextEditorPath,  &Preferences::gCssEditorPath,
+            &Preferences::gPlistEditorPath, &Preferences::gHtmlEditorPath,
+            &Preferences::gJavaEditorPath};
+        QRandomGenerator random(28);
+        for (int run = 0; run < 400; ++run) {
+            QByteArray damaged = bytes;
+            qsizetype first = bytes.size();
+            for (int n = 0, changes = random.bounded(1, 5); n < changes; ++n) {
+                const qsizetype position = random.bounded(bytes.size());
+                damaged[position] = char(damaged[position] ^ random.bounded(1, 256));
+                first = std::min(first, position);
+            }
+            const Preferences read = decodePreferences(damaged, Settings::defaults().preferences);
+            const QByteArray context = "run " + QByteArray::number(run) + ": " + damaged.toHex();
+            for (int i = 0; i < 7; ++i) {
+                if (at.pathEnds[i] <= first)
+                    QVERIFY2(read.*fields[i] == full.*fields[i], context);
+            }
+            if (at.flags < first)
+                QVERIFY2(read.allowEdit == full.allowEdit, context);
+            if (at.flags + 1 < first)
+                QVERIFY2(read.checkForNewVersions == full.checkForNewVersions, context);
+            for (int i = 0; i < kRecentThemes; ++i) {
+                if (at.recentEnds[i] <= first)
+                    QVERIFY2(read.recentThemes.value(i) == full.recentThemes[i], context);
+            }
+            QVERIFY2(read.recentThemes.size() <= kRecentThemes, context);
+            QVERIFY2(decodePreferences(encodePreferences(read), Settings::defaults().preferences) ==
+                         read,
+                     context);
+        }
     }
 
     void pathLongerThan255Bytes_isSavedEmptySoTheFileStaysReadable()
