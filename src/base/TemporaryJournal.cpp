@@ -3,6 +3,7 @@
 #include "CopyWalk.h"
 #include "DescriptorWrites.h"
 #include "FileDescriptor.h"
+#include "GuardedRename.h"
 #include "ProcessIdentity.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -46,6 +48,7 @@ struct Record {
     quint64 device = 0;
     quint64 inode = 0;
     QByteArray path;
+    QByteArray destination; // empty until the item is whole
 };
 
 // Where the base-directory rules put the user's state (Qt 6.4 has no location for it yet);
@@ -67,6 +70,14 @@ QByteArray absolute(const QByteArray& path)
     return QFile::encodeName(QDir::currentPath()) + '/' + path;
 }
 
+// Both absolute, the destination in the item's own folder: the only renames a leftover may get.
+bool isBeside(const QByteArray& path, const QByteArray& destination)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return destination != path && destination.lastIndexOf('/') == slash &&
+           destination.startsWith(path.left(slash + 1)) && slash + 1 < destination.size();
+}
+
 QByteArray encoded(const Record& record)
 {
     QByteArray text = QByteArray(kFormat) + '\n';
@@ -83,6 +94,8 @@ QByteArray encoded(const Record& record)
     add("device", QByteArray::number(record.device));
     add("inode", QByteArray::number(record.inode));
     add("path", record.path);
+    if (!record.destination.isEmpty())
+        add("destination", record.destination);
     return text;
 }
 
@@ -109,7 +122,10 @@ std::optional<Record> decoded(const QByteArray& text)
     record.device = values.value("device").toULongLong(&deviceValid);
     record.inode = values.value("inode").toULongLong(&inodeValid);
     record.path = values.value("path");
+    record.destination = values.value("destination");
     if (!pidValid || !startValid || !deviceValid || !inodeValid || !record.path.startsWith('/'))
+        return std::nullopt;
+    if (!record.destination.isEmpty() && !isBeside(record.path, record.destination))
         return std::nullopt;
     return record;
 }
@@ -149,9 +165,34 @@ int createEntryFile(QByteArray* entryPath)
     return ::mkostemp(entryPath->data(), O_CLOEXEC);
 }
 
+// The entry file of the record, on disk; its path, or empty when it could not be written.
+QByteArray writeEntry(const Record& record)
+{
+    QByteArray entryPath;
+    FileDescriptor file(createEntryFile(&entryPath));
+    if (!file.isOpen())
+        return {};
+    const QByteArray text = encoded(record);
+    // On disk before the item holds anything, so that even a power cut leaves it recorded.
+    if (!writeAll(file.get(), text.constData(), text.size()) || ::fsync(file.get()) != 0 ||
+        !file.close()) {
+        ::unlink(entryPath.constData());
+        return {};
+    }
+    return entryPath;
+}
+
+// The same item in every entry that names it.
+QByteArray itemKey(const Record& record)
+{
+    return QByteArray::number(record.device) + ':' + QByteArray::number(record.inode) + ':' +
+           record.path;
+}
+
 enum class Removal { Done, Failed };
 
-// Removes the item the record names, if it is still that very item.
+// Removes the item the record names, if it is still that very item; a whole item takes its
+// destination instead where nothing holds that name.
 Removal removeItem(const Record& record)
 {
     struct stat status {
@@ -163,6 +204,17 @@ Removal removeItem(const Record& record)
     const QString path = QFile::decodeName(record.path);
     if (!QFileInfo(path).fileName().startsWith(QLatin1String(kTemporaryPrefix)))
         return Removal::Done;
+    if (!record.destination.isEmpty()) {
+        // The run ended before the item took the name, and the name holds nothing now (a run
+        // that moved the old item away first left it so): the item is all there is of it.
+        if (renameWithoutReplacing(path, QFile::decodeName(record.destination))) {
+            syncFolder(QFileInfo(path).absolutePath());
+            return Removal::Done;
+        }
+        if (errno != EEXIST)
+            return Removal::Failed; // left whole, for the next start to try again
+        // What holds the name stays; the item was never put in its place.
+    }
     const bool removed = S_ISDIR(status.st_mode)
                              ? CopyWalk::removeTree(path)
                              : ::unlink(record.path.constData()) == 0 || errno == ENOENT;
@@ -189,19 +241,7 @@ Entry::Entry(const QByteArray& path)
         return;
     record.device = quint64(status.st_dev);
     record.inode = quint64(status.st_ino);
-
-    QByteArray entryPath;
-    FileDescriptor file(createEntryFile(&entryPath));
-    if (!file.isOpen())
-        return;
-    const QByteArray text = encoded(record);
-    // On disk before the item holds anything, so that even a power cut leaves it recorded.
-    if (!writeAll(file.get(), text.constData(), text.size()) || ::fsync(file.get()) != 0 ||
-        !file.close()) {
-        ::unlink(entryPath.constData());
-        return;
-    }
-    m_entryPath = entryPath;
+    m_entryPath = writeEntry(record);
 }
 
 Entry::Entry(Entry&& other) noexcept : m_entryPath(std::exchange(other.m_entryPath, {})) {}
@@ -213,6 +253,23 @@ Entry& Entry::operator=(Entry&& other) noexcept
         m_entryPath = std::exchange(other.m_entryPath, {});
     }
     return *this;
+}
+
+void Entry::recordWhole(const QByteArray& destination)
+{
+    if (m_entryPath.isEmpty())
+        return;
+    const KeptErrno kept;
+    std::optional<Record> record = readEntry(m_entryPath);
+    if (!record || !isBeside(record->path, absolute(destination)))
+        return;
+    record->destination = absolute(destination);
+    const QByteArray entryPath = writeEntry(*record);
+    if (entryPath.isEmpty())
+        return;
+    // Until this, both entries are there, and removeLeftovers() goes by the whole one.
+    ::unlink(m_entryPath.constData());
+    m_entryPath = entryPath;
 }
 
 void Entry::drop()
@@ -227,15 +284,35 @@ void Entry::drop()
 void removeLeftovers()
 {
     const QDir journal(folder());
+    struct Found {
+        QByteArray entryPath;
+        std::optional<Record> record;
+    };
+    QList<Found> entries;
     // Hidden names are never entries.
     for (const QString& name : journal.entryList(QDir::Files)) {
         const QByteArray entryPath = QFile::encodeName(journal.filePath(name));
-        const std::optional<Record> record = readEntry(entryPath);
-        if (record && !record->owner.hasEnded())
+        entries.append({entryPath, readEntry(entryPath)});
+    }
+    // An item recorded whole may still have its first entry too, which would remove it: the
+    // whole one alone settles it.
+    QSet<QByteArray> wholeItems;
+    for (const Found& found : std::as_const(entries)) {
+        if (found.record && !found.record->destination.isEmpty())
+            wholeItems.insert(itemKey(*found.record));
+    }
+    for (const Found& found : std::as_const(entries)) {
+        if (!found.record) {
+            ::unlink(found.entryPath.constData());
+            continue;
+        }
+        if (!found.record->owner.hasEnded())
             continue; // still at work
-        if (record && removeItem(*record) == Removal::Failed)
+        const bool settledByItsWholeEntry =
+            found.record->destination.isEmpty() && wholeItems.contains(itemKey(*found.record));
+        if (!settledByItsWholeEntry && removeItem(*found.record) == Removal::Failed)
             continue; // the next start tries again
-        ::unlink(entryPath.constData());
+        ::unlink(found.entryPath.constData());
     }
 }
 

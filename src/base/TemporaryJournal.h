@@ -10,7 +10,8 @@
 // The journal is a folder of small files, one per item, in the user's state folder:
 // $XDG_STATE_HOME/vellumary/Temporary Items (by default ~/.local/state/vellumary/...). An entry
 // names the item's path, its device and inode, and the process that made it (with its start
-// time and the boot, so a reused process id is not taken for it). Nothing here changes errno.
+// time and the boot, so a reused process id is not taken for it); once the item is whole and
+// about to take a name, also that name. Nothing here changes errno.
 namespace TemporaryJournal
 {
 
@@ -32,6 +33,12 @@ public:
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
 
+    // The item is whole and next takes the name `destination`, in its own folder. Should the run
+    // end before it does, the next start gives it that name if nothing holds the name by then,
+    // rather than removing the only whole file meant for it. The entry is written anew before
+    // the old one goes, so one of them is on disk at every moment; when the new one cannot be
+    // written, the old one stays.
+    void recordWhole(const QByteArray& destination);
     // The item took its final name or is gone: the entry goes.
     void drop();
     // The item could not be removed: the entry stays, so the next start tries again.
@@ -43,7 +50,8 @@ private:
 
 // Removes the items that runs which have ended left behind, and their entries. Only the very
 // item an entry names goes: an entry whose item is gone or was replaced by another item of the
-// same name is just dropped, and so is an entry that cannot be read.
+// same name is just dropped, and so is an entry that cannot be read. A whole item whose
+// destination nothing holds takes that name instead of going.
 void removeLeftovers();
 
 } // namespace TemporaryJournal

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -84,14 +85,16 @@ bool renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
     return false;
 }
 
-// The new picture's bytes on their way in: a hidden file with a unique name beside the picture,
-// removed again unless it took the picture's name. Its short name is never made from the
-// picture's own, which may already be as long as the file system allows.
+// A file on its way in, the new picture or a copy of the old one for its backup: a hidden file
+// with a unique name beside the picture, removed again unless it took its final name. Its short
+// name is never made from the picture's own, which may already be as long as the file system
+// allows.
 class PendingFile
 {
 public:
-    explicit PendingFile(const QString& folder)
-        : m_path(QFile::encodeName(folder + QStringLiteral("/.vellumary-replace-XXXXXX"))),
+    PendingFile(const QString& folder, QLatin1String kind)
+        : m_path(QFile::encodeName(folder + QStringLiteral("/.vellumary-") + kind +
+                                   QStringLiteral("-XXXXXX"))),
           m_file(::mkostemp(m_path.data(), O_CLOEXEC))
     {
         if (m_file.isOpen())
@@ -115,6 +118,9 @@ public:
     // Flushed to disk before it takes a name, so a power cut never leaves a half-written
     // picture under it. Some file systems report a failed write only at close.
     bool finish() { return ::fsync(m_file.get()) == 0 && m_file.close(); }
+    // Whole, and about to take the name: a run killed before it does leaves it to the next
+    // start to put there, should nothing else hold the name by then.
+    void recordWhole(const QByteArray& name) { m_journalEntry.recordWhole(name); }
     void keep() { m_path.clear(); }
 
 private:
@@ -161,6 +167,103 @@ bool copyBytes(const QString& replacementPath, int descriptor, const std::atomic
             return false;
         }
     }
+}
+
+// How link(2) fails on a file system (FAT, many network shares) without second names for a
+// file, or with no more for this one, or when the system forbids this process one: the backup
+// is then a copy.
+bool hasNoSecondName(int error)
+{
+    return error == EPERM || error == EXDEV || error == ENOTSUP || error == ENOSYS ||
+           error == EMLINK;
+}
+
+// A whole copy of the picture under a temporary name beside it, flushed to disk, with the
+// picture's permissions and times; null, with error set, when it could not be made.
+std::unique_ptr<PendingFile> copyOfPicture(const QFileInfo& picture, const QByteArray& picturePath,
+                                           QString* error)
+{
+    auto copy = std::make_unique<PendingFile>(picture.absolutePath(), QLatin1String("backup"));
+    if (!copy->isOpen()) {
+        *error = qt_error_string(errno);
+        return nullptr;
+    }
+    takeOverAttributes(copy->descriptor(), picturePath);
+    if (!copyBytes(picture.absoluteFilePath(), copy->descriptor(), nullptr, error))
+        return nullptr;
+    struct stat status {
+    };
+    if (::stat(picturePath.constData(), &status) == 0) {
+        const struct timespec times[2] = {status.st_atim, status.st_mtim};
+        if (::futimens(copy->descriptor(), times) != 0) {
+            // The copy is dated now; its bytes are what matters.
+        }
+    }
+    if (!copy->finish()) {
+        *error = qt_error_string(errno);
+        return nullptr;
+    }
+    return copy;
+}
+
+struct Backup {
+    QString path; // empty when no backup could be made, and error says why
+    QString error;
+    // What the backup name was given.
+    struct stat placed {
+    };
+};
+
+// The old picture under the first free backup name, while it keeps its own name too: as a
+// second name of the same file or, where the file system cannot give one, as a whole copy.
+// No existing item is ever replaced.
+Backup keepBackup(const QFileInfo& picture, const QByteArray& picturePath)
+{
+    Backup backup;
+    std::unique_ptr<PendingFile> copy; // made once a second name is refused
+    for (int number = 1; number <= kBackupNumbers; ++number) {
+        const QString candidate =
+            picture.absolutePath() + QLatin1Char('/') + backupName(picture.fileName(), number);
+        const QByteArray candidateBytes = QFile::encodeName(candidate);
+        if (isTaken(candidateBytes))
+            continue;
+        bool placed = false;
+        if (!copy) {
+            placed = ::link(picturePath.constData(), candidateBytes.constData()) == 0;
+            if (!placed && hasNoSecondName(errno)) {
+                copy = copyOfPicture(picture, picturePath, &backup.error);
+                if (!copy)
+                    return backup;
+            }
+        }
+        if (copy)
+            placed = renameWithoutReplacing(copy->path(), candidateBytes);
+        if (placed) {
+            if (copy)
+                copy->keep();
+            ::lstat(candidateBytes.constData(), &backup.placed);
+            backup.path = candidate;
+            return backup;
+        }
+        if (errno != EEXIST) { // else taken meanwhile: the next number
+            backup.error = qt_error_string(errno);
+            return backup;
+        }
+    }
+    backup.error = qt_error_string(EEXIST);
+    return backup;
+}
+
+// Takes back the backup name given, while it still names what it was given and the picture
+// still holds its own name.
+void removeBackup(const Backup& backup, const QByteArray& picturePath)
+{
+    const QByteArray path = QFile::encodeName(backup.path);
+    struct stat status {
+    };
+    if (::lstat(path.constData(), &status) == 0 && status.st_dev == backup.placed.st_dev &&
+        status.st_ino == backup.placed.st_ino && isTaken(picturePath))
+        ::unlink(path.constData());
 }
 
 QImage refuse(Outcome* outcome, const QString& reason)
@@ -275,8 +378,8 @@ bool writeResized(const QString& replacementPath, QSize size, int descriptor,
     return true;
 }
 
-// Writes the new picture beside the old one, then puts it in the old one's place and the old
-// one under a free backup name.
+// Writes the new picture beside the old one, gives the old one a backup name as well, and then
+// renames the new one over the old one's name, which so holds a whole picture at every moment.
 template <typename WriteContents>
 Outcome replace(const QString& picturePath, const std::atomic_bool* cancelled,
                 WriteContents writeContents)
@@ -285,7 +388,7 @@ Outcome replace(const QString& picturePath, const std::atomic_bool* cancelled,
     const QString folder = picture.absolutePath();
     const QByteArray picturePathBytes = QFile::encodeName(picture.absoluteFilePath());
 
-    PendingFile pending(folder);
+    PendingFile pending(folder, QLatin1String("replace"));
     if (!pending.isOpen())
         return failure(qt_error_string(errno));
     takeOverAttributes(pending.descriptor(), picturePathBytes);
@@ -297,33 +400,23 @@ Outcome replace(const QString& picturePath, const std::atomic_bool* cancelled,
     // Up to here the folder is as it was; a cancel that comes later is too late.
     if (isCancelled(cancelled))
         return cancellation();
+    pending.recordWhole(picturePathBytes);
 
-    QString backupPath;
-    for (int number = 1; backupPath.isEmpty(); ++number) {
-        if (number > kBackupNumbers)
-            return failure(qt_error_string(EEXIST));
-        const QString candidate =
-            folder + QLatin1Char('/') + backupName(picture.fileName(), number);
-        const QByteArray candidateBytes = QFile::encodeName(candidate);
-        if (isTaken(candidateBytes))
-            continue;
-        if (renameWithoutReplacing(picturePathBytes, candidateBytes))
-            backupPath = candidate;
-        else if (errno != EEXIST) // else taken meanwhile: the next number
-            return failure(qt_error_string(errno));
-    }
-
-    if (!renameWithoutReplacing(pending.path(), picturePathBytes)) {
+    const Backup backup = keepBackup(picture, picturePathBytes);
+    if (backup.path.isEmpty())
+        return failure(backup.error);
+    // The backup is on disk before the picture's name moves on to the new file.
+    syncFolder(folder);
+    if (::rename(pending.path().constData(), picturePathBytes.constData()) != 0) {
         const int reason = errno;
-        // The old picture goes back under its own name.
-        renameWithoutReplacing(QFile::encodeName(backupPath), picturePathBytes);
+        removeBackup(backup, picturePathBytes);
         return failure(qt_error_string(reason));
     }
     pending.keep();
     syncFolder(folder);
     Outcome outcome;
     outcome.replaced = true;
-    outcome.backupPath = backupPath;
+    outcome.backupPath = backup.path;
     return outcome;
 }
 } // namespace

@@ -8,11 +8,13 @@
 // Replacing a theme picture by another picture file, all or nothing.
 //
 // The new bytes are first written in full to a new hidden file beside the picture, found to
-// decode whole, and flushed to disk. Only then does the old file take a free backup name and the
-// new file the old name.
-// Neither rename ever replaces an existing item, and when the second fails the first is undone,
-// so the folder ends either replaced or as it was. The chosen file is only ever read: it may be
-// another theme's picture of the same name.
+// decode whole, and flushed to disk. Only then does the old file get a free backup name as well,
+// as a second name of the same file or, where the file system has no second names, as a whole
+// copy flushed to disk first; and last the new file is renamed over the picture's name. So the
+// picture's name holds the old picture or the new at every moment, even when the program is
+// killed on the way. A backup name never replaces an existing item, and when the last rename
+// fails the backup name is taken back, so the folder ends either replaced or as it was. The
+// chosen file is only ever read: it may be another theme's picture of the same name.
 namespace PictureReplacement
 {
 

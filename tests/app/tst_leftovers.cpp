@@ -5,6 +5,7 @@
 #include "PictureReplacement.h"
 #include "ProcessIdentity.h"
 #include "ScriptedPlatform.h"
+#include "SteppedChild.h"
 #include "TemporaryJournal.h"
 #include "TestTheme.h"
 #include "TextFileSaver.h"
@@ -19,11 +20,19 @@
 #include <QTest>
 #include <QThread>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <memory>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 // What a killed run was making in the user's folders goes at the next start, and only that; a
 // copy told to end by a signal removes what it made before the program ends.
@@ -31,7 +40,8 @@
 // The work runs in a child: this test program started again with "--child". A save or a
 // replacement stops when its new file reaches a file-size limit (the signal that follows parks
 // the child there); a copy stops itself once it is under way. The child says "ready" at that
-// point, and the test sends its signal.
+// point, and the test sends its signal. A replacement can also be run step by step (see
+// SteppedChild), to be killed between any two of its renames.
 
 namespace
 {
@@ -102,6 +112,40 @@ int copyTheme(int argc, char* argv[], const QString& theme, const QString& desti
     return QApplication::exec();
 }
 
+// From here on, hard links fail in this process as on a file system without them (FAT, many
+// network shares): with EPERM.
+bool denyHardLinks()
+{
+    std::vector<sock_filter> program{
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, __u32(offsetof(seccomp_data, nr)))};
+    for (const long call : {
+#ifdef SYS_link
+             long(SYS_link),
+#endif
+             long(SYS_linkat)}) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, __u32(SECCOMP_RET_ERRNO | EPERM)));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, __u32(SECCOMP_RET_ALLOW)));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// Replaces the picture once the test, which steps the child, is watching; exit code 0 once
+// replaced.
+int replaceStepwise(bool withoutLinks, const QString& picture, const QString& replacement)
+{
+    if (withoutLinks && !denyHardLinks())
+        return 2;
+    ::raise(SIGSTOP);
+    const PictureReplacement::Outcome outcome =
+        PictureReplacement::replaceWithCopy(picture, replacement);
+    if (!outcome.replaced)
+        std::fprintf(stderr, "not replaced: %s\n", qPrintable(outcome.error));
+    return outcome.replaced ? 0 : 1;
+}
+
 int runChild(int argc, char* argv[])
 {
     const QByteArray job = argv[2];
@@ -110,6 +154,8 @@ int runChild(int argc, char* argv[])
     if (job == "copy")
         return copyTheme(argc, argv, first, second);
     QCoreApplication application(argc, argv);
+    if (job.startsWith("replace-stepwise"))
+        return replaceStepwise(job.endsWith("without-links"), first, second);
     parkAtFileLimit();
     if (job == "save")
         saveFileAtomically(first, QByteArray(qsizetype(kFileLimit) * 4, 'x'));
@@ -293,6 +339,103 @@ private Q_SLOTS:
         for (auto file = themeBefore.cbegin(); file != themeBefore.cend(); ++file)
             QCOMPARE(fileContents(theme.pathOf(file.key())), file.value());
         QCOMPARE(journalEntries(), QStringList());
+    }
+
+    // Whatever step a replacement is killed at, the picture's name holds a whole picture, the
+    // old one or the new, before the next start and after it; and the old one is never lost.
+    void killedReplacement_pictureNameAlwaysHoldsAWholePicture_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addRow("backup as a second name") << "replace-stepwise";
+        QTest::addRow("backup as a copy, where links fail") << "replace-stepwise-without-links";
+    }
+
+    void killedReplacement_pictureNameAlwaysHoldsAWholePicture()
+    {
+        QFETCH(QString, job);
+        for (int killedAt = 1;; ++killedAt) {
+            init();
+            TestTheme theme;
+            QTemporaryDir elsewhere;
+            const QStringList arguments =
+                prepare(QStringLiteral("replace"), theme, elsewhere).arguments;
+            const QString picture = arguments.at(1);
+            const QString backup = theme.pathOf(QStringLiteral("logo_original.png"));
+            const QByteArray oldBytes = fileContents(picture);
+            const QByteArray newBytes = fileContents(arguments.at(2));
+            const QStringList lookalikes = addUsersLookalikes(theme.path());
+            const auto isWhole = [&](const QByteArray& bytes) {
+                return bytes == oldBytes || bytes == newBytes;
+            };
+            const QByteArray where = "killed at name change " + QByteArray::number(killedAt);
+
+            SteppedChild child(kChild, QStringList{job} + arguments.mid(1));
+            QVERIFY(child.isReady());
+            int step = 0;
+            while (step < killedAt && child.toNextNameChange()) {
+                ++step;
+                const QByteArray at = "at name change " + QByteArray::number(step);
+                QVERIFY2(isWhole(fileContents(picture)), at.constData());
+            }
+            if (step < killedAt) {
+                // The child finished first: every step of the replacement has been killed at.
+                QCOMPARE(child.exitCode(), 0);
+                QVERIFY(killedAt > 2);
+                QCOMPARE(fileContents(picture), newBytes);
+                QCOMPARE(fileContents(backup), oldBytes);
+                QCOMPARE(temporaryItems(theme.path()), lookalikes);
+                QCOMPARE(journalEntries(), QStringList());
+                return;
+            }
+            child.kill();
+
+            TemporaryJournal::removeLeftovers();
+            const QByteArray left = fileContents(picture);
+            QVERIFY2(isWhole(left), where.constData());
+            if (left == newBytes)
+                QCOMPARE(fileContents(backup), oldBytes);
+            QCOMPARE(temporaryItems(theme.path()), lookalikes);
+            QCOMPARE(journalEntries(), QStringList());
+        }
+    }
+
+    // A killed replacement's whole new picture is all there is of the picture once its name
+    // holds nothing (as a run that renamed the old picture away first left it): the next start
+    // gives it that name rather than removing it.
+    void killedReplacement_wholePictureWhoseNameIsFree_takesItAtNextStart()
+    {
+        int freedNames = 0;
+        for (int killedAt = 1;; ++killedAt) {
+            init();
+            TestTheme theme;
+            QTemporaryDir elsewhere;
+            const QStringList arguments =
+                prepare(QStringLiteral("replace"), theme, elsewhere).arguments;
+            const QString picture = arguments.at(1);
+            const QByteArray newBytes = fileContents(arguments.at(2));
+            const QStringList lookalikes = addUsersLookalikes(theme.path());
+
+            SteppedChild child(kChild,
+                               QStringList{QStringLiteral("replace-stepwise")} + arguments.mid(1));
+            QVERIFY(child.isReady());
+            int step = 0;
+            while (step < killedAt && child.toNextNameChange())
+                ++step;
+            if (step < killedAt)
+                break;
+            child.kill();
+            if (temporaryItems(theme.path()) == lookalikes)
+                continue; // the new picture had its name already
+            ++freedNames;
+            QVERIFY(QFile::remove(picture));
+
+            TemporaryJournal::removeLeftovers();
+            const QByteArray where = "killed at name change " + QByteArray::number(killedAt);
+            QVERIFY2(fileContents(picture) == newBytes, where.constData());
+            QCOMPARE(temporaryItems(theme.path()), lookalikes);
+            QCOMPARE(journalEntries(), QStringList());
+        }
+        QVERIFY(freedNames > 0);
     }
 
     void finishedWork_leavesNoEntry_data()
