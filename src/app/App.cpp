@@ -85,6 +85,8 @@ void App::showPreferences()
     if (!m_prefsWindow) {
         m_prefsWindow = new PreferencesWindow(m_settings, m_window);
         m_prefsWindow->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_prefsWindow, &PreferencesWindow::otherHostsToggled, m_window,
+                &MainWindow::setPreviewLoadsOtherHosts);
     }
     m_prefsWindow->show();
     m_prefsWindow->raise();

@@ -62,6 +62,8 @@ public:
     // are saved, and selects the item in it when one is given. The theme goes first among
     // the recent ones, and the title names it.
     void showTheme(const QString& folder, const QString& selected = {});
+    // Whether the page preview may load from other hosts, in force in the page shown at once.
+    void setPreviewLoadsOtherHosts(bool allowed);
 
 protected:
     void shownFirst() override;

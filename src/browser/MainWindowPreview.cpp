@@ -133,6 +133,11 @@ void MainWindow::setPagePreviewShown(bool shown)
     updatePreviewToggle();
 }
 
+void MainWindow::setPreviewLoadsOtherHosts(bool allowed)
+{
+    m_pagePreview->setOtherHostsAllowed(allowed);
+}
+
 void MainWindow::followSelectionInPreview()
 {
     // A page selected while the preview shows takes its place there; any other file leaves the

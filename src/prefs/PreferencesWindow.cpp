@@ -107,8 +107,10 @@ PreferencesWindow::PreferencesWindow(Settings& settings, QWidget* parent)
     otherHostsBox->setAccessibleName(otherHostsBox->text());
     otherHostsBox->setGeometry(34, 482, 240, 20);
     otherHostsBox->setVisible(VELLUMARY_PAGE_PREVIEW);
-    connect(otherHostsBox, &QCheckBox::toggled, this,
-            [this](bool checked) { m_settings.preferences().previewLoadsOtherHosts = checked; });
+    connect(otherHostsBox, &QCheckBox::toggled, this, [this](bool checked) {
+        m_settings.preferences().previewLoadsOtherHosts = checked;
+        Q_EMIT otherHostsToggled(checked);
+    });
 
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("PushButton2"));

@@ -34,6 +34,10 @@ public:
     QCheckBox* otherHostsBox;          // "Page Preview loads from other hosts"
     QPushButton* okButton;             // "OK"
 
+Q_SIGNALS:
+    // The page preview's setting changed; it is in force at once, in the page shown too.
+    void otherHostsToggled(bool allowed);
+
 private:
     void opened();
     void chooseImageEditor() { chooseEditor(0); }

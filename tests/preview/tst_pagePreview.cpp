@@ -3,6 +3,7 @@
 #include "MainToolbar.h"
 #include "MainWindowFixture.h"
 #include "PagePreview.h"
+#include "PreviewTesting.h"
 #include "Settings.h"
 #include "TestTheme.h"
 #include "ThemeTree.h"
@@ -13,28 +14,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace PreviewTesting;
+
 namespace
 {
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// What a script in the shown page evaluates to, once the engine answers.
-QVariant evaluate(PagePreview& preview, const QString& script)
-{
-    QVariant answer;
-    bool answered = false;
-    preview.runScript(script, [&](const QVariant& value) {
-        answer = value;
-        answered = true;
-    });
-    if (!QTest::qWaitFor([&] { return answered; }, 10000))
-        qWarning("the page did not answer the script");
-    return answer;
-}
-
 // Whether the browser engine's library is loaded in this process.
 bool engineLoaded()
 {
@@ -64,22 +47,6 @@ void writeTheme(TestTheme& theme, const QByteArray& extra = {})
 class TestPagePreview : public QObject
 {
     Q_OBJECT
-
-private:
-    // Selects the page and turns the preview on from the View menu; the preview once the page
-    // has loaded.
-    PagePreview* showPreview(MainWindowFixture& ui, const QString& page)
-    {
-        ui.select(ui.row(page));
-        auto* preview = ui.window->findChild<PagePreview*>();
-        if (!preview || !ui.menuEnabled(QStringLiteral("ViewPagePreview")))
-            return nullptr;
-        QSignalSpy loaded(preview, &PagePreview::pageLoaded);
-        ui.menus()->pagePreview->trigger();
-        if (!loaded.wait(30000) || !loaded.first().first().toBool())
-            return nullptr;
-        return preview;
-    }
 
 private Q_SLOTS:
     void showsThePageWithItsStyleSheet()

@@ -11,6 +11,7 @@ public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
     void setOtherHostsAllowed(bool allowed) { m_otherHostsAllowed = allowed; }
+    bool otherHostsAllowed() const { return m_otherHostsAllowed; }
     // Whether a request for the address may go ahead.
     bool allows(const QUrl& url) const;
 

@@ -1,6 +1,8 @@
 #include "WebPageView.h"
 
 #include "OtherHostsGuard.h"
+#include "PageScripts.h"
+#include "SealedPage.h"
 #include "ThemeFiles.h"
 #include "ThemeScheme.h"
 
@@ -52,11 +54,16 @@ WebPageView::WebPageView(QWidget* parent) : m_profile(std::make_unique<QWebEngin
     m_view = new QWebEngineView(parent);
     m_view->setObjectName(QStringLiteral("PageView"));
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    m_page = new QWebEnginePage(m_profile.get(), m_view);
+    m_page = new SealedPage(m_profile.get(), m_view);
     QWebEngineSettings* settings = m_page->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // Whatever a page does, it does not reach for the user's screen or other windows.
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+    PageScripts::install(m_page->scripts(), false);
     m_view->setPage(m_page);
     QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view,
                      [this](bool ok) { loadFinished(ok); });
@@ -120,7 +127,12 @@ void WebPageView::refreshStyleSheet(const QString& path)
 
 void WebPageView::setOtherHostsAllowed(bool allowed)
 {
+    if (allowed == m_guard->otherHostsAllowed())
+        return;
     m_guard->setOtherHostsAllowed(allowed);
+    PageScripts::install(m_page->scripts(), allowed);
+    // The page shown was loaded under the old rule: it is shown again under the new one.
+    refreshPage();
 }
 
 void WebPageView::setLoadedHandler(std::function<void(bool)> handler)
@@ -154,8 +166,9 @@ void WebPageView::load(bool again)
     m_loading = true;
     m_refreshPending = false;
     // Shown again, every file is asked for anew: the engine's memory would otherwise keep a
-    // style sheet as it was before the area's text of it was saved.
-    if (again)
+    // style sheet as it was before the area's text of it was saved. A page that moved itself
+    // elsewhere (a refresh, its script) is not the one to show again: the selected page is.
+    if (again && m_page->url() == m_url)
         m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
     else
         m_page->load(m_url);

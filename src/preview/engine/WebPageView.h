@@ -10,7 +10,7 @@
 #include <memory>
 
 class OtherHostsGuard;
-class QWebEnginePage;
+class SealedPage;
 class QWebEngineProfile;
 class QWebEngineView;
 class ThemeFiles;
@@ -41,7 +41,7 @@ private:
     ThemeFiles* m_files;
     OtherHostsGuard* m_guard;
     QPointer<QWebEngineView> m_view;
-    QWebEnginePage* m_page;
+    SealedPage* m_page;
     QString m_themeFolder;
     QUrl m_url;
     QPointF m_scroll;
