@@ -48,15 +48,18 @@ namespace
 {
 
 // The system's folders of processes, devices and kernel settings: their files claim to be
-// regular but are endless or block, and no theme lives there.
+// regular but are endless or block, and no theme lives there. /dev/shm is the exception, a
+// memory file system of ordinary files, where a scratch copy of a theme may well be.
 bool isSystemItem(const QString& path)
 {
     const QString resolved = QFileInfo(path).canonicalFilePath();
     const QStringList system{QStringLiteral("/proc"), QStringLiteral("/sys"),
                              QStringLiteral("/dev")};
     for (const QString& at : {path, resolved}) {
+        if (at.isEmpty() || isAtOrInside(at, QStringLiteral("/dev/shm")))
+            continue;
         for (const QString& folder : system) {
-            if (!at.isEmpty() && isAtOrInside(at, folder))
+            if (isAtOrInside(at, folder))
                 return true;
         }
     }

@@ -124,6 +124,10 @@ private Q_SLOTS:
         QTest::addRow("device") << QStringList{"/dev/null"} << 2 << ""
                                 << ""
                                 << "not a folder or a regular file";
+        // Though under /dev, a memory file system of ordinary files.
+        QTest::addRow("/dev/shm") << QStringList{"/dev/shm"} << -1 << "/dev/shm"
+                                  << ""
+                                  << "";
         QTest::addRow("theme named twice")
             << QStringList{"--theme", "@/blue", "--theme", "@/blue/css"} << 2 << ""
             << ""
