@@ -5,11 +5,15 @@
 #include "PreviewTesting.h"
 #include "Settings.h"
 #include "TestTheme.h"
+#include "ThemeTree.h"
 
 #include "CodeArea.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTcpServer>
 #include <QTest>
 #include <QUdpSocket>
@@ -225,6 +229,54 @@ private Q_SLOTS:
             evaluate(*preview, QStringLiteral("location.pathname")).toString(),
             QStringLiteral("/index.html"), 10000);
         QVERIFY(evaluate(*preview, QStringLiteral("!!document.getElementById('here')")).toBool());
+    }
+
+    // A file dropped on the preview is the window's, as anywhere else on it: the page never
+    // sees it.
+    void dropOnThePreview_isTheWindows()
+    {
+        TestTheme theme;
+        theme.addFile(QStringLiteral("index.html"),
+                      "<!DOCTYPE html><html><body style=\"height: 100vh\"><script>\n"
+                      "window.dropped = '';\n"
+                      "for (const type of ['dragenter', 'dragover', 'drop'])\n"
+                      "  document.addEventListener(type, e => {\n"
+                      "    e.preventDefault();\n"
+                      "    window.dropped += type + ' ';\n"
+                      "    if (type === 'drop' && e.dataTransfer.files.length)\n"
+                      "      e.dataTransfer.files[0].text().then(t => window.dropped += t);\n"
+                      "  });\n"
+                      "</script></body></html>\n");
+        TestTheme elsewhere;
+        const QString notes = elsewhere.addFile(QStringLiteral("notes.txt"), "private\n");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        PagePreview* preview = showPreview(ui, QStringLiteral("index.html"));
+        QVERIFY(preview);
+        QWidget* view = preview->pane()->findChild<QWidget*>(QStringLiteral("PageView"));
+        QVERIFY(view);
+        // Where the pointer is: the engine's own widget inside the view, where there is one.
+        QWidget* target = view;
+        for (QWidget* child : view->findChildren<QWidget*>()) {
+            if (child->isVisible())
+                target = child;
+        }
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(notes)});
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        QVERIFY(dropped.isAccepted());
+
+        // The file's folder opens, as a drop anywhere on the window does.
+        QTRY_COMPARE(ui.window->themeFolder(), elsewhere.path());
+        QCOMPARE(ui.tree()->selectedPath(), notes);
+        QTest::qWait(500);
+        QCOMPARE(evaluate(*preview, QStringLiteral("window.dropped")).toString(), QString());
     }
 
     // A page fetches the theme's own files as it would from its server; nothing else.

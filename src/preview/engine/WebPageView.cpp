@@ -6,6 +6,7 @@
 #include "ThemeFiles.h"
 #include "ThemeScheme.h"
 
+#include <QChildEvent>
 #include <QFileInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -41,6 +42,33 @@ QString styleSheetSwap(const QUrl& sheet)
 })(%1))")
         .arg(QLatin1Char('"') + QString::fromLatin1(sheet.toEncoded()) + QLatin1Char('"'));
 }
+
+// Drops on the view are the window's, as on any other part of it: the engine's widgets refuse
+// them, so that they go to the window, and the page never sees a dropped file.
+class DropRefusal : public QObject
+{
+public:
+    explicit DropRefusal(QWidget* view) : QObject(view)
+    {
+        view->setAcceptDrops(false);
+        view->installEventFilter(this);
+        for (QWidget* child : view->findChildren<QWidget*>())
+            child->setAcceptDrops(false);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // The engine makes its widget for each page it renders.
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+                child->setAcceptDrops(false);
+                child->installEventFilter(this);
+            }
+        }
+        return false;
+    }
+};
 } // namespace
 
 WebPageView::WebPageView(QWidget* parent) : m_profile(std::make_unique<QWebEngineProfile>())
@@ -54,6 +82,7 @@ WebPageView::WebPageView(QWidget* parent) : m_profile(std::make_unique<QWebEngin
     m_view = new QWebEngineView(parent);
     m_view->setObjectName(QStringLiteral("PageView"));
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    new DropRefusal(m_view);
     m_page = new SealedPage(m_profile.get(), m_view);
     QWebEngineSettings* settings = m_page->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
