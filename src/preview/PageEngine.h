@@ -32,6 +32,11 @@ public:
     virtual void setOtherHostsAllowed(bool allowed) = 0;
     // Told, each time the page finished loading, whether it loaded.
     virtual void setLoadedHandler(std::function<void(bool)> handler) = 0;
+    // Told what the user should know of the page (it asked for a dialog, it was stopped), and
+    // empty text once a page loaded.
+    virtual void setNoteHandler(std::function<void(const QString&)> handler) = 0;
+    // Hidden, the page is stopped: it runs nothing until it is shown again with showPage().
+    virtual void hide() = 0;
     // Runs a script in the page and hands its result on: what the page shows, read back.
     virtual void runScript(const QString& script, std::function<void(const QVariant&)> result) = 0;
 };

@@ -104,7 +104,20 @@ bool PagePreview::startEngine()
         return false;
     }
     m_view.reset(engine->makeView(m_pane));
+    // What became of the page, above it: it asked for a dialog, or it was stopped.
+    m_status = new QLabel(m_pane);
+    m_status->setObjectName(QStringLiteral("PagePreviewStatus"));
+    m_status->setWordWrap(true);
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setContentsMargins(8, 4, 8, 4);
+    m_status->hide();
+    m_pane->layout()->addWidget(m_status);
     m_pane->layout()->addWidget(m_view->widget());
+    m_view->setNoteHandler([this](const QString& note) {
+        m_status->setText(note);
+        m_status->setAccessibleName(note);
+        m_status->setVisible(!note.isEmpty());
+    });
     m_view->setOtherHostsAllowed(m_otherHostsAllowed);
     m_view->setLoadedHandler([this](bool ok) { Q_EMIT pageLoaded(ok); });
     return true;
@@ -132,6 +145,10 @@ void PagePreview::hide()
 {
     m_pane->hide();
     m_divider->hide();
+    m_editTimer.stop();
+    m_editedPath.clear();
+    if (m_view)
+        m_view->hide();
 }
 
 void PagePreview::setShare(double share)

@@ -67,6 +67,7 @@ private:
     PreviewDivider* m_divider;
     double m_share = 0.5;
     QLabel* m_note = nullptr;
+    QLabel* m_status = nullptr;
     std::unique_ptr<PageView> m_view;
     bool m_engineFailed = false;
     bool m_otherHostsAllowed = false;

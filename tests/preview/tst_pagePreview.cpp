@@ -213,6 +213,7 @@ private Q_SLOTS:
                               secret.fileName().toUtf8() + "\">");
         QVERIFY(QFile::link(outside.path(), theme.pathOf(QStringLiteral("linked"))));
         MainWindowFixture ui;
+        ui.app.settings().preferences().previewLoadsOtherHosts = false;
         ui.openTheme(theme.path());
         PagePreview* preview = showPreview(ui, QStringLiteral("index.html"));
         QVERIFY(preview);

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QTcpServer>
 #include <QTest>
@@ -93,6 +94,7 @@ private Q_SLOTS:
                           "gather('nested', frame.contentWindow[0].RTCPeerConnection);\n"
                           "</script></body></html>\n");
         MainWindowFixture ui;
+        ui.app.settings().preferences().previewLoadsOtherHosts = false;
         ui.openTheme(theme.path());
         PagePreview* preview = showPreview(ui, QStringLiteral("index.html"));
         QVERIFY(preview);
@@ -125,6 +127,7 @@ private Q_SLOTS:
                           server.site().toEncoded() +
                           "/remote.css\"></head><body><p id=\"first\">x</p></body></html>\n");
         MainWindowFixture ui;
+        ui.app.settings().preferences().previewLoadsOtherHosts = false;
         ui.openTheme(theme.path());
         PagePreview* preview = showPreview(ui, QStringLiteral("index.html"));
         QVERIFY(preview);
@@ -277,6 +280,78 @@ private Q_SLOTS:
         QCOMPARE(ui.tree()->selectedPath(), notes);
         QTest::qWait(500);
         QCOMPARE(evaluate(*preview, QStringLiteral("window.dropped")).toString(), QString());
+    }
+
+    // A page whose script never ends is stopped within seconds, the preview says so, and the
+    // next page shows in a process of its own.
+    void hungPage_isStoppedAndTheNextPageLoads()
+    {
+        TestTheme theme;
+        theme.addFile(QStringLiteral("hung.html"), "<p>hung</p><script>for (;;) {}</script>\n");
+        theme.addFile(QStringLiteral("other.html"), "<p id=\"other\">other</p>\n");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(QStringLiteral("hung.html")));
+        auto* preview = ui.window->findChild<PagePreview*>();
+        QVERIFY(preview);
+        ui.menus()->pagePreview->trigger();
+        auto* status = ui.window->findChild<QLabel*>(QStringLiteral("PagePreviewStatus"));
+        QVERIFY(status);
+        QTRY_VERIFY_WITH_TIMEOUT(status->isVisible(), 20000);
+        QCOMPARE(status->text(), QStringLiteral("The page stopped answering and was stopped."));
+        QCOMPARE(status->accessibleName(), status->text());
+
+        QSignalSpy loaded(preview, &PagePreview::pageLoaded);
+        ui.select(ui.row(QStringLiteral("other.html")));
+        QVERIFY(loaded.wait(15000));
+        QVERIFY(evaluate(*preview, QStringLiteral("!!document.getElementById('other')")).toBool());
+        QVERIFY(!status->isVisible());
+    }
+
+    // A page that allocates without end has its process ended at the limit.
+    void pageThatEatsMemory_isStopped()
+    {
+        TestTheme theme;
+        theme.addFile(QStringLiteral("index.html"),
+                      "<p>eats</p><script>const kept = [];\n"
+                      "setInterval(() => { for (let i = 0; i < 8; ++i)\n"
+                      "  kept.push(new Uint8Array(16 * 1024 * 1024).fill(i + 1)); }, 20);\n"
+                      "</script>\n");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        PagePreview* preview = showPreview(ui, QStringLiteral("index.html"));
+        QVERIFY(preview);
+        auto* status = ui.window->findChild<QLabel*>(QStringLiteral("PagePreviewStatus"));
+        QVERIFY(status);
+        QTRY_VERIFY_WITH_TIMEOUT(status->isVisible(), 30000);
+        QVERIFY2(status->text().startsWith(QStringLiteral("The page used more than ")),
+                 qPrintable(status->text()));
+    }
+
+    // Hidden, the page runs nothing; shown again, it runs from the start.
+    void hiddenPreview_stopsThePage()
+    {
+        LocalHttpServer server;
+        server.respond(QStringLiteral("/ping"), LocalHttpServer::ok("1"));
+        TestTheme theme;
+        theme.addFile(QStringLiteral("index.html"),
+                      "<p>pings</p><script>setInterval(() => fetch('" + server.site().toEncoded() +
+                          "/ping').catch(() => {}), 50);</script>\n");
+        MainWindowFixture ui;
+        ui.app.settings().preferences().previewLoadsOtherHosts = true;
+        ui.openTheme(theme.path());
+        PagePreview* preview = showPreview(ui, QStringLiteral("index.html"));
+        QVERIFY(preview);
+        QTRY_VERIFY_WITH_TIMEOUT(server.connectionsAccepted > 3, 10000);
+
+        ui.menus()->pagePreview->trigger(); // off
+        QTest::qWait(500);
+        const int afterHiding = server.connectionsAccepted;
+        QTest::qWait(1500);
+        QCOMPARE(server.connectionsAccepted, afterHiding);
+
+        ui.menus()->pagePreview->trigger(); // on again
+        QTRY_VERIFY_WITH_TIMEOUT(server.connectionsAccepted > afterHiding + 3, 10000);
     }
 
     // A page fetches the theme's own files as it would from its server; nothing else.

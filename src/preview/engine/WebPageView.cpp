@@ -2,6 +2,7 @@
 
 #include "OtherHostsGuard.h"
 #include "PageScripts.h"
+#include "PageWatch.h"
 #include "SealedPage.h"
 #include "ThemeFiles.h"
 #include "ThemeScheme.h"
@@ -96,6 +97,17 @@ WebPageView::WebPageView(QWidget* parent) : m_profile(std::make_unique<QWebEngin
     m_view->setPage(m_page);
     QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view,
                      [this](bool ok) { loadFinished(ok); });
+    m_watch = new PageWatch(m_page);
+    QObject::connect(m_page, &QWebEnginePage::loadStarted, m_watch, &PageWatch::loadStarted);
+    m_watch->setNoteHandler([this](const QString& note) {
+        if (m_note)
+            m_note(note);
+    });
+    m_page->setAskedHandler([this](const QString& asked) {
+        if (m_note)
+            m_note(QObject::tr("The page asked \u201C%1\u201D; a preview shows no dialogs.")
+                       .arg(asked.left(200)));
+    });
 }
 
 WebPageView::~WebPageView()
@@ -111,6 +123,7 @@ QWidget* WebPageView::widget() const
 
 void WebPageView::showPage(const QString& themeFolder, const QString& pagePath)
 {
+    m_hidden = false;
     m_themeFolder = themeFolder;
     m_files->setThemeFolder(themeFolder);
     m_url = ThemeScheme::urlOf(themeFolder, pagePath);
@@ -127,7 +140,7 @@ void WebPageView::setLiveText(const QString& path, const QByteArray& utf8)
 
 void WebPageView::refreshPage()
 {
-    if (m_url.isEmpty())
+    if (m_url.isEmpty() || m_hidden)
         return;
     if (m_loading) {
         m_refreshPending = true;
@@ -139,7 +152,7 @@ void WebPageView::refreshPage()
 
 void WebPageView::refreshStyleSheet(const QString& path)
 {
-    if (m_url.isEmpty())
+    if (m_url.isEmpty() || m_hidden)
         return;
     if (m_loading) {
         m_refreshPending = true;
@@ -167,6 +180,19 @@ void WebPageView::setOtherHostsAllowed(bool allowed)
 void WebPageView::setLoadedHandler(std::function<void(bool)> handler)
 {
     m_loaded = std::move(handler);
+}
+
+void WebPageView::setNoteHandler(std::function<void(const QString&)> handler)
+{
+    m_note = std::move(handler);
+}
+
+void WebPageView::hide()
+{
+    // An empty document in the page's place: its scripts, timers and memory go with it.
+    m_hidden = true;
+    m_refreshPending = false;
+    m_page->load(QUrl(QStringLiteral("about:blank")));
 }
 
 void WebPageView::runScript(const QString& script, std::function<void(const QVariant&)> result)
@@ -206,6 +232,8 @@ void WebPageView::load(bool again)
 void WebPageView::loadFinished(bool ok)
 {
     m_loading = false;
+    if (m_hidden)
+        return;
     // Pictures that arrived after the document moved the page: it is scrolled back again.
     if (!m_scroll.isNull())
         m_page->runJavaScript(

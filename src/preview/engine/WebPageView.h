@@ -10,6 +10,7 @@
 #include <memory>
 
 class OtherHostsGuard;
+class PageWatch;
 class SealedPage;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -30,6 +31,8 @@ public:
     void refreshStyleSheet(const QString& path) override;
     void setOtherHostsAllowed(bool allowed) override;
     void setLoadedHandler(std::function<void(bool)> handler) override;
+    void setNoteHandler(std::function<void(const QString&)> handler) override;
+    void hide() override;
     void runScript(const QString& script, std::function<void(const QVariant&)> result) override;
 
 private:
@@ -45,8 +48,11 @@ private:
     QString m_themeFolder;
     QUrl m_url;
     QPointF m_scroll;
+    PageWatch* m_watch;
     bool m_loading = false;
+    bool m_hidden = false;
     // A refresh asked for while the page loads waits for the load to finish.
     bool m_refreshPending = false;
     std::function<void(bool)> m_loaded;
+    std::function<void(const QString&)> m_note;
 };
