@@ -13,6 +13,7 @@
 #include "ReferenceScanner.h"
 #include "Settings.h"
 #include "TextAreaBinding.h"
+#include "TextDocument.h"
 #include "TextPane.h"
 #include "ThemeReferences.h"
 #include "ThemeTree.h"
@@ -123,7 +124,8 @@ void MainWindow::setPagePreviewShown(bool shown)
         // The files are read from disk, but for the area's unsaved text.
         m_pagePreview->setOtherHostsAllowed(settings().preferences().previewLoadsOtherHosts);
         if (textEdited())
-            m_pagePreview->showPage(m_themeFolder, page, currentTextFile(), m_text->area()->text());
+            m_pagePreview->showPage(m_themeFolder, page, currentTextFile(),
+                                    m_text->document().bytesToSave().value_or(QByteArray()));
         else
             m_pagePreview->showPage(m_themeFolder, page);
     } else {
@@ -206,11 +208,12 @@ void MainWindow::followTextEdit()
     const QString path = currentTextFile();
     if (m_drawingShown)
         m_drawingTimer.start();
-    m_pagePreview->fileEdited(path, bearingOnPage(path), [this, path]() -> std::optional<QString> {
-        if (currentTextFile() != path)
-            return std::nullopt;
-        return m_text->area()->text();
-    });
+    m_pagePreview->fileEdited(path, bearingOnPage(path),
+                              [this, path]() -> std::optional<QByteArray> {
+                                  if (currentTextFile() != path)
+                                      return std::nullopt;
+                                  return m_text->document().bytesToSave();
+                              });
 }
 
 void MainWindow::showDrawing(bool shown)

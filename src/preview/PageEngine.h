@@ -20,9 +20,9 @@ public:
     virtual QWidget* widget() const = 0;
     // Shows the page of the theme.
     virtual void showPage(const QString& themeFolder, const QString& pagePath) = 0;
-    // Serves the text (the text area's, not yet saved) in place of the file on disk; an empty
-    // path serves every file from disk again.
-    virtual void setLiveText(const QString& path, const QByteArray& utf8) = 0;
+    // Serves the bytes (the text area's text as a save would write it) in place of the file on
+    // disk, as the file would be served; an empty path serves every file from disk again.
+    virtual void setLiveText(const QString& path, const QByteArray& bytes) = 0;
     // Shows the page again as its files are now, scrolled where it was.
     virtual void refreshPage() = 0;
     // Applies the style sheet again without reloading the page, which keeps every scroll

@@ -124,7 +124,7 @@ bool PagePreview::startEngine()
 }
 
 void PagePreview::showPage(const QString& themeFolder, const QString& page,
-                           const QString& editedFile, const QString& editedText)
+                           const QString& editedFile, const QByteArray& editedBytes)
 {
     // The page shown already stays as it is; shown anew, it is read afresh.
     if (isShown() && m_view && page == m_page && themeFolder == m_themeFolder)
@@ -137,7 +137,7 @@ void PagePreview::showPage(const QString& themeFolder, const QString& page,
     m_editedPath.clear();
     if (!startEngine())
         return;
-    m_view->setLiveText(editedFile, editedText.toUtf8());
+    m_view->setLiveText(editedFile, editedBytes);
     m_view->showPage(themeFolder, page);
 }
 
@@ -164,7 +164,7 @@ void PagePreview::setOtherHostsAllowed(bool allowed)
 }
 
 void PagePreview::fileEdited(const QString& path, Bearing bearing,
-                             std::function<std::optional<QString>()> text)
+                             std::function<std::optional<QByteArray>()> bytes)
 {
     if (!m_view || bearing == Bearing::None)
         return;
@@ -173,7 +173,7 @@ void PagePreview::fileEdited(const QString& path, Bearing bearing,
         followEdit();
     m_editedPath = path;
     m_editedBearing = bearing;
-    m_editedText = std::move(text);
+    m_editedBytes = std::move(bytes);
     m_editTimer.start();
 }
 
@@ -182,10 +182,10 @@ void PagePreview::followEdit()
     m_editTimer.stop();
     if (!m_view || m_editedPath.isEmpty())
         return;
-    const std::optional<QString> text = m_editedText ? m_editedText() : std::nullopt;
+    const std::optional<QByteArray> bytes = m_editedBytes ? m_editedBytes() : std::nullopt;
     // Once the area has let the file go, its text is on disk.
-    if (text)
-        m_view->setLiveText(m_editedPath, text->toUtf8());
+    if (bytes)
+        m_view->setLiveText(m_editedPath, *bytes);
     else
         m_view->setLiveText({}, {});
     if (m_editedBearing == Bearing::StyleSheet)
@@ -193,7 +193,7 @@ void PagePreview::followEdit()
     else
         m_view->refreshPage();
     m_editedPath.clear();
-    m_editedText = nullptr;
+    m_editedBytes = nullptr;
 }
 
 void PagePreview::runScript(const QString& script, std::function<void(const QVariant&)> result)

@@ -41,16 +41,18 @@ public:
     const QString& page() const { return m_page; }
 
     // Shows the page of the theme, starting the engine on the first call. The text area's
-    // unsaved text of one file, when given, is shown in place of that file on disk.
+    // unsaved text of one file, when given (the bytes a save would write), is shown in place
+    // of that file on disk.
     void showPage(const QString& themeFolder, const QString& page, const QString& editedFile = {},
-                  const QString& editedText = {});
+                  const QByteArray& editedBytes = {});
     void hide();
     void setOtherHostsAllowed(bool allowed);
 
     // The text area's text of the file changed: the preview follows once typing pauses. The
-    // text is asked for then, and has no value once the area no longer holds the file.
+    // text is asked for then, as a save would write it, and has no value once the area no
+    // longer holds the file.
     void fileEdited(const QString& path, Bearing bearing,
-                    std::function<std::optional<QString>()> text);
+                    std::function<std::optional<QByteArray>()> bytes);
 
     // For tests and the benchmark: runs a script in the page shown.
     void runScript(const QString& script, std::function<void(const QVariant&)> result);
@@ -76,5 +78,5 @@ private:
     QTimer m_editTimer;
     QString m_editedPath;
     Bearing m_editedBearing = Bearing::None;
-    std::function<std::optional<QString>()> m_editedText;
+    std::function<std::optional<QByteArray>()> m_editedBytes;
 };

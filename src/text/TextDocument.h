@@ -70,6 +70,9 @@ public:
     void markEdited() { m_edited = true; }
 
     const QString& path() const { return m_path; }
+    // The bytes a save would write now: the text in the file's own encoding, or in UTF-8 where
+    // that encoding cannot hold what was typed.
+    std::optional<QByteArray> bytesToSave() const { return encodedText(true); }
     bool isEdited() const { return m_edited; }
     const TextFileFormat& format() const { return m_format; }
     const DiskRecord& diskRecord() const { return m_record; }

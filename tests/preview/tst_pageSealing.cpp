@@ -354,6 +354,41 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(server.connectionsAccepted > afterHiding + 3, 10000);
     }
 
+    // Typed text is shown as the saved file will be: a page whose meta charset does not match
+    // its bytes reads the same before and after a keystroke.
+    void typedPage_readsAsTheSavedFileWill_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        // UTF-8 bytes under a claim of Latin-1: the browser shows "cafÃ©", and so must the
+        // typed page.
+        QTest::addRow("lying meta charset")
+            << QByteArray("<meta charset=\"iso-8859-1\"><p id=\"p\">caf\xc3\xa9</p>\n");
+        QTest::addRow("Latin-1 file, said so")
+            << QByteArray("<meta charset=\"iso-8859-1\"><p id=\"p\">caf\xe9</p>\n");
+    }
+
+    void typedPage_readsAsTheSavedFileWill()
+    {
+        QFETCH(QByteArray, bytes);
+        TestTheme theme;
+        theme.addFile(QStringLiteral("index.html"), bytes);
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        PagePreview* preview = showPreview(ui, QStringLiteral("index.html"));
+        QVERIFY(preview);
+        const QString text = QStringLiteral("document.getElementById('p').textContent");
+        const QString fromDisk = evaluate(*preview, text).toString();
+        QVERIFY(fromDisk.startsWith(QStringLiteral("caf")));
+
+        ui.textArea()->setFocus();
+        ui.textArea()->SendScintilla(CodeArea::SCI_DOCUMENTEND);
+        QTest::keyClicks(ui.textArea(), "<p id=\"typed\">x</p>");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(*preview, QStringLiteral("!!document.getElementById('typed')")).toBool(),
+            10000);
+        QCOMPARE(evaluate(*preview, text).toString(), fromDisk);
+    }
+
     // A page fetches the theme's own files as it would from its server; nothing else.
     void fetch_readsTheThemesOwnFiles()
     {

@@ -20,10 +20,10 @@ QByteArray mimeTypeOf(const QString& path)
 }
 } // namespace
 
-void ThemeFiles::setLiveText(const QString& path, const QByteArray& utf8)
+void ThemeFiles::setLiveText(const QString& path, const QByteArray& bytes)
 {
     m_livePath = path;
-    m_liveText = utf8;
+    m_liveText = bytes;
 }
 
 void ThemeFiles::requestStarted(QWebEngineUrlRequestJob* job)
@@ -37,7 +37,9 @@ void ThemeFiles::requestStarted(QWebEngineUrlRequestJob* job)
         auto* text = new QBuffer(job);
         text->setData(m_liveText);
         text->open(QIODevice::ReadOnly);
-        job->reply(mimeTypeOf(path) + "; charset=utf-8", text);
+        // Typed text renders as the saved file will: the same bytes, the same type, and the
+        // encoding left to the engine to find as in the file (its meta charset, say).
+        job->reply(mimeTypeOf(path), text);
         return;
     }
     if (!QFileInfo(path).isFile()) {

@@ -14,7 +14,7 @@ public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
     void setThemeFolder(const QString& folder) { m_themeFolder = folder; }
-    void setLiveText(const QString& path, const QByteArray& utf8);
+    void setLiveText(const QString& path, const QByteArray& bytes);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 

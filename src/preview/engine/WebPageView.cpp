@@ -133,9 +133,9 @@ void WebPageView::showPage(const QString& themeFolder, const QString& pagePath)
     load(false);
 }
 
-void WebPageView::setLiveText(const QString& path, const QByteArray& utf8)
+void WebPageView::setLiveText(const QString& path, const QByteArray& bytes)
 {
-    m_files->setLiveText(path, utf8);
+    m_files->setLiveText(path, bytes);
 }
 
 void WebPageView::refreshPage()

@@ -26,7 +26,7 @@ public:
 
     QWidget* widget() const override;
     void showPage(const QString& themeFolder, const QString& pagePath) override;
-    void setLiveText(const QString& path, const QByteArray& utf8) override;
+    void setLiveText(const QString& path, const QByteArray& bytes) override;
     void refreshPage() override;
     void refreshStyleSheet(const QString& path) override;
     void setOtherHostsAllowed(bool allowed) override;
