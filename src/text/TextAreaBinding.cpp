@@ -35,6 +35,15 @@ QString TextAreaBinding::text() const
     return m_area->text();
 }
 
+QByteArray TextAreaBinding::textUtf8() const
+{
+    // The area keeps its text as UTF-8 in one block: copied as it is.
+    const long length = m_area->SendScintilla(CodeArea::SCI_GETLENGTH);
+    const auto* bytes =
+        reinterpret_cast<const char*>(m_area->SendScintilla(CodeArea::SCI_GETCHARACTERPOINTER));
+    return bytes ? QByteArray(bytes, qsizetype(length)) : m_area->text().toUtf8();
+}
+
 void TextAreaBinding::showText(const QString& text)
 {
     m_area->setPlaceholderText(QString());

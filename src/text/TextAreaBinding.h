@@ -51,6 +51,7 @@ Q_SIGNALS:
 private:
     void showVanished() override { Q_EMIT fileVanished(); }
     QString text() const override;
+    QByteArray textUtf8() const override;
     void showText(const QString& text) override;
     int ask(const TextDocument::Question& question) override;
     QString chooseSaveTarget(const QString& startPath) override;

@@ -213,6 +213,18 @@ bool TextDocument::saveAs()
     return false;
 }
 
+std::optional<QByteArray> TextDocument::bytesToSave() const
+{
+    // Asked at each pause in typing: a UTF-8 file is the view's own bytes, with no round trip
+    // through a QString, which for a large file would hold up the typing.
+    if (m_format.encoding == TextFileFormat::Encoding::Latin1)
+        return encodedText(true);
+    QByteArray bytes = m_view.textUtf8();
+    if (m_format.encoding == TextFileFormat::Encoding::Utf8Bom)
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
+}
+
 std::optional<QByteArray> TextDocument::encodedText(bool utf8Fallback) const
 {
     const QString text = m_view.text();

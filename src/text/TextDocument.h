@@ -35,6 +35,8 @@ public:
         virtual ~View() = default;
         // The text as the user has it now.
         virtual QString text() const = 0;
+        // The same in UTF-8, which a view may hold already and hand over without converting.
+        virtual QByteArray textUtf8() const { return text().toUtf8(); }
         // The file was read: its text, every line break as the file has it, replaces what the
         // view showed, as the program's own doing rather than an edit.
         virtual void showText(const QString& text) = 0;
@@ -72,7 +74,7 @@ public:
     const QString& path() const { return m_path; }
     // The bytes a save would write now: the text in the file's own encoding, or in UTF-8 where
     // that encoding cannot hold what was typed.
-    std::optional<QByteArray> bytesToSave() const { return encodedText(true); }
+    std::optional<QByteArray> bytesToSave() const;
     bool isEdited() const { return m_edited; }
     const TextFileFormat& format() const { return m_format; }
     const DiskRecord& diskRecord() const { return m_record; }
