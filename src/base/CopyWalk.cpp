@@ -2,6 +2,8 @@
 
 #include "DescriptorWrites.h"
 #include "FileDescriptor.h"
+#include "ListingOrder.h"
+#include "SystemReason.h"
 #include "TrashFolders.h"
 
 #include <QFile>
@@ -14,7 +16,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,11 +29,6 @@ namespace
 {
 // Large enough that a big picture takes few calls, small enough that Cancel is felt at once.
 constexpr size_t kChunk = size_t(8) * 1024 * 1024;
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QString joined(const QString& folder, const char* name)
 {
@@ -58,8 +54,7 @@ std::vector<std::string> entryNames(int folder)
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const int folded = ::strcasecmp(a.c_str(), b.c_str());
-        return folded != 0 ? folded < 0 : a < b;
+        return listedBefore(QFile::decodeName(a.c_str()), QFile::decodeName(b.c_str()));
     });
     return names;
 }

@@ -1,6 +1,7 @@
 #include "FolderEntries.h"
 
 #include "ItemPath.h"
+#include "ListingOrder.h"
 
 #include <QDirIterator>
 
@@ -20,7 +21,7 @@ QList<FolderEntry> visibleEntries(const QString& folder)
         if (ItemPath::isHiddenName(name))
             continue;
         const bool isDir = it.fileInfo().isDir();
-        QString key = name.toLower();
+        QString key = listingKey(name);
         keyed.push_back({std::move(key), {std::move(name), isDir}});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {

@@ -1,6 +1,7 @@
 #include "FolderListing.h"
 
 #include "ItemPath.h"
+#include "ListingOrder.h"
 
 #include <algorithm>
 #include <utility>
@@ -65,7 +66,7 @@ std::vector<ListedEntry> listFolder(int folderFd)
         const EntryKind kind = entryKind(folderFd, raw, d->d_type);
         if (kind == EntryKind::PassedOver)
             continue;
-        entry.sortKey = entry.name.toLower();
+        entry.sortKey = listingKey(entry.name);
         entry.isFolder = kind == EntryKind::Folder;
         entries.push_back(std::move(entry));
     }

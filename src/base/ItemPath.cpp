@@ -1,12 +1,13 @@
 #include "ItemPath.h"
 
+#include "SystemReason.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <QStringList>
 
 #include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,14 +108,14 @@ QString whyNotOpenable(const QString& path)
         case ENAMETOOLONG:
             return QStringLiteral("the path is too long");
         default:
-            return QString::fromLocal8Bit(std::strerror(examined.error));
+            return systemReason(examined.error);
         }
     case Openable::Other:
         return QStringLiteral("not a folder or a regular file");
     case Openable::Folder:
         // A folder that cannot be listed would open as an empty theme.
         if (::access(QFile::encodeName(path).constData(), R_OK | X_OK) != 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
+            return systemReason(errno);
         return QString();
     case Openable::File:
         return QString();

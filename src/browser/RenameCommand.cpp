@@ -7,6 +7,7 @@
 #include "ItemPath.h"
 #include "ReferenceUpdate.h"
 #include "RenameSheet.h"
+#include "SystemReason.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,10 +84,9 @@ bool RenameCommand::renameSelectedTo(const QString& typed)
     }
     // Never over an item that appeared under the name since the check.
     if (!renameWithoutReplacing(m_item, renamed)) {
-        m_dialogs.showMessage(
-            asker, QStringLiteral("\u201C%1\u201D could not be renamed to "
-                                  "\u201C%2\u201D: %3")
-                       .arg(item.fileName(), typed, QString::fromLocal8Bit(std::strerror(errno))));
+        m_dialogs.showMessage(asker, QStringLiteral("\u201C%1\u201D could not be renamed to "
+                                                    "\u201C%2\u201D: %3")
+                                         .arg(item.fileName(), typed, systemReason(errno)));
         return false;
     }
     m_host.textFileRenamed(m_item, renamed);

@@ -1,6 +1,7 @@
 #include "ThemeCopier.h"
 
 #include "GuardedRename.h"
+#include "SystemReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,14 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
-namespace
-{
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-} // namespace
 
 ThemeCopier::ThemeCopier(const QString& source, const QString& destinationFolder,
                          const QString& name)

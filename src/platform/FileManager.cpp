@@ -4,6 +4,7 @@
 #include "FileDescriptor.h"
 #include "GuardedRename.h"
 #include "ItemPath.h"
+#include "SystemReason.h"
 #include "TrashFolders.h"
 
 #include <QDBusConnection>
@@ -31,11 +32,6 @@ namespace FileManager
 
 namespace
 {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 bool failed(QString* reason, int error)
 {
