@@ -110,9 +110,12 @@ bool PagePreview::startEngine()
     m_status->setWordWrap(true);
     m_status->setTextFormat(Qt::PlainText);
     m_status->setContentsMargins(8, 4, 8, 4);
+    m_status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_status->hide();
-    m_pane->layout()->addWidget(m_status);
-    m_pane->layout()->addWidget(m_view->widget());
+    auto* layout = static_cast<QVBoxLayout*>(m_pane->layout());
+    layout->addWidget(m_status);
+    // The page takes all the height the line above it leaves.
+    layout->addWidget(m_view->widget(), 1);
     m_view->setNoteHandler([this](const QString& note) {
         m_status->setText(note);
         m_status->setAccessibleName(note);
