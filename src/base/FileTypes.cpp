@@ -1,7 +1,26 @@
 #include "FileTypes.h"
 
+#include "FileKinds.h"
+
 namespace FileTypes
 {
+namespace
+{
+
+// The pictures of the table of file kinds, so that what may replace a picture is what the rest
+// of the program takes for one.
+QStringList pictureExtensions()
+{
+    QStringList extensions;
+    for (const FileKinds::FileKind& kind : FileKinds::all()) {
+        if (kind.loaded == FileKinds::Loaded::Picture)
+            extensions.append(QLatin1Char('.') +
+                              QLatin1StringView(kind.suffix.data(), qsizetype(kind.suffix.size())));
+    }
+    return extensions;
+}
+
+} // namespace
 
 bool FileType::matches(const QString& fileName) const
 {
@@ -31,10 +50,7 @@ const FileType& pApplication()
 
 const FileType& pImage()
 {
-    static const FileType type{
-        QStringLiteral("image"),
-        QStringLiteral(".png, .jpg, .tif, .gif, .tiff, .jpeg, .bmp, .pict, .svg")
-            .split(QStringLiteral(", "))};
+    static const FileType type{QStringLiteral("image"), pictureExtensions()};
     return type;
 }
 

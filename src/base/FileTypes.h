@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The named kinds of file that choosers and drop targets accept. Membership goes by the
-// name's extension alone.
+// name's extension alone; the image type takes its extensions from the table of file kinds.
 namespace FileTypes
 {
 

@@ -1,5 +1,6 @@
 #include "ItemKind.h"
 
+#include "FileKinds.h"
 #include "ItemPath.h"
 #include "PictureLoader.h"
 
@@ -25,13 +26,8 @@ QString itemKind(const QString& path)
 
 QString kindOfName(const QString& name)
 {
-    static const std::pair<const char*, const char*> suffixes[] = {
-        {".css", "css"}, {".html", "html"}, {".plist", "plist"}, {".js", "java"}};
-    for (const auto& [suffix, suffixKind] : suffixes) {
-        if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return QLatin1String(suffixKind);
-    }
-    return {};
+    const std::string_view kind = FileKinds::ofName(name).editorKind;
+    return QLatin1StringView(kind.data(), qsizetype(kind.size()));
 }
 
 bool isEnabledIn(AvailabilitySet set, const QString& itemName)

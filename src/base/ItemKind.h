@@ -6,8 +6,9 @@
 // empty text (anything else, or an item that does not exist).
 QString itemKind(const QString& path);
 
-// The text kind that a file name's ending stands for ("css", "html", "plist" or "java"), or
-// empty text for any other name. itemKind() uses it for files that are not pictures.
+// The text kind that a file name's ending stands for ("css", "html", "plist" or "java") in the
+// table of file kinds, in any case, or empty text for any other name. itemKind() uses it for
+// files that are not pictures.
 QString kindOfName(const QString& name);
 
 // The toolbar items enabled for a selected text file, picture, drawing (a picture written as
