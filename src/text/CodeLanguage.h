@@ -1,10 +1,10 @@
 #pragma once
 
+#include "FileKinds.h"
+
 #include <QString>
 
-// The language a text file is written in, as far as colouring it goes.
-enum class CodeLanguage { Plain, Css, Html, JavaScript, Xml };
+using CodeLanguage = FileKinds::CodeLanguage;
 
-// By the item's kind, and for kinds the theme tree has no name for (other XML, short HTML
-// names) by the name's ending.
+// By the name's ending, as the table of file kinds gives it.
 CodeLanguage codeLanguageOf(const QString& path);
