@@ -1,5 +1,7 @@
 #include "NameMentions.h"
 
+#include "FileKinds.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -69,13 +71,6 @@ template <typename Use> void withName(const char* data, qsizetype begin, qsizety
     }
     const QByteArray decoded = QByteArray::fromPercentEncoding(token.toByteArray());
     use(view(decoded));
-}
-
-bool hasSuffix(const QString& name, std::initializer_list<const char*> suffixes)
-{
-    return std::any_of(suffixes.begin(), suffixes.end(), [&](const char* suffix) {
-        return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
-    });
 }
 
 } // namespace
@@ -196,27 +191,28 @@ int mentionCount(QByteArrayView bytes, QByteArrayView name)
 
 bool isReadForNames(const QString& fileName)
 {
-    return !hasSuffix(fileName,
-                      {".png",  ".jpg",  ".jpeg", ".gif", ".webp", ".ico", ".bmp",   ".tif",
-                       ".tiff", ".avif", ".heic", ".psd", ".ai",   ".eps", ".woff",  ".woff2",
-                       ".ttf",  ".otf",  ".eot",  ".mp4", ".webm", ".ogv", ".ogg",   ".mp3",
-                       ".wav",  ".m4a",  ".mov",  ".avi", ".zip",  ".gz",  ".tgz",   ".bz2",
-                       ".xz",   ".7z",   ".rar",  ".pdf", ".swf",  ".jar", ".class", ".map"});
+    return !FileKinds::ofName(fileName).has(FileKinds::NotReadForNames);
 }
 
 bool isBuildScript(const QString& fileName)
 {
     const QString name = fileName.toLower();
-    return name == QLatin1String("package.json") || name == QLatin1String("makefile") ||
-           name == QLatin1String("gnumakefile") || name.startsWith(QLatin1String("gulpfile.")) ||
-           name.startsWith(QLatin1String("gruntfile.")) ||
-           hasSuffix(name,
-                     {".sh", ".mk", ".config.js", ".config.cjs", ".config.mjs", ".config.ts"});
+    if (name == QLatin1String("package.json") || name == QLatin1String("makefile") ||
+        name == QLatin1String("gnumakefile") || name.startsWith(QLatin1String("gulpfile.")) ||
+        name.startsWith(QLatin1String("gruntfile.")))
+        return true;
+    const FileKinds::FileKind& kind = FileKinds::ofName(name);
+    if (kind.has(FileKinds::BuildScript))
+        return true;
+    if (!kind.has(FileKinds::ReadsModules))
+        return false;
+    // A bundler's or tool's settings, written as a script: vite.config.ts, postcss.config.cjs.
+    return QStringView(name).chopped(qsizetype(kind.suffix.size()) + 1).endsWith(u".config");
 }
 
 bool readsModules(const QString& fileName)
 {
-    return hasSuffix(fileName, {".js", ".mjs", ".cjs", ".jsx", ".ts", ".tsx", ".vue", ".svelte"});
+    return FileKinds::ofName(fileName).has(FileKinds::ReadsModules);
 }
 
 QStringList folderPathsIn(QByteArrayView bytes)

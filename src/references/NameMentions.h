@@ -38,12 +38,13 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
 int mentionCount(QByteArrayView bytes, QByteArrayView name);
 
 // Whether a file of this name is read for mentions: text files are; pictures, fonts, media,
-// archives and source maps (which a build writes and no page loads) are not.
+// archives and source maps (which a build writes and no page loads) are not, as the table of
+// file kinds says.
 bool isReadForNames(const QString& fileName);
 // Whether the file builds the theme: package.json, make files, shell scripts, task runners
 // and bundler settings. The folders it names are taken whole.
 bool isBuildScript(const QString& fileName);
-// Whether the file is a script that loads modules by path.
+// Whether the file is a script that loads modules by path, by the table of file kinds.
 bool readsModules(const QString& fileName);
 // The paths with a "/" that a build script writes, as folders it could name ("src/assets/",
 // "./img/**/*.png" gives "img"): leading "./", glob segments and a final "/" taken off.

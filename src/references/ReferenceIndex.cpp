@@ -1,6 +1,7 @@
 #include "ReferenceIndex.h"
 
 #include "FileDescriptor.h"
+#include "FileKinds.h"
 #include "ItemPath.h"
 #include "ReferenceResolution.h"
 #include "ReferenceScanner.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 #include <atomic>
@@ -35,35 +35,16 @@ QStringView folderOf(QStringView path)
     return path.left(path.lastIndexOf(QLatin1Char('/')));
 }
 
-QString suffixOf(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
-}
-
-// The kinds of file a theme uses by loading them: pictures of every format Qt reads (and
-// those browsers show that it may not), fonts, style sheets and scripts.
+// The kinds of file a theme uses by loading them: pictures, fonts, style sheets and scripts.
 bool isLoadedKind(const QString& name)
 {
-    static const QSet<QString> suffixes = [] {
-        QSet<QString> known{QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                            QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("ico"),
-                            QStringLiteral("svg"), QStringLiteral("svgz"), QStringLiteral("avif"),
-                            QStringLiteral("bmp"), QStringLiteral("woff"), QStringLiteral("woff2"),
-                            QStringLiteral("ttf"), QStringLiteral("otf"),  QStringLiteral("eot"),
-                            QStringLiteral("css"), QStringLiteral("js"),   QStringLiteral("mjs")};
-        for (const QByteArray& format : QImageReader::supportedImageFormats())
-            known.insert(QString::fromLatin1(format).toLower());
-        return known;
-    }();
-    return suffixes.contains(suffixOf(name));
+    return FileKinds::loadedAs(name) != FileKinds::Loaded::None;
 }
 
+// A script that a module path may name by its stem.
 bool isScript(const QString& name)
 {
-    const QString suffix = suffixOf(name);
-    return suffix == QLatin1String("js") || suffix == QLatin1String("mjs") ||
-           suffix == QLatin1String("cjs");
+    return FileKinds::ofName(name).loaded == FileKinds::Loaded::Script;
 }
 
 // Style sheets and pages are read for references, every other text for names.

@@ -7,15 +7,6 @@
 
 namespace References
 {
-namespace
-{
-
-bool endsWithCaseless(const QString& name, const char* suffix)
-{
-    return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
-}
-
-} // namespace
 
 void addTrimmedReference(QByteArrayView bytes, qsizetype begin, qsizetype end,
                          std::vector<WrittenReference>& found)
@@ -30,13 +21,7 @@ void addTrimmedReference(QByteArrayView bytes, qsizetype begin, qsizetype end,
 
 Language languageOf(const QString& fileName)
 {
-    if (endsWithCaseless(fileName, ".css"))
-        return Language::Css;
-    for (const char* suffix : {".html", ".htm", ".xhtml", ".shtml"}) {
-        if (endsWithCaseless(fileName, suffix))
-            return Language::Html;
-    }
-    return Language::None;
+    return FileKinds::ofName(fileName).references;
 }
 
 std::vector<WrittenReference> scanReferences(QByteArrayView bytes, Language language)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileKinds.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -11,10 +13,10 @@
 namespace References
 {
 
-enum class Language { None, Css, Html };
+using Language = FileKinds::ReferenceLanguage;
 
-// What a file is read as, by its name: style sheets and HTML pages hold references; nothing
-// else is read.
+// What a file is read as, by its name in the table of file kinds: style sheets and HTML pages
+// hold references; nothing else is read.
 Language languageOf(const QString& fileName);
 
 // One reference as written: the bytes between the quotes or parentheses, without surrounding

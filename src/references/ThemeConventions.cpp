@@ -1,5 +1,7 @@
 #include "ThemeConventions.h"
 
+#include "FileKinds.h"
+
 #include <algorithm>
 
 namespace References
@@ -70,7 +72,8 @@ bool isHugoBundlePage(const QString& fileName)
             return false;
         ending = ending.sliced(dot + 1);
     }
-    return ending == u"md" || ending == u"markdown" || ending == u"html" || ending == u"htm";
+    // Hugo matches the ending as written: index.MD is no page to it.
+    return FileKinds::ofSuffix(ending).has(FileKinds::HugoPage);
 }
 
 QString programName(ThemeKind kind)
