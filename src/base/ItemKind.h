@@ -10,10 +10,3 @@ QString itemKind(const QString& path);
 // table of file kinds, in any case, or empty text for any other name. itemKind() uses it for
 // files that are not pictures.
 QString kindOfName(const QString& name);
-
-// The toolbar items enabled for a selected text file, picture, drawing (a picture written as
-// text, both at once) or folder, or for nothing usable.
-enum class AvailabilitySet { Text, Image, Drawing, Other };
-
-// True when the toolbar item of that name is enabled in the set.
-bool isEnabledIn(AvailabilitySet set, const QString& itemName);

@@ -1,5 +1,7 @@
 #include "MainMenuBar.h"
 
+#include "BrowserState.h"
+
 #include "PagePreview.h"
 
 #include <QAction>
@@ -91,4 +93,19 @@ void MainMenuBar::resetToDefaults()
         item->setEnabled(true);
     for (QAction* item : std::as_const(m_ruleEnabled))
         item->setEnabled(false);
+}
+
+void MainMenuBar::apply(const BrowserState& state)
+{
+    resetToDefaults();
+    using M = BrowserState::MenuItem;
+    const std::pair<QAction*, M> ruled[] = {{saveThemeCopy, M::SaveThemeCopy},
+                                            {checkReferences, M::CheckReferences},
+                                            {saveItemAs, M::SaveItemAs},
+                                            {find, M::Find},
+                                            {selectAll, M::SelectAll},
+                                            {earlierVersions, M::EarlierVersions},
+                                            {copy, M::Copy}};
+    for (const auto& [item, rule] : ruled)
+        item->setEnabled(state.isEnabled(rule));
 }

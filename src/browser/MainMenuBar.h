@@ -2,6 +2,8 @@
 
 #include <QMenuBar>
 
+class BrowserState;
+
 class QAction;
 class QMenu;
 
@@ -36,6 +38,8 @@ public:
     QAction* item(const QString& name) const;
     // Puts every item in its default state; the window then enables what its rules allow.
     void resetToDefaults();
+    // Every item to its default, then the items the state's rules decide as it has them.
+    void apply(const BrowserState& state);
 
 Q_SIGNALS:
     // A menu is about to open: its items must be brought up to date.

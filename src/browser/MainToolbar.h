@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ItemKind.h"
+#include "BrowserState.h"
 
 #include <QToolBar>
 
@@ -32,11 +32,11 @@ public:
     QAction* pagePreview = nullptr;
 
     QAction* item(const QString& name) const;
-    // Sets all twelve buttons to the availability set.
-    void apply(AvailabilitySet set);
+    // Sets all twelve buttons as the state has them.
+    void apply(const BrowserState& state);
 
 private:
     QAction* addButton(const QString& name, const QString& caption, const QString& helpTag,
-                       const QString& icon, bool enabled);
+                       const QString& icon);
     void addFlexibleSpace(const QString& name);
 };

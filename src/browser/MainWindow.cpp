@@ -157,9 +157,8 @@ void MainWindow::shownFirst()
     arrangeRightSide();
     showTextArea(false);
     m_picture->showLogo();
-    for (QAction* item : {toolbar->reveal, toolbar->rename, toolbar->moveToTrash, toolbar->editText,
-                          toolbar->editPicture, toolbar->replacePicture})
-        item->setEnabled(false);
+    m_state.windowOpened();
+    toolbar->apply(m_state);
     updateMenuItems();
     if (settings().preferences().checkForNewVersions)
         VersionCheck::doVersionCheck(this);
@@ -221,7 +220,8 @@ void MainWindow::showSelectedItem()
 {
     const QTreeWidgetItem* row = themeTree->selectedRow();
     if (!row) {
-        toolbar->apply(AvailabilitySet::Other);
+        m_state.selected(BrowserState::Selection::None);
+        toolbar->apply(m_state);
         m_picture->showSize();
         m_selectedIsPicture = false;
         updateMenuItems();
@@ -240,16 +240,17 @@ void MainWindow::showSelectedItem()
     m_picture->setItem(path);
     m_shownRecord = DiskRecord::of(path);
     if (!ItemPath::isOnDisk(path)) {
+        m_state.selected(BrowserState::Selection::Gone);
         updateMenuItems();
         return;
     }
-    toolbar->apply(AvailabilitySet::Image);
     m_selectedIsPicture = false;
 
     // Only regular files of a sensible size are ever opened: anything else gets a note.
     const QString note = ItemAccess::note(ItemAccess::inspect(path));
     if (!note.isEmpty()) {
-        toolbar->apply(AvailabilitySet::Text);
+        m_state.selected(BrowserState::Selection::Text);
+        toolbar->apply(m_state);
         m_picture->clearSize();
         showTextArea(true);
         m_text->binding().showNote(note);
@@ -258,17 +259,21 @@ void MainWindow::showSelectedItem()
     }
 
     if (item.isDir()) {
+        m_state.selected(BrowserState::Selection::Folder);
+        toolbar->apply(m_state);
         updateMenuItems();
         return;
     }
     switch (m_picture->showPicture(path)) {
     case PicturePreview::Shown::Picture:
         m_selectedIsPicture = true;
+        m_state.selected(BrowserState::Selection::Picture);
+        toolbar->apply(m_state);
         updateMenuItems();
         return;
     case PicturePreview::Shown::Drawing:
         // A drawing is a picture written as text: its picture above, its text below.
-        showAsText(path, AvailabilitySet::Drawing);
+        showAsText(path, BrowserState::Selection::Drawing);
         showDrawing(true);
         return;
     case PicturePreview::Shown::NotAPicture:
@@ -277,10 +282,11 @@ void MainWindow::showSelectedItem()
     }
 }
 
-void MainWindow::showAsText(const QString& path, AvailabilitySet commands)
+void MainWindow::showAsText(const QString& path, BrowserState::Selection selection)
 {
-    m_selectedIsPicture = commands == AvailabilitySet::Drawing;
-    toolbar->apply(commands);
+    m_selectedIsPicture = selection == BrowserState::Selection::Drawing;
+    m_state.selected(selection);
+    toolbar->apply(m_state);
     m_picture->clearSize();
     showTextArea(true);
     m_text->binding().load(path);

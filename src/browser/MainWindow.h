@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnchoredPlacement.h"
+#include "BrowserState.h"
 #include "CommandHost.h"
 #include "DiskRecord.h"
 #include "ItemKind.h"
@@ -116,7 +117,8 @@ private:
     void showSelectedItem();
     // The selected file in the text area, as a file that is not a picture, or as a drawing
     // (which is a picture too), with the toolbar's commands for it.
-    void showAsText(const QString& path, AvailabilitySet commands = AvailabilitySet::Text);
+    void showAsText(const QString& path,
+                    BrowserState::Selection selection = BrowserState::Selection::Text);
     void showTextArea(bool shown);
     // The right-hand side as when nothing is selected: the logo, no size, no text.
     void showEmptyPreview();
@@ -168,6 +170,8 @@ private:
     QWidget* m_content = nullptr;
     DiskRecord m_shownRecord;
     bool m_selectedIsPicture = false;
+    // What the toolbar and the menus offer.
+    BrowserState m_state;
     QTimer m_repaintTimer;
     ThemeReferences* m_references = nullptr;
     PagePreview* m_pagePreview = nullptr;

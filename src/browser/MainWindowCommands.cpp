@@ -96,21 +96,14 @@ void MainWindow::copySelection()
 
 void MainWindow::updateMenuItems()
 {
-    menus->resetToDefaults();
-    if (!m_themeFolder.isEmpty()) {
-        menus->saveThemeCopy->setEnabled(true);
-        menus->checkReferences->setEnabled(true);
-    }
-    if (themeTree->selectedRow())
-        menus->saveItemAs->setEnabled(true);
-    if (m_text->isShown()) {
-        menus->find->setEnabled(true);
-        menus->selectAll->setEnabled(true);
-    }
-    menus->earlierVersions->setEnabled(!currentTextFile().isEmpty());
     const CodeArea* textArea = m_text->area();
-    const bool textSelected =
-        QApplication::focusWidget() == textArea && textArea->hasSelectedText();
-    menus->copy->setEnabled(textSelected || m_selectedIsPicture);
+    BrowserState::Shown shown = m_state.shown();
+    shown.rowSelected = themeTree->selectedRow() != nullptr;
+    shown.textShown = m_text->isShown();
+    shown.textFileTied = !currentTextFile().isEmpty();
+    shown.textSelected = QApplication::focusWidget() == textArea && textArea->hasSelectedText();
+    shown.pictureSelected = m_selectedIsPicture;
+    m_state.setShown(shown);
+    menus->apply(m_state);
     updatePreviewToggle();
 }

@@ -89,10 +89,8 @@ void MainWindow::Host::selectedTrashed()
 {
     m_window.followMoveInPreview(m_window.themeTree->selectedPath(), QString());
     m_window.themeTree->removeSelectedRow();
-    MainToolbar* toolbar = m_window.toolbar;
-    for (QAction* button : {toolbar->reveal, toolbar->rename, toolbar->editText,
-                            toolbar->editPicture, toolbar->replacePicture})
-        button->setEnabled(false);
+    m_window.m_state.selectedTrashed();
+    m_window.toolbar->apply(m_window.m_state);
     // The area never writes its text back to a file that is now in the Trash: its tie goes
     // with the text.
     m_window.showEmptyPreview();

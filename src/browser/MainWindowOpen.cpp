@@ -59,9 +59,8 @@ void MainWindow::showTheme(const QString& folder, const QString& selected)
     hidePagePreview();
     themeTree->listFolder(path, nullptr);
     m_themeFolder = path;
-    toolbar->searchTheme->setEnabled(true);
-    toolbar->checkReferences->setEnabled(true);
-    toolbar->saveThemeCopy->setEnabled(true);
+    m_state.themeOpened();
+    toolbar->apply(m_state);
     const QString name = QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName();
     treeHeaderLabel->setText(name + QStringLiteral(" files"));
     setWindowTitle(name + QStringLiteral(" — Vellumary"));

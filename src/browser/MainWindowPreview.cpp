@@ -162,12 +162,14 @@ bool MainWindow::previewablePageSelected() const
 void MainWindow::updatePreviewToggle()
 {
     const bool shown = m_pagePreview->isShown();
-    const bool available = PagePreview::isBuiltIn() && (shown || previewablePageSelected());
+    BrowserState::Shown facts = m_state.shown();
+    facts.previewAvailable = PagePreview::isBuiltIn() && (shown || previewablePageSelected());
+    m_state.setShown(facts);
     for (QAction* toggle : {toolbar->pagePreview, menus->pagePreview}) {
         // Null where the build has no toolbar button for it.
         if (!toggle)
             continue;
-        toggle->setEnabled(available);
+        toggle->setEnabled(m_state.isEnabled(BrowserState::MenuItem::PagePreview));
         toggle->setChecked(shown);
     }
 }

@@ -53,30 +53,6 @@ private Q_SLOTS:
             QVERIFY2(itemKind(c.path) == c.kind, qPrintable(c.path + " -> " + itemKind(c.path)));
     }
 
-    void availabilitySets()
-    {
-        const QStringList items{"Openbtn", "SearchTheme", "CheckReferences", "Saveas",
-                                "Reveal",  "Rename",      "Delete",          "EditText",
-                                "Find",    "EditImage",   "Replace",         "Colors"};
-        auto enabled = [&](AvailabilitySet set) {
-            QStringList names;
-            for (const QString& item : items) {
-                if (isEnabledIn(set, item))
-                    names.append(item);
-            }
-            return names.join(QLatin1Char(' '));
-        };
-        QCOMPARE(enabled(AvailabilitySet::Text),
-                 QStringLiteral("Openbtn SearchTheme CheckReferences Saveas Reveal Rename Delete "
-                                "EditText Find Colors"));
-        QCOMPARE(
-            enabled(AvailabilitySet::Image),
-            QStringLiteral(
-                "Openbtn SearchTheme CheckReferences Saveas Reveal Rename Delete EditImage Replace "
-                "Colors"));
-        QCOMPARE(enabled(AvailabilitySet::Other), QStringLiteral("Openbtn Colors"));
-    }
-
     void previewRect_data()
     {
         QTest::addColumn<QSize>("canvas");
