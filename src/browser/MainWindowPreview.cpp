@@ -19,7 +19,6 @@
 #include "ThemeTree.h"
 
 #include <QAction>
-#include <QSet>
 
 #include <algorithm>
 
@@ -31,26 +30,6 @@ constexpr int kDrawingPauseMs = 150;
 bool isStyleSheet(const QString& path)
 {
     return References::languageOf(path) == References::Language::Css;
-}
-
-// Whether the page uses the file: it refers to it, or to a style sheet that does (@import
-// chains included).
-bool pageUses(const ReferenceIndex& index, const QString& page, const QString& file)
-{
-    QSet<QString> seen{page};
-    QList<QString> holders{page};
-    while (!holders.isEmpty()) {
-        const QString holder = holders.takeLast();
-        for (const ReferenceIndex::Reference& reference : index.referencesOf(holder)) {
-            if (reference.target == file)
-                return true;
-            if (isStyleSheet(reference.target) && !seen.contains(reference.target)) {
-                seen.insert(reference.target);
-                holders.append(reference.target);
-            }
-        }
-    }
-    return false;
 }
 } // namespace
 
@@ -200,7 +179,7 @@ PagePreview::Bearing MainWindow::bearingOnPage(const QString& path) const
     if (path == page)
         return PagePreview::Bearing::Page;
     const ReferenceIndex* index = m_references->index();
-    if (!index || !pageUses(*index, page, path))
+    if (!index || !index->pageUses(page, path))
         return PagePreview::Bearing::None;
     return isStyleSheet(path) ? PagePreview::Bearing::StyleSheet : PagePreview::Bearing::Page;
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -519,6 +520,25 @@ ReferenceIndex::referencesOf(const QString& holder) const
     static const std::vector<Reference> none;
     const auto found = m_holders.find(holder);
     return found == m_holders.end() ? none : found->second.references;
+}
+
+bool ReferenceIndex::pageUses(const QString& page, const QString& file) const
+{
+    QSet<QString> seen{page};
+    QList<QString> holders{page};
+    while (!holders.isEmpty()) {
+        const QString holder = holders.takeLast();
+        for (const Reference& reference : referencesOf(holder)) {
+            if (reference.target == file)
+                return true;
+            if (References::languageOf(reference.target) == References::Language::Css &&
+                !seen.contains(reference.target)) {
+                seen.insert(reference.target);
+                holders.append(reference.target);
+            }
+        }
+    }
+    return false;
 }
 
 QList<ReferenceIndex::Broken> ReferenceIndex::brokenReferences() const

@@ -93,6 +93,9 @@ public:
     QString loaderOf(const QString& file) const;
     // The references of the file, in file order.
     const std::vector<Reference>& referencesOf(const QString& holder) const;
+    // Whether the page uses the file: it refers to it, or to a style sheet that does, along any
+    // chain of @import.
+    bool pageUses(const QString& page, const QString& file) const;
     // References to no item that exists, by file and line.
     QList<Broken> brokenReferences() const;
     // Pictures, fonts, style sheets and scripts that no file refers to or names and that no

@@ -220,6 +220,27 @@ private Q_SLOTS:
         QCOMPARE(lookup.run(&cancelled).size(), 0);
     }
 
+    // A page uses what it refers to and what its sheets import, however deep, and a loop of
+    // imports ends.
+    void aPageUsesWhatItsSheetsImport()
+    {
+        TestTheme theme;
+        const QString page = theme.addFile(QStringLiteral("index.html"),
+                                           "<link rel=\"stylesheet\" href=\"css/style.css\">\n"
+                                           "<img src=\"logo.png\">\n");
+        theme.addFile(QStringLiteral("css/style.css"), "@import url(\"base.css\");\n");
+        theme.addFile(QStringLiteral("css/base.css"), "@import \"deep.css\";\n");
+        theme.addFile(QStringLiteral("css/deep.css"),
+                      "@import \"style.css\";\nb { background: url(../bg.png) }\n");
+        theme.addFile(QStringLiteral("css/other.css"), "a{}\n");
+        theme.addPicture(QStringLiteral("logo.png"), QSize(2, 2));
+        theme.addPicture(QStringLiteral("bg.png"), QSize(2, 2));
+        const ReferenceIndex index = ReferenceIndex::build(theme.path());
+        for (const char* used : {"logo.png", "css/style.css", "css/deep.css", "bg.png"})
+            QVERIFY2(index.pageUses(page, theme.pathOf(QLatin1String(used))), used);
+        QVERIFY(!index.pageUses(page, theme.pathOf(QStringLiteral("css/other.css"))));
+    }
+
     void aSavedFileIsReadAgainForNames()
     {
         Theme site;
