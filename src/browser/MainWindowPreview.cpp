@@ -201,6 +201,8 @@ void MainWindow::showDrawing(bool shown)
 {
     m_drawingShown = shown;
     m_drawingTimer.stop();
+    if (!shown)
+        m_picture->stopDrawing();
     arrangeRightSide();
     showTextArea(m_text->isShown());
     if (shown)
@@ -209,6 +211,12 @@ void MainWindow::showDrawing(bool shown)
 
 void MainWindow::showDrawingFromText()
 {
-    if (m_drawingShown)
-        m_picture->showDrawing(m_text->area()->text().toUtf8());
+    if (!m_drawingShown)
+        return;
+    // A text too long to draw is refused by its length, without being copied out of the area.
+    const CodeArea* area = m_text->area();
+    if (Drawing::isTooLong(area->length()))
+        m_picture->showDrawingTooLarge();
+    else
+        m_picture->showDrawing(area->text().toUtf8(), currentTextFile(), m_themeFolder);
 }

@@ -1,6 +1,6 @@
 #include "PicturePreview.h"
 
-#include "Drawing.h"
+#include "DrawingRenderer.h"
 #include "PictureDropTarget.h"
 #include "PictureLoader.h"
 #include "Pictures.h"
@@ -37,6 +37,9 @@ PicturePreview::PicturePreview(QWidget* content) : QObject(content)
     m_sizeLabel->setObjectName(QStringLiteral("StaticText3"));
     m_sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_sizeLabel->hide();
+
+    m_drawings = new DrawingRenderer(this);
+    connect(m_drawings, &DrawingRenderer::rendered, this, &PicturePreview::drawingRendered);
 }
 
 void PicturePreview::placeIn(const QRect& region)
@@ -52,16 +55,20 @@ void PicturePreview::placeIn(const QRect& region)
 
 PicturePreview::Shown PicturePreview::showPicture(const QString& path)
 {
+    stopDrawing();
+    // A drawing is shown from its text, and its size with it once it is drawn: reading its
+    // header as any picture's would draw it, with whatever pictures it names.
+    if (Drawing::isDrawingFile(path)) {
+        m_sizeLabel->setText(QString());
+        m_canvas->showRendered(QImage(), QSize());
+        return Shown::Drawing;
+    }
     // The header alone says whether this is a picture and how large it is; the decode runs
     // away from this thread, so a selection returns at once however large the picture.
     const PictureLoader::Header header = PictureLoader::readHeader(path);
     if (!header.isPicture())
         return Shown::NotAPicture;
     m_sizeLabel->setText(header.actualSize.isValid() ? sizeText(header.actualSize) : QString());
-    if (header.isDrawing()) {
-        m_canvas->showRendered(QImage(), header.actualSize);
-        return Shown::Drawing;
-    }
     if (PictureLoader::fitsBudget(header, m_canvas->size() * m_canvas->devicePixelRatioF()))
         m_canvas->loadPicture(path, header.actualSize);
     else
@@ -69,10 +76,37 @@ PicturePreview::Shown PicturePreview::showPicture(const QString& path)
     return Shown::Picture;
 }
 
-void PicturePreview::showDrawing(const QByteArray& svg)
+void PicturePreview::showDrawing(const QByteArray& svg, const QString& path,
+                                 const QString& themeFolder)
 {
-    const Drawing::Rendered drawing =
-        Drawing::render(svg, m_canvas->size() * m_canvas->devicePixelRatioF());
+    if (Drawing::isTooLong(svg.size())) {
+        showDrawingTooLarge();
+        return;
+    }
+    m_drawings->render(svg, m_canvas->size() * m_canvas->devicePixelRatioF(),
+                       Drawing::placeOf(path, themeFolder));
+}
+
+void PicturePreview::showDrawingTooLarge()
+{
+    Drawing::Rendered tooLarge;
+    tooLarge.tooLarge = true;
+    stopDrawing();
+    drawingRendered(tooLarge);
+}
+
+void PicturePreview::stopDrawing()
+{
+    m_drawings->abandon();
+}
+
+void PicturePreview::drawingRendered(const Drawing::Rendered& drawing)
+{
+    if (drawing.tooLarge) {
+        m_sizeLabel->setText(QString());
+        m_canvas->showNote(tr("This drawing is too large to preview."), QSize());
+        return;
+    }
     if (drawing.image.isNull())
         return;
     m_sizeLabel->setText(sizeText(drawing.actualSize));
@@ -81,6 +115,7 @@ void PicturePreview::showDrawing(const QByteArray& svg)
 
 void PicturePreview::showLogo()
 {
+    stopDrawing();
     m_canvas->showLogo(Pictures::picture(QStringLiteral("logoPic")).toImage());
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Drawing.h"
+
 #include <QObject>
 #include <QString>
 
+class DrawingRenderer;
 class PictureDropTarget;
 class PreviewCanvas;
 class QGroupBox;
@@ -32,11 +35,18 @@ public:
 
     enum class Shown { NotAPicture, Picture, Drawing };
     // Shows the picture at path. NotAPicture, with nothing changed, when the item is no
-    // picture; Drawing, with only the size shown, for a drawing, which is shown from its text.
+    // picture; Drawing, with the canvas emptied, for a drawing, which is shown from its text.
     Shown showPicture(const QString& path);
-    // Shows the drawing from its text. A text that does not render (while it is being typed)
-    // leaves the last drawing shown.
-    void showDrawing(const QByteArray& svg);
+    // Shows the drawing at path, a file of the theme, from its text. It is drawn away from the
+    // window's thread, with the pictures it names from the theme only, and the last picture
+    // stays until the new one is ready; a newer text supersedes it. A text that does not render
+    // (while it is being typed) leaves the last drawing shown; one beyond the limits of
+    // Drawing.h shows a note.
+    void showDrawing(const QByteArray& svg, const QString& path, const QString& themeFolder);
+    // The same for a text too long to draw, which need not be read (see Drawing::isTooLong).
+    void showDrawingTooLarge();
+    // Drops the drawing being drawn, as when the drawing is left.
+    void stopDrawing();
     void showLogo();
     // The canvas and its frame.
     void setVisible(bool shown);
@@ -51,10 +61,12 @@ Q_SIGNALS:
 private:
     void pictureShown(const QString& path, const QImage& image, QSize actualSize);
     void pictureFailed(const QString& path);
+    void drawingRendered(const Drawing::Rendered& drawing);
 
     QGroupBox* m_frame;
     PreviewCanvas* m_canvas;
     PictureDropTarget* m_dropTarget;
     QLabel* m_sizeLabel;
+    DrawingRenderer* m_drawings;
     QString m_item;
 };
