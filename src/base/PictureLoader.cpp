@@ -38,6 +38,14 @@ Header headerOf(QImageReader& reader, PictureFile& file)
     // The format first: the reader asks its handler again for it, and the icon handler only
     // knows its file while the file is still at its start.
     header.format = reader.format();
+    // Qt's SVG reader loads a drawing whole to tell its size, with every file its <image>s
+    // name, from anywhere, waiting on pipes: a drawing is known by its first bytes here and
+    // drawn only where its pictures are kept to its theme. A compressed one, which Qt unpacks
+    // without a limit, is no picture to the program.
+    if (header.format == "svgz")
+        return {};
+    if (header.isDrawing())
+        return header;
     header.actualSize = reader.size();
     // A format that tells its size in its header but did not is a damaged file.
     if (header.format.isEmpty() ||
@@ -91,6 +99,9 @@ Picture load(PictureFile& file, QSize fit)
         return {};
     Picture picture;
     picture.format = header.format;
+    // See headerOf(): a drawing is not decoded here.
+    if (header.isDrawing())
+        return picture;
     if (!fitsBudget(header, fit)) {
         picture.tooLarge = true;
         return picture;
@@ -109,6 +120,8 @@ Picture load(PictureFile& file, QSize fit)
 
 bool opensAsPicture(const QString& path)
 {
+    if (readHeader(path).isDrawing())
+        return true;
     return !load(path, QSize(16, 16)).image.isNull();
 }
 

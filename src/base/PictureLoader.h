@@ -46,9 +46,10 @@ struct Picture {
     bool tooLarge = false; // a picture, not decoded: it would not fit the budget
 };
 
-// Decodes the file. With a valid `fit`, a picture larger than fit is decoded straight to the
-// size it is drawn at in a canvas of that size, which spares decoding pixels nobody sees.
-// Once `abandoned` becomes true (from any thread) the decode gives up at its next read.
+// Decodes the file; a drawing (SVG) is not decoded here, its image stays null. With a valid `fit`,
+// a picture larger than fit is decoded straight to the size it is drawn at in a canvas of that
+// size, which spares decoding pixels nobody sees. Once `abandoned` becomes true (from any thread)
+// the decode gives up at its next read.
 Picture load(const QString& path, QSize fit = {}, const std::atomic_bool* abandoned = nullptr);
 // The same for a file already open for reading, from its start.
 Picture load(PictureFile& file, QSize fit = {});

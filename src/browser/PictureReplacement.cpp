@@ -2,6 +2,7 @@
 
 #include "BackupName.h"
 #include "DescriptorWrites.h"
+#include "Drawing.h"
 #include "FileDescriptor.h"
 #include "PictureCompleteness.h"
 #include "PictureFile.h"
@@ -279,6 +280,19 @@ QImage refuse(Outcome* outcome, const QString& reason)
 QImage decodeWhole(PictureFile& file, QSize fit, const QString& tooLargeReason, Outcome* outcome)
 {
     PictureLoader::Picture picture = PictureLoader::load(file, fit);
+    if (picture.format == "svg") {
+        // A drawing is drawn, not decoded, and by the drawing's own rules: no picture it names
+        // is loaded for the check.
+        if (!file.seek(0))
+            return refuse(outcome, QStringLiteral("its picture data is damaged or incomplete"));
+        const QByteArray text = file.read(Drawing::kTextLimit + 1);
+        if (Drawing::isTooLong(text.size()))
+            return refuse(outcome, tooLargeReason);
+        QImage drawn = Drawing::render(text, fit).image;
+        if (drawn.isNull())
+            return refuse(outcome, QStringLiteral("its picture data is damaged or incomplete"));
+        return drawn;
+    }
     if (picture.tooLarge)
         return refuse(outcome, tooLargeReason);
     if (picture.image.isNull() || !file.seek(0) ||
@@ -428,6 +442,14 @@ QSize pictureSize(const QString& path)
         return {};
     if (header.actualSize.isValid())
         return header.actualSize;
+    if (header.isDrawing()) {
+        PictureFile file(path);
+        if (!file.openForReading())
+            return {};
+        const QByteArray text = file.read(Drawing::kTextLimit + 1);
+        return Drawing::isTooLong(text.size()) ? QSize()
+                                               : Drawing::render(text, QSize(1, 1)).actualSize;
+    }
     // The few formats whose header does not tell the size are decoded to learn it.
     return PictureLoader::load(path).actualSize;
 }

@@ -1,6 +1,8 @@
 #include "Drawing.h"
+#include "ItemKind.h"
 #include "MainToolbar.h"
 #include "MainWindowFixture.h"
+#include "PictureLoader.h"
 #include "PreviewCanvas.h"
 #include "TestTheme.h"
 #include "ThemeTree.h"
@@ -16,6 +18,7 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -583,6 +586,34 @@ private Q_SLOTS:
 
     // A drawing selected in the tree shows the pictures it names the same way: from its own
     // folder, never from outside the theme.
+    // What the program asks of a drawing file besides drawing it (its kind, its header, whether
+    // it is a picture, what the clipboard takes) reads none of the pictures it names: a pipe
+    // among them would hold the window for good.
+    void aDrawingIsKnownWithoutReadingItsPictures()
+    {
+        TestTheme theme;
+        const QString pipe = theme.pathOf(QStringLiteral("pipe.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString file =
+            theme.addFile(QStringLiteral("logo.svg"),
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"20\" height=\"10\">"
+                          "<image xlink:href=\"" +
+                              pipe.toUtf8() + "\" width=\"20\" height=\"10\"/></svg>\n");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(20);
+            const bool known = itemKind(file) == QLatin1String("image") &&
+                               PictureLoader::readHeader(file).isDrawing() &&
+                               PictureLoader::opensAsPicture(file);
+            ::_exit(known ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), "reading the drawing waited on the pipe");
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
     void aSelectedDrawingShowsItsOwnPictures()
     {
         Surroundings around;
