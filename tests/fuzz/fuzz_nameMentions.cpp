@@ -1,0 +1,81 @@
+// Check References also reads a theme's other text files (templates, scripts, build files) for
+// the names of its items, and the folders its build scripts name.
+
+#include "FuzzCheck.h"
+#include "NameMentions.h"
+#include "NameTable.h"
+#include "ThemeConventions.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+using namespace References;
+
+// Names as themes give them: with and without a dot, with "@" and "%", a script and its stem,
+// a folder, a name that is the ending of another.
+const char* const kNames[] = {
+    "style.css",       "main.js",   "logo@2x.png", "a.b.css", "ie.css", "menu.js",
+    "tn.png",          "x.y",       "img",         "assets",  "src",    "100%.html",
+    "caf\xc3\xa9.png", ".htaccess", "css"};
+
+const NameTable& table()
+{
+    static const NameTable names = [] {
+        NameTable names;
+        for (const char* name : kNames) {
+            const QByteArray bytes(name);
+            const int number = names.add(bytes);
+            if (bytes.endsWith(".js"))
+                names.addScriptStem(bytes.chopped(3), number);
+        }
+        return names;
+    }();
+    return names;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const NameTable& names = table();
+    const int lineCount = int(bytes.count('\n')) + 1;
+
+    for (const bool moduleStems : {false, true}) {
+        const std::vector<NameMention> mentions = mentionsIn(bytes, names, moduleStems);
+        int previousName = -1;
+        for (const NameMention& mention : mentions) {
+            FUZZ_CHECK(mention.name > previousName); // each name once, in number order
+            FUZZ_CHECK(mention.count > 0);
+            FUZZ_CHECK(mention.firstLine >= 1 && mention.firstLine <= lineCount);
+            previousName = mention.name;
+            // Who uses an item is counted by mentionCount, less what the index took from
+            // mentionsIn: the two count a name with a dot alike. An escape can hide the dot from
+            // mentionsIn, which looks only around dots, so texts with escapes are left out.
+            const QByteArray& name = names.name(mention.name);
+            if (!moduleStems && !bytes.contains('%'))
+                FUZZ_CHECK(mention.count == mentionCount(bytes, name));
+        }
+    }
+    for (const char* name : kNames)
+        FUZZ_CHECK(mentionCount(bytes, name) >= 0);
+
+    // Each folder a build script names is a part of the script's text, cleaned of "./", globs
+    // and a final "/".
+    const QStringList folders = folderPathsIn(bytes);
+    const bool utf8 = bytes.isValidUtf8();
+    for (const QString& folder : folders) {
+        FUZZ_CHECK(!folder.isEmpty() && folder != QLatin1String(".") &&
+                   folder != QLatin1String(".."));
+        FUZZ_CHECK(!folder.contains(QLatin1Char('*')) && !folder.endsWith(QLatin1Char('/')));
+        FUZZ_CHECK(!folder.startsWith(QLatin1String("./")));
+        FUZZ_CHECK(folders.count(folder) == 1);
+        if (utf8)
+            FUZZ_CHECK(bytes.contains(folder.toUtf8()));
+    }
+
+    for (const char* file : {"style.css", "theme.toml", "STYLE.CSS", "config.toml"})
+        themeKindMarkedBy(QString::fromLatin1(file), bytes);
+    return 0;
+}
