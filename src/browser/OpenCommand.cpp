@@ -23,9 +23,9 @@ void OpenCommand::chooseTheme()
 void OpenCommand::openTheme(const QString& folder)
 {
     if (const QString why = ItemPath::whyNotOpenable(folder); !why.isEmpty()) {
-        m_dialogs.showMessage(m_window,
-                              QStringLiteral("\u201C%1\u201D cannot be opened as a theme: %2.")
-                                  .arg(folder, why));
+        m_dialogs.showMessage(
+            m_window,
+            QStringLiteral("\u201C%1\u201D cannot be opened as a theme: %2.").arg(folder, why));
         return;
     }
     m_host.showTheme(folder);
