@@ -35,7 +35,8 @@ std::vector<WrittenReference> scanReferences(QByteArrayView bytes, Language lang
     // Found in file order, so the line count goes through the file once. Only a file with a
     // CR in it needs each byte looked at: in others a line is what follows each LF.
     const char* const data = bytes.data();
-    const bool hasCr = std::memchr(data, '\r', size_t(bytes.size())) != nullptr;
+    // An empty view may have no data at all, which memchr must not be given.
+    const bool hasCr = !bytes.isEmpty() && std::memchr(data, '\r', size_t(bytes.size())) != nullptr;
     int line = 1;
     qsizetype at = 0;
     for (WrittenReference& reference : found) {

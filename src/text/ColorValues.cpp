@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
@@ -66,9 +69,12 @@ std::optional<QColor> functionColor(const QString& name, const QStringList& args
         if (!channels[i])
             return std::nullopt;
     }
-    const auto channel = [](double v) { return std::clamp(qRound(v), 0, 255); };
+    // Clamped before rounding: a written value far out of range ("1e11", "nan") has no int.
+    const auto channel = [](double v) {
+        return std::isfinite(v) ? qRound(std::clamp(v, 0.0, 255.0)) : 0;
+    };
     return QColor(channel(*channels[0]), channel(*channels[1]), channel(*channels[2]),
-                  std::clamp(qRound(*alpha * 255.0), 0, 255));
+                  channel(*alpha * 255.0));
 }
 
 QString number(double value)
