@@ -359,7 +359,7 @@ private Q_SLOTS:
             QTemporaryDir elsewhere;
             const QStringList arguments =
                 prepare(QStringLiteral("replace"), theme, elsewhere).arguments;
-            const QString picture = arguments.at(1);
+            const QString& picture = arguments.at(1);
             const QString backup = theme.pathOf(QStringLiteral("logo_original.png"));
             const QByteArray oldBytes = fileContents(picture);
             const QByteArray newBytes = fileContents(arguments.at(2));
@@ -411,7 +411,7 @@ private Q_SLOTS:
             QTemporaryDir elsewhere;
             const QStringList arguments =
                 prepare(QStringLiteral("replace"), theme, elsewhere).arguments;
-            const QString picture = arguments.at(1);
+            const QString& picture = arguments.at(1);
             const QByteArray newBytes = fileContents(arguments.at(2));
             const QStringList lookalikes = addUsersLookalikes(theme.path());
 

@@ -32,7 +32,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
-// From the sanitizers' runtime when there is one: called as a sanitizer ends the process.
+// From the sanitizers' runtime when there is one: called as a sanitizer ends the process. The
+// name is the runtime's, reserved as it is.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*callback)());
 
 namespace

@@ -11,6 +11,8 @@
 #include "CodeArea.h"
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 

@@ -131,7 +131,7 @@ ScriptedPlatform& ScriptedPlatform::install()
     return install(std::make_shared<ScriptedPlatform>());
 }
 
-ScriptedPlatform& ScriptedPlatform::install(std::shared_ptr<ScriptedPlatform> platform)
+ScriptedPlatform& ScriptedPlatform::install(const std::shared_ptr<ScriptedPlatform>& platform)
 {
     Dialogs::install(platform);
     DesktopServices::install(platform);

@@ -73,5 +73,5 @@ public:
     // chooser, and returns it.
     static ScriptedPlatform& install();
     // Installs this one (a subclass that a test made) in all three places.
-    static ScriptedPlatform& install(std::shared_ptr<ScriptedPlatform> platform);
+    static ScriptedPlatform& install(const std::shared_ptr<ScriptedPlatform>& platform);
 };

@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 
 #include <sched.h>
+#include <utility>
 
 // A mount made by a test: a small file system of its own, or a second way into a folder (a
 // bind mount). Mounts are made in a mount namespace of the test program's own, so no other
@@ -32,7 +33,7 @@ public:
         });
     }
 
-    TestMount(TestMount&& other) noexcept : m_at(other.m_at), m_mounted(other.m_mounted)
+    TestMount(TestMount&& other) noexcept : m_at(std::move(other.m_at)), m_mounted(other.m_mounted)
     {
         other.m_mounted = false;
     }

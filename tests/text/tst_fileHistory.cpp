@@ -406,7 +406,7 @@ void FileHistoryTest::damagedIndex_isCheckedAgainstTheVersionFiles_data()
 {
     // What is done to the index's entries, oldest first, each "id", "size", "saved", "kept".
     QTest::addColumn<std::function<void(QJsonArray&)>>("damage");
-    const auto setField = [](int entry, const char* field, QJsonValue value) {
+    const auto setField = [](int entry, const char* field, const QJsonValue& value) {
         return std::function<void(QJsonArray&)>([=](QJsonArray& versions) {
             QJsonObject changed = versions[entry].toObject();
             changed[QLatin1String(field)] = value;
