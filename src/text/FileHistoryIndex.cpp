@@ -28,9 +28,14 @@ QString timeText(const QDateTime& time)
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
+// A time that cannot be written back as it was read (a year past 9999 once moved to UTC) counts
+// as unreadable, so that it is filled in like one and the repaired index reads back the same.
 QDateTime timeFrom(const QJsonValue& value)
 {
-    return QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    const QDateTime time = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    if (!time.isValid() || QDateTime::fromString(timeText(time), Qt::ISODateWithMs) != time)
+        return {};
+    return time;
 }
 
 std::optional<HistoryIndex> parseIndex(const QByteArray& bytes)
