@@ -228,18 +228,20 @@ QStringList folderPathsIn(QByteArrayView bytes)
         const qsizetype begin = i;
         while (i < end && isPathByte(s[i]))
             ++i;
-        QByteArrayView path(s + begin, i - begin);
-        if (!path.contains('/'))
+        const QByteArrayView token(s + begin, i - begin);
+        if (!token.contains('/'))
             continue; // a word: "css" in "build:css" names no folder
-        while (path.startsWith("./"))
-            path = path.sliced(2);
-        const qsizetype glob = path.indexOf('*');
+        // Cleaned once decoded: a byte order mark in front decodes to nothing.
+        QString path = QString::fromUtf8(token);
+        while (path.startsWith(u"./"))
+            path.remove(0, 2);
+        const qsizetype glob = path.indexOf(u'*');
         if (glob >= 0)
-            path = path.first(std::max<qsizetype>(0, path.lastIndexOf('/', glob)));
-        while (path.endsWith('/'))
+            path.truncate(std::max<qsizetype>(0, path.lastIndexOf(u'/', glob)));
+        while (path.endsWith(u'/'))
             path.chop(1);
-        if (!path.isEmpty() && path != "." && path != "..")
-            paths.append(QString::fromUtf8(path));
+        if (!path.isEmpty() && path != u"." && path != u"..")
+            paths.append(path);
     }
     paths.removeDuplicates();
     return paths;
