@@ -1,6 +1,7 @@
 #include "NameMentions.h"
 
 #include "FileKinds.h"
+#include "NameTokens.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,32 +10,6 @@ namespace References
 {
 namespace
 {
-
-// The bytes a token is made of: those of file names as themes write them, including "@" of
-// "logo@2x.png" and "%" of an escape; UTF-8 sequences too. Everything else ends a token.
-struct TokenBytes {
-    bool in[256] = {};
-    constexpr TokenBytes()
-    {
-        for (int c = 0; c < 256; ++c) {
-            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-            const bool digit = c >= '0' && c <= '9';
-            in[c] = letter || digit || c >= 0x80 || c == '_' || c == '-' || c == '.' || c == '@' ||
-                    c == '+' || c == '~' || c == '%';
-        }
-    }
-};
-constexpr TokenBytes tokenBytes;
-
-bool isTokenByte(char c)
-{
-    return tokenBytes.in[static_cast<unsigned char>(c)];
-}
-
-bool isQuote(char c)
-{
-    return c == '"' || c == '\'' || c == '`';
-}
 
 std::string_view view(QByteArrayView bytes)
 {
@@ -73,6 +48,22 @@ template <typename Use> void withName(const char* data, qsizetype begin, qsizety
     use(view(decoded));
 }
 
+// The number of the name a string holds whole, when it is one that no token can spell.
+int findStringName(QByteArrayView bytes, StringName name, const NameTable& names)
+{
+    if (name.end <= name.begin)
+        return -1;
+    const std::string_view whole(bytes.data() + name.begin, size_t(name.end - name.begin));
+    int number = -1;
+    if (names.hasEndingOfAName(whole) || whole.find('%') != whole.npos) {
+        withName(bytes.data(), name.begin, name.end, [&](std::string_view decoded) {
+            if (isBeyondTokens(QByteArrayView(decoded.data(), qsizetype(decoded.size()))))
+                number = names.find(decoded);
+        });
+    }
+    return number;
+}
+
 } // namespace
 
 std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names, bool moduleStems,
@@ -81,10 +72,16 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
     struct Found {
         int name;
         qsizetype at;
+        QByteArrayView folders;
     };
     std::vector<Found> found;
     const char* const s = bytes.data();
     const qsizetype size = bytes.size();
+    auto take = [&](int number, qsizetype begin) {
+        const WrittenFolders written = writtenFolders(bytes, begin);
+        if (!written.elsewhere)
+            found.push_back({number, begin, written.folders});
+    };
     // The tokens of a text are many and the names with a dot few: only the tokens around a
     // dot that may start a name's ending are looked up, and memchr finds the dots. An escape
     // right after the dot may hide such an ending too.
@@ -93,6 +90,9 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
         const char second = dot + 2 < size ? s[dot + 2] : '\0';
         return first == '%' || second == '%' || names.mayStartEnding(first, second);
     };
+    // Names that only a string holds whole are looked for only in a theme that has some.
+    const bool stringNames = names.hasNamesBeyondTokens();
+    qsizetype stringNamesEnd = 0; // where the last string's name looked at ends
     auto nextSkipped = skipped.begin();
     qsizetype tokensEnd = 0; // where the last token looked at ends
     for (qsizetype from = 0; from < size;) {
@@ -109,6 +109,14 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
             from = tokensEnd = nextSkipped->end;
             continue;
         }
+        if (stringNames && dot >= stringNamesEnd) {
+            if (const StringName name = stringNameAround(bytes, dot);
+                name.begin >= stringNamesEnd) {
+                stringNamesEnd = name.end;
+                if (const int number = findStringName(bytes, name, names); number >= 0)
+                    take(number, name.begin);
+            }
+        }
         qsizetype begin = dot;
         qsizetype end = dot + 1;
         while (begin > tokensEnd && isTokenByte(s[begin - 1]))
@@ -123,7 +131,7 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
         if (end > begin && (names.hasEndingOfAName(token) || token.find('%') != token.npos)) {
             withName(s, begin, end, [&](std::string_view name) {
                 if (const int number = names.find(name); number >= 0)
-                    found.push_back({number, begin});
+                    take(number, begin);
             });
         }
     }
@@ -139,23 +147,26 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
         from = end;
         if (end > begin && end < size && isQuote(s[end])) {
             withName(s, begin, end, [&](std::string_view token) {
+                // A module loader finds the script by its stem wherever its folders lead.
                 if (const int number = names.findScriptStem(token); number >= 0)
-                    found.push_back({number, begin});
+                    found.push_back({number, begin, {}});
             });
         }
     }
-    // One entry for each name, counting its mentions, with the line of the first.
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Found& a, const Found& b) { return a.name < b.name; });
+    // One entry for each name and folders, counting its mentions, with the line of the first.
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.name != b.name ? a.name < b.name : a.folders < b.folders;
+    });
     std::vector<NameMention> mentions;
     std::vector<std::pair<qsizetype, std::size_t>> firsts; // where, which mention
     for (const Found& mention : found) {
-        if (!mentions.empty() && mentions.back().name == mention.name) {
+        if (!mentions.empty() && mentions.back().name == mention.name &&
+            mentions.back().folders == mention.folders) {
             ++mentions.back().count;
             continue;
         }
         firsts.emplace_back(mention.at, mentions.size());
-        mentions.push_back({mention.name, 1, 0});
+        mentions.push_back({mention.name, 1, 0, mention.folders.toByteArray()});
     }
     std::sort(firsts.begin(), firsts.end());
     int line = 1;
@@ -173,16 +184,33 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
 
 int mentionCount(QByteArrayView bytes, QByteArrayView name)
 {
+    int count = 0;
+    if (isBeyondTokens(name)) {
+        // Only a string holds such a name: each string's name once, as mentionsIn reads them.
+        qsizetype stringNamesEnd = 0;
+        for (qsizetype dot = bytes.indexOf('.'); dot >= 0; dot = bytes.indexOf('.', dot + 1)) {
+            if (dot < stringNamesEnd)
+                continue;
+            const StringName around = stringNameAround(bytes, dot);
+            if (around.begin < stringNamesEnd || around.end <= around.begin)
+                continue;
+            stringNamesEnd = around.end;
+            withName(bytes.data(), around.begin, around.end, [&](std::string_view token) {
+                if (token == view(name) && !writtenFolders(bytes, around.begin).elsewhere)
+                    ++count;
+            });
+        }
+        return count;
+    }
     // A name without a dot is a word as often as a name ("css" in jQuery's .css()): it is
     // taken only as a segment of a path.
     const bool word = !name.contains('.');
-    int count = 0;
     forEachToken(bytes, [&](qsizetype begin, qsizetype end) {
         if (word && !(begin > 0 && bytes[begin - 1] == '/') &&
             !(end < bytes.size() && bytes[end] == '/'))
             return;
         withName(bytes.data(), begin, end, [&](std::string_view token) {
-            if (token == view(name))
+            if (token == view(name) && !writtenFolders(bytes, begin).elsewhere)
                 ++count;
         });
     });

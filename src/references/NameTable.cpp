@@ -1,5 +1,7 @@
 #include "NameTable.h"
 
+#include "NameTokens.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -106,6 +108,7 @@ int NameTable::add(const QByteArray& name)
     if (const int known = find(std::string_view(name.data(), std::size_t(name.size()))); known >= 0)
         return known;
     m_names.push_back(name);
+    m_beyondTokens = m_beyondTokens || isBeyondTokens(name);
     const int number = int(m_names.size() - 1);
     if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) {
         const QByteArray ending = name.mid(dot + 1);

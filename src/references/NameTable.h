@@ -24,6 +24,8 @@ public:
     void addScriptStem(const QByteArray& stem, int nameNumber);
     int findScriptStem(std::string_view token) const;
     const QByteArray& name(int number) const { return m_names[std::size_t(number)]; }
+    // Whether a name holds bytes that end a token ("photo (1).jpg"), which only a string holds.
+    bool hasNamesBeyondTokens() const { return m_beyondTokens; }
     // Whether the token ends in the ending (after its last dot) of a name of the table: the
     // cheap test that turns away ".header" and "0.5em" before any hashing.
     bool hasEndingOfAName(std::string_view token) const
@@ -69,8 +71,9 @@ private:
     void place(std::uint64_t hash, int entry);
 
     std::vector<QByteArray> m_names;
-    std::vector<QByteArray> m_endings;      // every ending of a name with a dot, once
-    std::uint64_t m_endingLengths = 0;      // a bit for each of their lengths
+    std::vector<QByteArray> m_endings; // every ending of a name with a dot, once
+    std::uint64_t m_endingLengths = 0; // a bit for each of their lengths
+    bool m_beyondTokens = false;
     std::uint64_t m_oneByteEndings[4] = {}; // a bit for each ending of one byte
     std::vector<std::uint64_t> m_endingStarts = std::vector<std::uint64_t>(1024); // first two bytes
     std::vector<Entry> m_entries;

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include <fcntl.h>
@@ -54,14 +55,16 @@ bool isRead(const QString& name)
     return References::languageOf(name) != Language::None || References::isReadForNames(name);
 }
 
-// The holder's mentions of the name, or null.
-const References::NameMention* mentionOf(const std::vector<References::NameMention>& mentions,
-                                         int nameNumber)
+// The holder's mentions of the name, with whatever folders.
+std::span<const References::NameMention>
+mentionsOf(const std::vector<References::NameMention>& mentions, int nameNumber)
 {
-    const auto mention =
-        std::lower_bound(mentions.begin(), mentions.end(), nameNumber,
-                         [](const References::NameMention& m, int n) { return m.name < n; });
-    return mention == mentions.end() || mention->name != nameNumber ? nullptr : &*mention;
+    const auto [first, last] = std::equal_range(
+        mentions.begin(), mentions.end(), References::NameMention{nameNumber, 0, 0, {}},
+        [](const References::NameMention& a, const References::NameMention& b) {
+            return a.name < b.name;
+        });
+    return {first, last};
 }
 
 // A binary file that its name did not give away: text holds no NUL in its first page.
@@ -76,6 +79,7 @@ ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atom
 {
     ReferenceIndex index;
     index.m_theme = QFileInfo(themeFolder).absoluteFilePath();
+    index.m_bases.theme = index.m_theme;
     index.m_folders.insert(index.m_theme);
     // First every item's name, so that each text read next can be searched for all of them.
     const std::vector<FolderToRead> toRead = index.listItems(cancelled);
@@ -242,6 +246,12 @@ void ReferenceIndex::keepFile(const QString& path, ReadFile read)
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (read.hugoSettings && m_folders.contains(folder + QStringLiteral("content")))
         m_hugoContent.insert(folder + QStringLiteral("content"));
+    const std::optional<References::ThemeKind> served =
+        read.hugoSettings ? References::ThemeKind::Hugo : read.themeKind;
+    if (served) {
+        for (const QString& root : References::foldersServedAtRoot(*served))
+            m_bases.servedRoots.insert(folder + root);
+    }
     if (read.themeKind) {
         for (const QString& loaded : References::filesLoadedByName(*read.themeKind))
             m_loadedByName.insert(folder + loaded, References::programName(*read.themeKind));
@@ -370,15 +380,23 @@ QList<ReferenceIndex::Use> ReferenceIndex::usersOf(const QString& item) const
     return uses;
 }
 
-int ReferenceIndex::unreferencedMentions(const Holder& holder, const QString& item,
-                                         int nameNumber) const
+int ReferenceIndex::unreferencedMentions(const QString& holderPath, const Holder& holder,
+                                         const QString& item, int nameNumber, int* firstLine) const
 {
-    const References::NameMention* mention = mentionOf(holder.mentions, nameNumber);
-    if (!mention)
+    // A name written with folders names the item only when they lead to it.
+    int count = 0;
+    for (const References::NameMention& mention : mentionsOf(holder.mentions, nameNumber)) {
+        if (!mention.folders.isEmpty() &&
+            !References::foldersLeadTo(mention.folders, holderPath, folderOf(item), m_bases))
+            continue;
+        if (firstLine && (count == 0 || mention.firstLine < *firstLine))
+            *firstLine = mention.firstLine;
+        count += mention.count;
+    }
+    if (count == 0)
         return 0;
     // References to items were never counted; one into the item that is gone still names it.
-    return std::max(
-        mention->count - referencedMentions(holder, item, m_names.name(nameNumber), false), 0);
+    return std::max(count - referencedMentions(holder, item, m_names.name(nameNumber), false), 0);
 }
 
 int ReferenceIndex::referencedMentions(const Holder& holder, const QString& item,
@@ -408,8 +426,10 @@ QList<ReferenceIndex::Use> ReferenceIndex::namers(const QString& item,
     for (const auto& [path, holder] : m_holders) {
         if (path == item || number < 0)
             continue;
-        if (const int count = unreferencedMentions(holder, item, number); count > 0)
-            uses.append({path, count, mentionOf(holder.mentions, number)->firstLine});
+        int firstLine = 0;
+        if (const int count = unreferencedMentions(path, holder, item, number, &firstLine);
+            count > 0)
+            uses.append({path, count, firstLine});
     }
     return withFolderNamers(std::move(uses), folderNamers(item, withEnclosingFolders));
 }
@@ -571,8 +591,11 @@ QStringList ReferenceIndex::unusedFiles() const
             used.insert(reference.target);
         for (const QString& folder : entry.second.folders)
             namedFolders.insert(folder);
-        for (const References::NameMention& mention : entry.second.mentions)
-            mentioning[mention.name].append(&entry);
+        for (const References::NameMention& mention : entry.second.mentions) {
+            auto& holders = mentioning[mention.name];
+            if (holders.isEmpty() || holders.last() != &entry)
+                holders.append(&entry);
+        }
     }
     auto inNamedFolder = [&](const QString& file) {
         for (QString folder = file.left(file.lastIndexOf(QLatin1Char('/')));
@@ -587,7 +610,8 @@ QStringList ReferenceIndex::unusedFiles() const
         const int number = m_names.find(nameOf(file).toUtf8().toStdString());
         const auto holders = mentioning.value(number);
         return std::any_of(holders.begin(), holders.end(), [&](const auto* entry) {
-            return entry->first != file && unreferencedMentions(entry->second, file, number) > 0;
+            return entry->first != file &&
+                   unreferencedMentions(entry->first, entry->second, file, number) > 0;
         });
     };
     QStringList unused;

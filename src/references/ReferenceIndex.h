@@ -2,6 +2,7 @@
 
 #include "NameMentions.h"
 #include "ThemeConventions.h"
+#include "WrittenPaths.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -144,7 +145,8 @@ private:
     void addToFolder(const QString& target);
     // How often the holder names the item in words, its references to items that exist (or
     // into the item) not counted.
-    int unreferencedMentions(const Holder& holder, const QString& item, int nameNumber) const;
+    int unreferencedMentions(const QString& holderPath, const Holder& holder, const QString& item,
+                             int nameNumber, int* firstLine = nullptr) const;
     // How often the holder's references spell the name: those to items when toItems, and
     // those into the item whose targets are gone.
     int referencedMentions(const Holder& holder, const QString& item, QByteArrayView name,
@@ -173,4 +175,5 @@ private:
     QHash<QString, QString> m_loadedByName; // file -> the program that loads it
     QSet<QString> m_hugoContent;            // the "content" folders of Hugo sites
     QSet<QString> m_bundles;                // folders that are Hugo page bundles
+    References::PathBases m_bases;          // where written folders lead from
 };

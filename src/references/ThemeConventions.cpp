@@ -43,6 +43,13 @@ const QStringList& filesLoadedByName(ThemeKind kind)
     return kind == ThemeKind::WordPress ? wordPress : hugo;
 }
 
+const QStringList& foldersServedAtRoot(ThemeKind kind)
+{
+    static const QStringList none;
+    static const QStringList hugo{QStringLiteral("static"), QStringLiteral("assets")};
+    return kind == ThemeKind::Hugo ? hugo : none;
+}
+
 bool isHugoSiteSettings(const QString& fileName)
 {
     static const QStringList names{QStringLiteral("hugo.toml"),   QStringLiteral("hugo.yaml"),

@@ -21,6 +21,10 @@ std::optional<ThemeKind> themeKindMarkedBy(const QString& fileName, QByteArrayVi
 // The paths, relative to the theme's root, that the program loads by name.
 const QStringList& filesLoadedByName(ThemeKind kind);
 
+// The folders, relative to the theme's root, that the program serves as if they were the root:
+// Hugo's static/, and assets/ that its templates take resources from.
+const QStringList& foldersServedAtRoot(ThemeKind kind);
+
 // Whether a Hugo site keeps its settings in a file of this name; the site's pages are then in
 // the "content" folder beside it.
 bool isHugoSiteSettings(const QString& fileName);

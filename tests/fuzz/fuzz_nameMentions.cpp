@@ -4,6 +4,7 @@
 #include "FuzzCheck.h"
 #include "NameMentions.h"
 #include "NameTable.h"
+#include "NameTokens.h"
 #include "ThemeConventions.h"
 
 #include <cstddef>
@@ -15,10 +16,25 @@ using namespace References;
 
 // Names as themes give them: with and without a dot, with "@" and "%", a script and its stem,
 // a folder, a name that is the ending of another.
-const char* const kNames[] = {
-    "style.css",       "main.js",   "logo@2x.png", "a.b.css", "ie.css", "menu.js",
-    "tn.png",          "x.y",       "img",         "assets",  "src",    "100%.html",
-    "caf\xc3\xa9.png", ".htaccess", "css"};
+const char* const kNames[] = {"style.css",
+                              "main.js",
+                              "logo@2x.png",
+                              "a.b.css",
+                              "ie.css",
+                              "menu.js",
+                              "tn.png",
+                              "x.y",
+                              "img",
+                              "assets",
+                              "src",
+                              "100%.html",
+                              "caf\xc3\xa9.png",
+                              ".htaccess",
+                              "css",
+                              "Inter[wght].woff2",
+                              "a,b.woff2",
+                              "photo (1).jpg",
+                              "it's=x.png"};
 
 const NameTable& table()
 {
@@ -44,19 +60,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (const bool moduleStems : {false, true}) {
         const std::vector<NameMention> mentions = mentionsIn(bytes, names, moduleStems);
-        int previousName = -1;
-        for (const NameMention& mention : mentions) {
-            FUZZ_CHECK(mention.name > previousName); // each name once, in number order
+        for (std::size_t i = 0; i < mentions.size(); ++i) {
+            const NameMention& mention = mentions[i];
+            // Each name and folders once, in that order; the folders are the text's own and
+            // end in "/".
+            if (i > 0) {
+                const NameMention& previous = mentions[i - 1];
+                FUZZ_CHECK(previous.name < mention.name ||
+                           (previous.name == mention.name && previous.folders < mention.folders));
+            }
             FUZZ_CHECK(mention.count > 0);
             FUZZ_CHECK(mention.firstLine >= 1 && mention.firstLine <= lineCount);
-            previousName = mention.name;
+            FUZZ_CHECK(mention.folders.isEmpty() ||
+                       (mention.folders.endsWith('/') && bytes.contains(mention.folders)));
             // Who uses an item is counted by mentionCount, less what the index took from
-            // mentionsIn: the two count a name with a dot alike. An escape can hide the dot from
-            // mentionsIn, which looks only around dots, so texts with escapes are left out.
-            const QByteArray& name = names.name(mention.name);
-            if (!moduleStems && !bytes.contains('%'))
-                FUZZ_CHECK(mention.count == mentionCount(bytes, name));
+            // mentionsIn: the two count a name with a dot alike, whatever its folders. An escape
+            // can hide the dot from mentionsIn, which looks only around dots, so texts with
+            // escapes are left out.
+            if (moduleStems || bytes.contains('%') ||
+                (i > 0 && mentions[i - 1].name == mention.name))
+                continue;
+            int count = 0;
+            for (std::size_t j = i; j < mentions.size() && mentions[j].name == mention.name; ++j)
+                count += mentions[j].count;
+            FUZZ_CHECK(count == mentionCount(bytes, names.name(mention.name)));
         }
+    }
+    // A string's name lies within the bytes and around its dot, on one line.
+    for (qsizetype dot = bytes.indexOf('.'); dot >= 0; dot = bytes.indexOf('.', dot + 1)) {
+        const StringName name = stringNameAround(bytes, dot);
+        if (name.end <= name.begin)
+            continue;
+        FUZZ_CHECK(name.begin >= 0 && name.begin <= dot && dot < name.end &&
+                   name.end <= bytes.size());
+        FUZZ_CHECK(!bytes.sliced(name.begin, name.end - name.begin).contains('\n'));
     }
     for (const char* name : kNames)
         FUZZ_CHECK(mentionCount(bytes, name) >= 0);

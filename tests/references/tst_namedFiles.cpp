@@ -241,6 +241,79 @@ private Q_SLOTS:
         QVERIFY(!index.pageUses(page, theme.pathOf(QStringLiteral("css/other.css"))));
     }
 
+    // A string holds a name whole whatever its characters, and the folders written in front of
+    // a name must lead to the file: from the theme, from the naming file's folder or above it,
+    // or from a folder the site program serves at the root; an address with a host names
+    // nothing of the theme.
+    void writtenPathsNameOnlyWhatTheyLeadTo_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("namers");
+
+        QTest::addRow("comma, in theme.json")
+            << "assets/fonts/inter/Inter-VariableFont_slnt,wght.woff2"
+            << QStringList{"theme.json (1) line 2"};
+        QTest::addRow("brackets") << "assets/fonts/inter/Inter[wght].woff2"
+                                  << QStringList{"theme.json (1) line 3"};
+        QTest::addRow("space and parentheses")
+            << "images/photo (1).jpg" << QStringList{"functions.php (2) line 2"};
+        QTest::addRow("quote and equals")
+            << "images/it's=here.png" << QStringList{"functions.php (1) line 3"};
+        QTest::addRow("never named")
+            << "assets/fonts/inter/Inter-Italic[wght].woff2" << QStringList{};
+        QTest::addRow("from Hugo's static/")
+            << "site/static/css/used.css" << QStringList{"site/layouts/head.html (1) line 2"};
+        QTest::addRow("only from another host")
+            << "site/static/fontawesome/css/solid.css" << QStringList{};
+        QTest::addRow("folders lead to the one")
+            << "vendor/a/x.js" << QStringList{"functions.php (1) line 4"};
+        QTest::addRow("folders lead elsewhere") << "vendor/b/x.js" << QStringList{};
+        QTest::addRow("relative, from the file's folder")
+            << "img/rel.png" << QStringList{"parts/x.php (1) line 1"};
+        QTest::addRow("from a folder above the file")
+            << "src/assets/logo.svg" << QStringList{"src/pug/index.pug (1) line 1"};
+        QTest::addRow("a name alone") << "deep/bare.png" << QStringList{"README.md (1) line 1"};
+    }
+
+    void writtenPathsNameOnlyWhatTheyLeadTo()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, namers);
+        TestTheme theme;
+        theme.addFile(
+            QStringLiteral("theme.json"),
+            "{\n\"src\": [ \"file:./assets/fonts/inter/Inter-VariableFont_slnt,wght.woff2\" ],\n"
+            "\"src\": [ \"file:./assets/fonts/inter/Inter[wght].woff2\" ] }\n");
+        for (const char* font : {"Inter-VariableFont_slnt,wght.woff2", "Inter[wght].woff2",
+                                 "Inter-Italic[wght].woff2"})
+            theme.addFile(QStringLiteral("assets/fonts/inter/") + QLatin1String(font), "wOF2");
+        theme.addFile(QStringLiteral("functions.php"),
+                      "<?php\n$a = '/images/photo (1).jpg'; $b = \"images/photo%20(1).jpg\";\n"
+                      "$c = \"images/it's=here.png\"; // photo (1).jpg in prose\n"
+                      "wp_enqueue_script('x', $uri . '/vendor/a/x.js');\n");
+        theme.addPicture(QStringLiteral("images/photo (1).jpg"), QSize(2, 2));
+        theme.addPicture(QStringLiteral("images/it's=here.png"), QSize(2, 2));
+        theme.addFile(QStringLiteral("vendor/a/x.js"), "1;\n");
+        theme.addFile(QStringLiteral("vendor/b/x.js"), "2;\n");
+        theme.addFile(QStringLiteral("site/hugo.toml"), "title = \"x\"\n");
+        theme.addFile(QStringLiteral("site/layouts/head.html"),
+                      "<link rel=\"stylesheet\" href=\"https://use.fontawesome.com/releases/v7.2.0/"
+                      "css/solid.css\">\n<link href=\"{{ \"css/used.css\" | relURL }}\">\n");
+        theme.addFile(QStringLiteral("site/static/css/used.css"), "a{}\n");
+        theme.addFile(QStringLiteral("site/static/fontawesome/css/solid.css"), "a{}\n");
+        theme.addFile(QStringLiteral("parts/x.php"),
+                      "<img src=\"<?php echo $u ?>../img/rel.png\">\n");
+        theme.addPicture(QStringLiteral("img/rel.png"), QSize(2, 2));
+        theme.addFile(QStringLiteral("src/pug/index.pug"), "img(src='assets/logo.svg')\n");
+        theme.addFile(QStringLiteral("src/assets/logo.svg"), "<svg/>\n");
+        theme.addFile(QStringLiteral("README.md"), "Shown as bare.png.\n");
+        theme.addPicture(QStringLiteral("deep/bare.png"), QSize(2, 2));
+        const ReferenceIndex index = ReferenceIndex::build(theme.path());
+        const QString path = theme.pathOf(file);
+        QCOMPARE(relative(index, index.namersOfFile(path)), namers);
+        QCOMPARE(index.unusedFiles().contains(path), namers.isEmpty());
+    }
+
     void aSavedFileIsReadAgainForNames()
     {
         Theme site;
