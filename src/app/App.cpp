@@ -44,9 +44,9 @@ void App::start(const QString& theme, const QString& selected)
     // What a killed or crashed earlier run was making in the user's folders goes first.
     TemporaryJournal::removeLeftovers();
     m_settings.loadPreferences();
-    resolveEditors(m_settings);
-    m_window =
-        new MainWindow(m_settings, Dialogs::instance(), DesktopServices::instance(), m_menuBar);
+    resolveEditors(m_settings, Dialogs::instance());
+    m_window = new MainWindow(m_settings, Dialogs::instance(), DesktopServices::instance(), m_saves,
+                              m_menuBar);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();
     if (!theme.isEmpty())
@@ -83,7 +83,7 @@ void App::showPreferences()
 {
     // One window at most: asking again brings the open one to the front.
     if (!m_prefsWindow) {
-        m_prefsWindow = new PreferencesWindow(m_settings, m_window);
+        m_prefsWindow = new PreferencesWindow(m_settings, Dialogs::instance(), m_window);
         m_prefsWindow->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_prefsWindow, &PreferencesWindow::otherHostsToggled, m_window,
                 &MainWindow::setPreviewLoadsOtherHosts);

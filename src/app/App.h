@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QPointer>
 
+#include "FileHistory.h"
+#include "HistoryTrouble.h"
 #include "MainWindow.h"
 #include "Settings.h"
+#include "VersionedSave.h"
 
 class MainMenuBar;
 class PreferencesWindow;
@@ -42,6 +45,10 @@ private:
     void endRun();
 
     Settings m_settings;
+    // The user's earlier versions, kept by every save of the run.
+    FileHistory m_history;
+    HistoryTrouble m_historyTrouble;
+    VersionedSave m_saves{m_history, m_historyTrouble};
     MainMenuBar* m_menuBar = nullptr; // owned by the main window once it opens
     QPointer<MainWindow> m_window;
     QPointer<PreferencesWindow> m_prefsWindow;

@@ -16,8 +16,9 @@
 #include <cerrno>
 #include <cstring>
 
-RenameCommand::RenameCommand(CommandHost& host, Dialogs& dialogs, QWidget* window)
-    : QObject(window), m_host(host), m_dialogs(dialogs), m_window(window)
+RenameCommand::RenameCommand(CommandHost& host, Dialogs& dialogs, const VersionedSave& saves,
+                             QWidget* window)
+    : QObject(window), m_host(host), m_dialogs(dialogs), m_saves(saves), m_window(window)
 {
 }
 
@@ -92,7 +93,7 @@ bool RenameCommand::renameSelectedTo(const QString& typed)
     m_host.textFileRenamed(m_item, renamed);
     m_item = renamed;
     QStringList told;
-    if (const QStringList failed = updating ? update.apply(renamed) : QStringList();
+    if (const QStringList failed = updating ? update.apply(renamed, m_saves) : QStringList();
         !failed.isEmpty()) {
         told.append(QStringLiteral("The references in these files could not be updated:\n") +
                     failed.join(QLatin1Char('\n')));

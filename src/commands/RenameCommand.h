@@ -7,6 +7,7 @@ class CommandHost;
 class Dialogs;
 class RenameSheet;
 class QWidget;
+class VersionedSave;
 
 // Rename: the selected item gets a new name in its own folder, the theme's references to it
 // follow when the user wants, and its row follows.
@@ -15,7 +16,7 @@ class RenameCommand : public QObject
     Q_OBJECT
 public:
     // The sheet and the dialogs are shown over `window`.
-    RenameCommand(CommandHost& host, Dialogs& dialogs, QWidget* window);
+    RenameCommand(CommandHost& host, Dialogs& dialogs, const VersionedSave& saves, QWidget* window);
 
     // Opens the rename sheet for the selected item.
     void renameSelected();
@@ -25,6 +26,7 @@ public:
 private:
     CommandHost& m_host;
     Dialogs& m_dialogs;
+    const VersionedSave& m_saves;
     QWidget* m_window;
     QString m_item; // the item being renamed
     QPointer<RenameSheet> m_sheet;

@@ -39,10 +39,10 @@ const std::array<EditorSetting, 6>& editorSettings()
     return settings;
 }
 
-void resolveEditors(Settings& settings)
+void resolveEditors(Settings& settings, Dialogs& dialogs)
 {
     // Each message is dismissed before the next editor is looked for.
-    const auto tell = [](const QString& text) { Dialogs::instance().showMessage(nullptr, text); };
+    const auto tell = [&dialogs](const QString& text) { dialogs.showMessage(nullptr, text); };
     for (const EditorSetting& setting : editorSettings()) {
         const QString chosen = settings.preferences().*setting.key;
         QString& editor = settings.editors().*setting.inForce;

@@ -6,6 +6,8 @@
 
 #include <array>
 
+class Dialogs;
+
 // One editor application: the preference that names it, where the settings hold the one in
 // force, and what start-up tells the user when it cannot be found.
 struct EditorSetting {
@@ -24,4 +26,4 @@ const std::array<EditorSetting, 6>& editorSettings();
 
 // Sets the six editors in force from the paths in the preferences, telling the user about each
 // chosen application that is gone and each missing system default, one message at a time.
-void resolveEditors(Settings& settings);
+void resolveEditors(Settings& settings, Dialogs& dialogs);

@@ -60,8 +60,8 @@ QPixmap iconPicture(const QString& application)
 
 } // namespace
 
-PreferencesWindow::PreferencesWindow(Settings& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings)
+PreferencesWindow::PreferencesWindow(Settings& settings, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("prefsWindow"));
     setWindowTitle(QStringLiteral("Preferences"));
@@ -192,7 +192,7 @@ void PreferencesWindow::showRow(int row)
 
 void PreferencesWindow::chooseEditor(int row)
 {
-    const QString chosen = Dialogs::instance().chooseApplication(
+    const QString chosen = m_dialogs.chooseApplication(
         this, {QLatin1String(kRows.at(row).chooserTitle), m_settings.applicationsFolder(),
                DesktopApplications::applicationFolders()});
     if (chosen.isEmpty())
@@ -201,15 +201,15 @@ void PreferencesWindow::chooseEditor(int row)
     const QString name = QFileInfo(path).fileName();
     // The preferences file gives each path one length byte: a longer one would not come back.
     if (!canStorePath(path)) {
-        Dialogs::instance().showMessage(
+        m_dialogs.showMessage(
             this, QStringLiteral("The path of \u201C%1\u201D is longer than 255 bytes, too long to "
                                  "be kept in the preferences.")
                       .arg(name));
         return;
     }
     if (!DesktopApplications::isApplication(path)) {
-        Dialogs::instance().showMessage(
-            this, QStringLiteral("\u201C%1\u201D is not an application.").arg(name));
+        m_dialogs.showMessage(this,
+                              QStringLiteral("\u201C%1\u201D is not an application.").arg(name));
         return;
     }
     const EditorSetting& setting = editorSettings().at(row);

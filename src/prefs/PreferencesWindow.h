@@ -10,6 +10,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Dialogs;
 class Settings;
 
 // The Preferences window: the editor application for each item kind, each row showing the
@@ -20,7 +21,7 @@ class PreferencesWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit PreferencesWindow(Settings& settings, QWidget* parent = nullptr);
+    PreferencesWindow(Settings& settings, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // One row per editor, top to bottom as editorSettings() lists them.
     struct Row {
@@ -55,6 +56,7 @@ private:
     void showRow(int row);
 
     Settings& m_settings;
+    Dialogs& m_dialogs;
     std::array<Row, 6> m_rows{};
     QFrame* m_upperSeparator = nullptr;
     QFrame* m_lowerSeparator = nullptr;

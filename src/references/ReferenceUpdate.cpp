@@ -126,7 +126,7 @@ ReferenceUpdate ReferenceUpdate::plan(const ReferenceIndex& index, const QString
     return update;
 }
 
-QStringList ReferenceUpdate::apply(const QString& renamed) const
+QStringList ReferenceUpdate::apply(const QString& renamed, const VersionedSave& saves) const
 {
     QStringList failed;
     for (const File& file : m_files) {
@@ -140,7 +140,7 @@ QStringList ReferenceUpdate::apply(const QString& renamed) const
             fileItself(path, m_theme) == path ? contentsOf(path) : std::nullopt;
         if (current != file.before)
             error = QStringLiteral("it changed since the rename began");
-        else if (VersionedSave::write(path, file.after, &error, &*current))
+        else if (saves.write(path, file.after, &error, &*current))
             continue; // the bytes just compared are the version kept: the file is read once
         failed.append(QStringLiteral("%1 (%2)").arg(QDir(m_theme).relativeFilePath(path), error));
     }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class VersionedSave;
+
 // Keeping a theme's references right when one of its items is renamed. The new contents of the
 // files that refer to the item are worked out before the rename, from what is on disk then;
 // after the rename each file is saved the safe way, its former contents kept as an earlier
@@ -39,7 +41,7 @@ public:
 
     // Saves each file, found under its name after the rename of the item to `renamed`. The
     // names (relative to the theme) of the files that could not be saved, each with the reason.
-    QStringList apply(const QString& renamed) const;
+    QStringList apply(const QString& renamed, const VersionedSave& saves) const;
 
 private:
     struct File {

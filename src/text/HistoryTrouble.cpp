@@ -1,11 +1,5 @@
 #include "HistoryTrouble.h"
 
-HistoryTrouble& HistoryTrouble::instance()
-{
-    static HistoryTrouble trouble;
-    return trouble;
-}
-
 void HistoryTrouble::report(const QString& problem)
 {
     if (problem == m_problem)

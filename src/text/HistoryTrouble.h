@@ -10,8 +10,6 @@ class HistoryTrouble : public QObject
 {
     Q_OBJECT
 public:
-    static HistoryTrouble& instance();
-
     // Why versions are not being kept, or empty text while they are.
     QString problem() const { return m_problem; }
     // The outcome of the latest attempt: the system's reason, or empty text once kept again.

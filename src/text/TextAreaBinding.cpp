@@ -7,8 +7,10 @@
 
 #include <QTimer>
 
-TextAreaBinding::TextAreaBinding(CodeArea* area, QWidget* window, const Settings& settings)
-    : QObject(window), m_area(area), m_window(window), m_settings(settings), m_document(*this, this)
+TextAreaBinding::TextAreaBinding(CodeArea* area, QWidget* window, const Settings& settings,
+                                 Dialogs& dialogs, const VersionedSave& saves)
+    : QObject(window), m_area(area), m_window(window), m_settings(settings), m_dialogs(dialogs),
+      m_document(*this, saves, this)
 {
     connect(area, &CodeArea::textChanged, this, [this] {
         if (m_loading)
@@ -101,16 +103,16 @@ int TextAreaBinding::ask(const TextDocument::Question& question)
 {
     // The last button keeps things as they are: the default, and what Escape answers.
     const int last = int(question.buttons.size()) - 1;
-    return Dialogs::instance().ask(
-        m_window, {question.message, question.explanation, question.buttons, last, last});
+    return m_dialogs.ask(m_window,
+                         {question.message, question.explanation, question.buttons, last, last});
 }
 
 QString TextAreaBinding::chooseSaveTarget(const QString& startPath)
 {
-    return Dialogs::instance().chooseSaveFile(m_window, {QStringLiteral("Save As"), startPath});
+    return m_dialogs.chooseSaveFile(m_window, {QStringLiteral("Save As"), startPath});
 }
 
 void TextAreaBinding::tell(const QString& message)
 {
-    Dialogs::instance().showMessage(m_window, message);
+    m_dialogs.showMessage(m_window, message);
 }

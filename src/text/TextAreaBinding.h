@@ -6,8 +6,10 @@
 #include <QPointer>
 
 class CodeArea;
+class Dialogs;
 class QWidget;
 class Settings;
+class VersionedSave;
 
 // Ties the text area to the document of the file it shows: the area holds the text the user
 // edits and shows what the document reads, and the user's answers to the document's questions
@@ -16,7 +18,8 @@ class TextAreaBinding : public QObject, private TextDocument::View
 {
     Q_OBJECT
 public:
-    TextAreaBinding(CodeArea* area, QWidget* window, const Settings& settings);
+    TextAreaBinding(CodeArea* area, QWidget* window, const Settings& settings, Dialogs& dialogs,
+                    const VersionedSave& saves);
 
     TextDocument& document() { return m_document; }
     const TextDocument& document() const { return m_document; }
@@ -62,6 +65,7 @@ private:
     QPointer<CodeArea> m_area;
     QPointer<QWidget> m_window;
     const Settings& m_settings;
+    Dialogs& m_dialogs;
     TextDocument m_document;
     bool m_loading = false;
 };

@@ -23,7 +23,10 @@ const QString& TextDocument::tabText()
     return six;
 }
 
-TextDocument::TextDocument(View& view, QObject* parent) : QObject(parent), m_view(view) {}
+TextDocument::TextDocument(View& view, const VersionedSave& saves, QObject* parent)
+    : QObject(parent), m_view(view), m_saves(saves)
+{
+}
 
 void TextDocument::load(const QString& path)
 {
@@ -86,7 +89,7 @@ void TextDocument::checkOnActivation()
 
 void TextDocument::followRename(const QString& from, const QString& to)
 {
-    VersionedSave::history().followRename(from, to);
+    m_saves.history().followRename(from, to);
     if (ItemPath::isAtOrInside(m_path, from))
         m_path = to + m_path.mid(from.size());
 }
@@ -251,7 +254,7 @@ bool TextDocument::writeEdits(const QByteArray& bytes, const DiskContents& now, 
 bool TextDocument::write(const QString& path, const QByteArray& bytes, const QByteArray* current,
                          QString* error)
 {
-    if (!VersionedSave::write(path, bytes, error, current))
+    if (!m_saves.write(path, bytes, error, current))
         return false;
     Q_EMIT saved(path);
     return true;

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class VersionedSave;
+
 // A text file the user edits, apart from whatever shows it: its path, its form on disk, the
 // record of what the disk held when it was last read or written, and whether it was edited
 // since. It saves at the commit points so that nothing the user typed or another program wrote
@@ -58,7 +60,7 @@ public:
         Release,      // it is untied, so that nothing typed afterwards can belong to it
     };
 
-    explicit TextDocument(View& view, QObject* parent = nullptr);
+    TextDocument(View& view, const VersionedSave& saves, QObject* parent = nullptr);
 
     // What a tab becomes in the text, whether loaded from the file or typed.
     static const QString& tabText();
@@ -131,6 +133,7 @@ private:
     std::optional<QByteArray> encodedText(bool utf8Fallback) const;
 
     View& m_view;
+    const VersionedSave& m_saves;
     QString m_path; // the tied file; empty when none
     bool m_edited = false;
     bool m_asking = false;

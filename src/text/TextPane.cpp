@@ -6,6 +6,7 @@
 #include "SpellCheckHighlighter.h"
 #include "TextAreaBinding.h"
 #include "VersionChooser.h"
+#include "VersionedSave.h"
 
 #include <QKeyEvent>
 
@@ -21,14 +22,16 @@ bool isTextAreaKey(const QKeyEvent* key)
 }
 } // namespace
 
-TextPane::TextPane(QWidget* parent, QWidget* window, const Settings& settings, Dialogs& dialogs)
-    : QObject(window), m_window(window), m_dialogs(dialogs), m_area(new CodeArea(parent))
+TextPane::TextPane(QWidget* parent, QWidget* window, const Settings& settings, Dialogs& dialogs,
+                   const VersionedSave& saves)
+    : QObject(window), m_window(window), m_dialogs(dialogs), m_saves(saves),
+      m_area(new CodeArea(parent))
 {
     m_area->setObjectName(QStringLiteral("EditField1"));
     m_area->setAccessibleName(QStringLiteral("Text"));
     m_area->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_area->installEventFilter(this);
-    m_binding = new TextAreaBinding(m_area, window, settings);
+    m_binding = new TextAreaBinding(m_area, window, settings, dialogs, saves);
     m_spellCheck = new SpellCheckHighlighter(m_area);
     m_swatches = new ColorSwatches(m_area);
 }
@@ -67,7 +70,7 @@ void TextPane::showEarlierVersions()
     if (document().path().isEmpty() || !m_binding->commit() || document().path().isEmpty())
         return;
     const std::optional<QByteArray> chosen = VersionChooser::instance().chooseEarlierVersion(
-        m_window, document().path(), m_area->text());
+        m_window, m_saves.history(), document().path(), m_area->text());
     if (chosen)
         document().replaceContents(*chosen);
 }

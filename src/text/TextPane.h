@@ -12,6 +12,7 @@ class Settings;
 class SpellCheckHighlighter;
 class TextAreaBinding;
 class TextDocument;
+class VersionedSave;
 
 // The text side of the main window: the text area with its spell check and colour swatches,
 // the document of the file it shows, the area's own keys, and the commands that work on the
@@ -21,7 +22,8 @@ class TextPane : public QObject
     Q_OBJECT
 public:
     // The area is made inside `parent`; questions and pickers show over `window`.
-    TextPane(QWidget* parent, QWidget* window, const Settings& settings, Dialogs& dialogs);
+    TextPane(QWidget* parent, QWidget* window, const Settings& settings, Dialogs& dialogs,
+             const VersionedSave& saves);
 
     CodeArea* area() const { return m_area; }
     TextAreaBinding& binding() const { return *m_binding; }
@@ -51,6 +53,7 @@ private:
 
     QWidget* m_window;
     Dialogs& m_dialogs;
+    const VersionedSave& m_saves;
     CodeArea* m_area;
     TextAreaBinding* m_binding;
     SpellCheckHighlighter* m_spellCheck;

@@ -1,17 +1,17 @@
 #include "VersionChooser.h"
 
 #include "EarlierVersionsWindow.h"
-#include "VersionedSave.h"
 
 namespace
 {
 class EarlierVersionsChooser : public VersionChooser
 {
 public:
-    std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
+    std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, FileHistory& history,
+                                                   const QString& path,
                                                    const QString& currentText) override
     {
-        EarlierVersionsWindow window(path, currentText, VersionedSave::history(), parent);
+        EarlierVersionsWindow window(path, currentText, history, parent);
         window.exec();
         return window.chosenVersion();
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class FileHistory;
 class QWidget;
 
 // Shows a file's earlier versions beside its current text and returns the bytes of the
@@ -15,7 +16,8 @@ class VersionChooser
 {
 public:
     virtual ~VersionChooser() = default;
-    virtual std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
+    virtual std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, FileHistory& history,
+                                                           const QString& path,
                                                            const QString& currentText) = 0;
 
     // The chooser in use: the Earlier Versions window unless another one was installed.

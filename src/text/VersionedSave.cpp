@@ -4,19 +4,13 @@
 #include "HistoryTrouble.h"
 #include "TextFileSaver.h"
 
-FileHistory& VersionedSave::history()
-{
-    static FileHistory userHistory;
-    return userHistory;
-}
-
 bool VersionedSave::write(const QString& path, const QByteArray& bytes, QString* error,
-                          const QByteArray* current)
+                          const QByteArray* current) const
 {
     if (current)
-        history().keepVersion(path, *current);
+        m_history.keepVersion(path, *current);
     else
-        history().keepVersion(path);
-    HistoryTrouble::instance().report(history().lastWriteError());
+        m_history.keepVersion(path);
+    m_trouble.report(m_history.lastWriteError());
     return saveFileAtomically(path, bytes, error);
 }

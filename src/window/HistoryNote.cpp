@@ -2,13 +2,13 @@
 
 #include "HistoryTrouble.h"
 
-HistoryNote::HistoryNote(QWidget* parent) : QLabel(parent)
+HistoryNote::HistoryNote(HistoryTrouble& trouble, QWidget* parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("HistoryNote"));
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(&HistoryTrouble::instance(), &HistoryTrouble::changed, this, &HistoryNote::showProblem);
-    showProblem(HistoryTrouble::instance().problem());
+    connect(&trouble, &HistoryTrouble::changed, this, &HistoryNote::showProblem);
+    showProblem(trouble.problem());
 }
 
 void HistoryNote::showProblem(const QString& problem)

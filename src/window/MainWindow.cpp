@@ -19,6 +19,7 @@
 #include "ThemeReferences.h"
 #include "ThemeTree.h"
 #include "UsedByLine.h"
+#include "VersionedSave.h"
 #include "WindowLabel.h"
 
 #include <QAction>
@@ -36,7 +37,7 @@ const QSize kDesignSize(900, 529);
 } // namespace
 
 MainWindow::MainWindow(Settings& settings, Dialogs& dialogs, DesktopServices& desktop,
-                       MainMenuBar* menuBar, QWidget* parent)
+                       const VersionedSave& saves, MainMenuBar* menuBar, QWidget* parent)
     : RememberedWindow(settings, parent), menus(menuBar), m_placement(kDesignSize)
 {
     setObjectName(QStringLiteral("Window1"));
@@ -52,8 +53,8 @@ MainWindow::MainWindow(Settings& settings, Dialogs& dialogs, DesktopServices& de
         move(screen->availableGeometry().center() - rect().center());
 
     setMenuBar(menus);
-    buildControls(dialogs);
-    buildCommands(dialogs, desktop);
+    buildControls(dialogs, saves);
+    buildCommands(dialogs, desktop, saves);
     connectToolbar();
     connectMenus();
 
@@ -75,7 +76,7 @@ MainWindow::~MainWindow()
     SearchResultsWindow::setPathSelectedHandler({});
 }
 
-void MainWindow::buildControls(Dialogs& dialogs)
+void MainWindow::buildControls(Dialogs& dialogs, const VersionedSave& saves)
 {
     toolbar = new MainToolbar(this);
     addToolBar(Qt::TopToolBarArea, toolbar);
@@ -83,7 +84,7 @@ void MainWindow::buildControls(Dialogs& dialogs)
     m_content = new QWidget(this);
     setCentralWidget(m_content);
 
-    themeTree = new ThemeTree(m_content);
+    themeTree = new ThemeTree(dialogs, m_content);
     themeTree->setObjectName(QStringLiteral("ListBox2"));
     themeTree->setHeaderHidden(true);
     themeTree->installEventFilter(this);
@@ -109,7 +110,7 @@ void MainWindow::buildControls(Dialogs& dialogs)
             showAsText(path);
     });
 
-    m_text = new TextPane(m_content, this, settings(), dialogs);
+    m_text = new TextPane(m_content, this, settings(), dialogs, saves);
     connect(&m_text->binding(), &TextAreaBinding::fileVanished, this,
             &MainWindow::reloadSelectedItem);
     CodeArea* textArea = m_text->area();
@@ -131,7 +132,7 @@ void MainWindow::buildControls(Dialogs& dialogs)
     auto* bar = new QHBoxLayout(bottomBar);
     bar->setContentsMargins(12, 0, 12, 0);
     bar->addWidget(usedByLine, 1);
-    bar->addWidget(new HistoryNote(bottomBar));
+    bar->addWidget(new HistoryNote(saves.trouble(), bottomBar));
     connect(usedByLine, &UsedByLine::referenceActivated, this, &MainWindow::showReferenceAt);
     m_references = new ThemeReferences(this);
     connect(m_references, &ThemeReferences::ready, this, &MainWindow::showUsedBy);

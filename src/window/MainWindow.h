@@ -31,6 +31,7 @@ class TextPane;
 class ThemeReferences;
 class ThemeTree;
 class UsedByLine;
+class VersionedSave;
 
 // The main window: the theme tree on the left; on the right the preview of the selected
 // picture with its actual size, or the text of the selected text file, saved automatically.
@@ -39,8 +40,9 @@ class MainWindow : public RememberedWindow
 {
     Q_OBJECT
 public:
-    MainWindow(Settings& settings, Dialogs& dialogs, DesktopServices& desktop, MainMenuBar* menuBar,
-               QWidget* parent = nullptr);
+    // Every save of a file the user edits goes through `saves`, which keeps its earlier version.
+    MainWindow(Settings& settings, Dialogs& dialogs, DesktopServices& desktop,
+               const VersionedSave& saves, MainMenuBar* menuBar, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The open theme folder; empty until one is opened.
@@ -104,8 +106,8 @@ private:
         MainWindow& m_window;
     };
 
-    void buildControls(Dialogs& dialogs);
-    void buildCommands(Dialogs& dialogs, DesktopServices& desktop);
+    void buildControls(Dialogs& dialogs, const VersionedSave& saves);
+    void buildCommands(Dialogs& dialogs, DesktopServices& desktop, const VersionedSave& saves);
     void connectToolbar();
     void connectMenus();
     void updateMenuItems();

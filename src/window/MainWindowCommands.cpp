@@ -25,11 +25,12 @@
 
 // The toolbar and the menus, each item connected to the controller that runs its command.
 
-void MainWindow::buildCommands(Dialogs& dialogs, DesktopServices& desktop)
+void MainWindow::buildCommands(Dialogs& dialogs, DesktopServices& desktop,
+                               const VersionedSave& saves)
 {
     m_open = new OpenCommand(m_host, dialogs, this);
     m_copy = new CopyCommands(m_host, dialogs, desktop, this);
-    m_rename = new RenameCommand(m_host, dialogs, this);
+    m_rename = new RenameCommand(m_host, dialogs, saves, this);
     m_replace = new ReplaceCommand(m_host, dialogs, this);
     m_delete = new DeleteCommand(m_host, dialogs, desktop, this);
     m_editors = new EditorLauncher(m_host, dialogs, desktop, settings(), this);

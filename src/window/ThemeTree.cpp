@@ -30,7 +30,7 @@ protected:
 };
 } // namespace
 
-ThemeTree::ThemeTree(QWidget* parent) : QTreeWidget(parent)
+ThemeTree::ThemeTree(Dialogs& dialogs, QWidget* parent) : QTreeWidget(parent), m_dialogs(dialogs)
 {
     setColumnCount(2);
     setColumnHidden(PathColumn, true);
@@ -117,7 +117,7 @@ void ThemeTree::listRowsUnder(QTreeWidgetItem* row)
     removeChildRows(row);
     const QString path = row->text(PathColumn);
     if (!ItemPath::canBuild(path) || !QFileInfo(path).isDir()) {
-        Dialogs::instance().beep();
+        m_dialogs.beep();
         return;
     }
     listFolder(path, row);

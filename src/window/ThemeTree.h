@@ -2,6 +2,7 @@
 
 #include <QTreeWidget>
 
+class Dialogs;
 class RecursiveExpansion;
 
 // The theme tree: one visible column with the item's name and a hidden column 1 with the
@@ -14,7 +15,7 @@ public:
     static constexpr int NameColumn = 0;
     static constexpr int PathColumn = 1;
 
-    explicit ThemeTree(QWidget* parent = nullptr);
+    explicit ThemeTree(Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Lists the folder's visible entries as rows under parent (the top level when null).
     void listFolder(const QString& folder, QTreeWidgetItem* parent);
@@ -69,5 +70,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    Dialogs& m_dialogs;
     RecursiveExpansion* m_expandAll = nullptr;
 };

@@ -43,12 +43,12 @@ QString ScriptedPlatform::chooseSaveFile(QWidget*, const SaveRequest& request)
     return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
 }
 
-std::optional<QByteArray> ScriptedPlatform::chooseEarlierVersion(QWidget*, const QString& path,
+std::optional<QByteArray> ScriptedPlatform::chooseEarlierVersion(QWidget*, FileHistory& history,
+                                                                 const QString& path,
                                                                  const QString&)
 {
     earlierVersionRequests.append(path);
     const int chosen = earlierVersionAnswers.isEmpty() ? -1 : earlierVersionAnswers.dequeue();
-    FileHistory history;
     const QList<FileVersion> versions = history.versions(path);
     if (chosen < 0 || chosen >= versions.size())
         return std::nullopt;

@@ -55,7 +55,8 @@ public:
     void showMessage(QWidget* parent, const QString& text) override;
     int ask(QWidget* parent, const Question& question) override;
     QString chooseSaveFile(QWidget* parent, const SaveRequest& request) override;
-    std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, const QString& path,
+    std::optional<QByteArray> chooseEarlierVersion(QWidget* parent, FileHistory& history,
+                                                   const QString& path,
                                                    const QString& currentText) override;
     QString chooseOpenFile(QWidget* parent, const OpenRequest& request) override;
     QString chooseApplication(QWidget* parent, const ApplicationRequest& request) override;

@@ -1,5 +1,6 @@
 #include "DiskFullAfter.h"
 #include "FileHistory.h"
+#include "HistoryTrouble.h"
 #include "OutsideChange.h"
 #include "TestTheme.h"
 #include "TextDocument.h"
@@ -103,7 +104,7 @@ private Q_SLOTS:
         TestTheme theme;
         const QString a = theme.addFile(QStringLiteral("a.css"), bytes);
         ScriptedView view;
-        TextDocument document(view);
+        TextDocument document(view, m_saves);
         document.load(a);
         QCOMPARE(view.typed, text);
         QCOMPARE(document.path(), a);
@@ -138,7 +139,7 @@ private Q_SLOTS:
         else if (kind == QLatin1String("link"))
             QVERIFY(QFile::link(theme.pathOf(QStringLiteral("gone")), path));
         ScriptedView view;
-        TextDocument document(view);
+        TextDocument document(view, m_saves);
         document.load(tied);
         view.type(document, QStringLiteral("x"));
         document.load(path);
@@ -206,7 +207,7 @@ private Q_SLOTS:
         TestTheme theme;
         const QString a = theme.addFile(QStringLiteral("a.css"), "a {}\n");
         ScriptedView view;
-        TextDocument document(view);
+        TextDocument document(view, m_saves);
         document.load(a);
         view.type(document, QStringLiteral("mine"));
         QVERIFY(changeOutside(a, how));
@@ -231,7 +232,7 @@ private Q_SLOTS:
         TestTheme theme;
         const QString a = theme.addFile(QStringLiteral("a.css"), "a {}\n");
         ScriptedView view;
-        TextDocument document(view);
+        TextDocument document(view, m_saves);
         document.load(a);
         QVERIFY(document.saveWithoutAsking()); // nothing to save
         view.type(document, QStringLiteral("1"));
@@ -259,7 +260,7 @@ private Q_SLOTS:
         TestTheme theme;
         const QString a = theme.addFile(QStringLiteral("a.css"), "a {}\n");
         ScriptedView view;
-        TextDocument document(view);
+        TextDocument document(view, m_saves);
         document.load(a);
         view.type(document, QStringLiteral("mine"));
         QVERIFY(changeOutside(a, Outside::InPlace));
@@ -314,7 +315,7 @@ private Q_SLOTS:
         TestTheme theme;
         const QString a = theme.addFile(QStringLiteral("a.txt"), bytes);
         ScriptedView view;
-        TextDocument document(view);
+        TextDocument document(view, m_saves);
         document.load(a);
         const QString original = view.typed;
         view.type(document, typed);
@@ -343,7 +344,7 @@ private Q_SLOTS:
         const QByteArray original(4096, 'o');
         const QString a = theme.addFile(QStringLiteral("a.css"), original);
         ScriptedView view;
-        TextDocument document(view);
+        TextDocument document(view, m_saves);
         document.load(a);
         view.type(document, QStringLiteral("more"));
         {
@@ -361,9 +362,9 @@ private Q_SLOTS:
         QCOMPARE(saved.first().first().toString(), a);
         QVERIFY(document.path().isEmpty());
         // What the save replaced is kept once, however many tries it took.
-        const QList<FileVersion> versions = VersionedSave::history().versions(a);
+        const QList<FileVersion> versions = m_history.versions(a);
         QCOMPARE(versions.size(), 1);
-        QCOMPARE(VersionedSave::history().read(a, versions.first().id), original);
+        QCOMPARE(m_history.read(a, versions.first().id), original);
     }
 
     void failedSave_saveAs_writesTheEditsElsewhere()
@@ -371,7 +372,7 @@ private Q_SLOTS:
         TestTheme theme, elsewhere;
         const QString latin = theme.addFile(QStringLiteral("latin.txt"), "caf\xe9");
         ScriptedView view;
-        TextDocument document(view);
+        TextDocument document(view, m_saves);
         document.load(latin);
         view.type(document, QStringLiteral("\u20ac"));
 
@@ -417,7 +418,7 @@ private Q_SLOTS:
         TestTheme theme;
         const QString a = theme.addFile(QStringLiteral("a.css"), "a {}\n");
         ScriptedView view;
-        TextDocument document(view);
+        TextDocument document(view, m_saves);
         document.load(a);
         document.checkOnActivation();
         QCOMPARE(view.shown, 1); // unchanged: not read again
@@ -437,7 +438,7 @@ private Q_SLOTS:
         TestTheme theme;
         const QString a = theme.addFile(QStringLiteral("a.css"), "one");
         ScriptedView view;
-        TextDocument document(view);
+        TextDocument document(view, m_saves);
         document.load(a);
         view.type(document, QStringLiteral(" two"));
         QVERIFY(document.replaceContents("restored"));
@@ -446,10 +447,10 @@ private Q_SLOTS:
         QVERIFY(!document.isEdited());
         QVERIFY(!document.changedOnDisk());
         // Both texts replaced are versions now: the restore can be undone.
-        const QList<FileVersion> versions = VersionedSave::history().versions(a);
+        const QList<FileVersion> versions = m_history.versions(a);
         QCOMPARE(versions.size(), 2);
-        QCOMPARE(VersionedSave::history().read(a, versions.at(0).id), QByteArray("one two"));
-        QCOMPARE(VersionedSave::history().read(a, versions.at(1).id), QByteArray("one"));
+        QCOMPARE(m_history.read(a, versions.at(0).id), QByteArray("one two"));
+        QCOMPARE(m_history.read(a, versions.at(1).id), QByteArray("one"));
     }
 
     void followRename_tieAndVersionsFollowTheItem_data()
@@ -477,7 +478,7 @@ private Q_SLOTS:
         const QString a = theme.addFile(QStringLiteral("css/a.css"), "one");
         theme.addFolder(QStringLiteral("cs"));
         ScriptedView view;
-        TextDocument document(view);
+        TextDocument document(view, m_saves);
         document.load(a);
         view.type(document, QStringLiteral(" two"));
         QVERIFY(document.commit(TextDocument::Policy::KeepOnScreen));
@@ -486,13 +487,19 @@ private Q_SLOTS:
         document.followRename(theme.pathOf(item), theme.pathOf(renamed));
         const QString now = theme.pathOf(file);
         QCOMPARE(document.path(), now);
-        QCOMPARE(VersionedSave::history().versions(now).size(), 1);
+        QCOMPARE(m_history.versions(now).size(), 1);
         QVERIFY(!document.changedOnDisk());
         view.type(document, QStringLiteral(" three"));
         QVERIFY(document.commit(TextDocument::Policy::Release));
         QCOMPARE(fileContents(now), QByteArray("one two three"));
         QVERIFY(view.questions.isEmpty());
     }
+
+private:
+    // The history every save in these tests keeps its versions in.
+    FileHistory m_history;
+    HistoryTrouble m_trouble;
+    VersionedSave m_saves{m_history, m_trouble};
 };
 
 QTEST_GUILESS_MAIN(TestTextDocument)
