@@ -11,6 +11,7 @@
 #include "PreviewDivider.h"
 #include "ReferenceIndex.h"
 #include "ReferenceScanner.h"
+#include "RightSideLayout.h"
 #include "Settings.h"
 #include "TextAreaBinding.h"
 #include "TextDocument.h"
@@ -19,8 +20,6 @@
 #include "ThemeTree.h"
 
 #include <QAction>
-
-#include <algorithm>
 
 namespace
 {
@@ -46,8 +45,7 @@ void MainWindow::buildPreviews()
     connect(m_pagePreview->divider(), &PreviewDivider::dragged, this, [this](int x) {
         if (m_rightSide.width() <= 0)
             return;
-        const int pageLeft = x + PreviewDivider::kWidth;
-        m_pagePreview->setShare(double(m_rightSide.right() + 1 - pageLeft) / m_rightSide.width());
+        m_pagePreview->setShare(RightSideLayout::shareForDivider(m_rightSide, x));
         arrangeRightSide();
     });
 }
@@ -56,30 +54,15 @@ void MainWindow::arrangeRightSide()
 {
     // The text area's place by design is the whole right-hand side; the previews share it.
     m_placement.apply(m_content->size());
-    const QRect side = m_text->area()->geometry();
-    QRect textPlace = side;
-    m_rightSide = side;
+    m_rightSide = m_text->area()->geometry();
+    const RightSideLayout::Places places = RightSideLayout::arrange(
+        m_rightSide, m_pagePreview->isShown() ? m_pagePreview->share() : -1.0, m_drawingShown);
     if (m_pagePreview->isShown()) {
-        // Neither the text nor the page is dragged narrower than a readable width.
-        const int least = std::min(200, side.width() / 4);
-        const int most = std::max(least, side.width() - PreviewDivider::kWidth - least);
-        const int pageWidth =
-            std::clamp(qRound(side.width() * m_pagePreview->share()), least, most);
-        const QRect page = side.adjusted(side.width() - pageWidth, 0, 0, 0);
-        const QRect divider(page.left() - PreviewDivider::kWidth, side.top(),
-                            PreviewDivider::kWidth, side.height());
-        textPlace.setRight(divider.left() - 1);
-        m_pagePreview->pane()->setGeometry(page);
-        m_pagePreview->divider()->setGeometry(divider);
+        m_pagePreview->pane()->setGeometry(places.page);
+        m_pagePreview->divider()->setGeometry(places.divider);
     }
-    QRect picturePlace = textPlace;
-    if (m_drawingShown) {
-        const int pictureHeight = std::max(textPlace.height() * 2 / 5, 160);
-        picturePlace.setHeight(pictureHeight);
-        textPlace.setTop(picturePlace.bottom() + 1);
-    }
-    m_text->area()->setGeometry(textPlace);
-    m_picture->placeIn(picturePlace);
+    m_text->area()->setGeometry(places.text);
+    m_picture->placeIn(places.picture);
     // A drawing is drawn for the canvas's size: a new size draws it afresh, once it settles.
     if (m_drawingShown)
         m_drawingTimer.start();
