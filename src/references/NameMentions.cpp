@@ -92,7 +92,7 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
     };
     // Names that only a string holds whole are looked for only in a theme that has some.
     const bool stringNames = names.hasNamesBeyondTokens();
-    qsizetype stringNamesEnd = 0; // where the last string's name looked at ends
+    qsizetype stringNamesEnd = 0; // where the next string's name may be
     auto nextSkipped = skipped.begin();
     qsizetype tokensEnd = 0; // where the last token looked at ends
     for (qsizetype from = 0; from < size;) {
@@ -110,12 +110,10 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
             continue;
         }
         if (stringNames && dot >= stringNamesEnd) {
-            if (const StringName name = stringNameAround(bytes, dot);
-                name.begin >= stringNamesEnd) {
-                stringNamesEnd = name.end;
-                if (const int number = findStringName(bytes, name, names); number >= 0)
-                    take(number, name.begin);
-            }
+            const StringName name = stringNameAround(bytes, dot);
+            stringNamesEnd = name.resume;
+            if (const int number = findStringName(bytes, name, names); number >= 0)
+                take(number, name.begin);
         }
         qsizetype begin = dot;
         qsizetype end = dot + 1;
@@ -192,9 +190,9 @@ int mentionCount(QByteArrayView bytes, QByteArrayView name)
             if (dot < stringNamesEnd)
                 continue;
             const StringName around = stringNameAround(bytes, dot);
-            if (around.begin < stringNamesEnd || around.end <= around.begin)
+            stringNamesEnd = around.resume;
+            if (around.end <= around.begin)
                 continue;
-            stringNamesEnd = around.end;
             withName(bytes.data(), around.begin, around.end, [&](std::string_view token) {
                 if (token == view(name) && !writtenFolders(bytes, around.begin).elsewhere)
                     ++count;

@@ -17,7 +17,7 @@ bool isNeverInAName(char c)
            c == '\\' || c == '*' || c == ';' || c == ':';
 }
 
-bool isSpace(char c)
+bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
@@ -28,14 +28,14 @@ StringName stringNameAround(QByteArrayView bytes, qsizetype dot)
 {
     const qsizetype size = bytes.size();
     qsizetype end = dot + 1;
-    while (end < size && end - dot <= kLongestName && !isQuote(bytes[end]) && bytes[end] != '?' &&
-           bytes[end] != '#' && bytes[end] != '/') {
-        if (isNeverInAName(bytes[end]))
-            return {};
+    while (end < size && !isQuote(bytes[end]) && bytes[end] != '?' && bytes[end] != '#' &&
+           bytes[end] != '/' && !isNeverInAName(bytes[end]))
         ++end;
-    }
-    if (end - dot > kLongestName || (end < size && bytes[end] == '/'))
-        return {};
+    // Every dot up to where the name would end ends there too, and is answered alike.
+    const StringName none{-1, -1, end};
+    if (end - dot > kLongestName ||
+        (end < size && !isQuote(bytes[end]) && bytes[end] != '?' && bytes[end] != '#'))
+        return none;
     // A name may hold a quote of another kind than the string's own: "it's.png".
     const char closing = end < size && isQuote(bytes[end]) ? bytes[end] : '\0';
     qsizetype begin = dot;
@@ -44,16 +44,16 @@ StringName stringNameAround(QByteArrayView bytes, qsizetype dot)
         if (c == '/' || (isQuote(c) && (closing == '\0' || c == closing)))
             break;
         if (isNeverInAName(c) || c == '?' || c == '#')
-            return {};
+            return none;
         --begin;
     }
     if (dot - begin > kLongestName)
-        return {};
-    while (begin < dot && isSpace(bytes[begin]))
+        return none;
+    while (begin < dot && isBlank(bytes[begin]))
         ++begin;
-    while (end > dot + 1 && isSpace(bytes[end - 1]))
+    while (end > dot + 1 && isBlank(bytes[end - 1]))
         --end;
-    return {begin, end};
+    return {begin, end, none.resume};
 }
 
 WrittenFolders writtenFolders(QByteArrayView bytes, qsizetype begin)

@@ -49,9 +49,12 @@ inline bool isBeyondTokens(QByteArrayView name)
 // ({-1, -1}) when the dot is in no string, or the name holds bytes no file name of a theme is
 // given (markup, template code, a path's separators). The ends of the bytes count as quotes,
 // so that a reference's bytes, read without their quotes, hold their name too.
+// `resume` is where the next dot worth reading is: every dot before it gives the same answer,
+// so that a text is read once however many dots it holds.
 struct StringName {
     qsizetype begin = -1;
     qsizetype end = -1;
+    qsizetype resume = 0;
 };
 StringName stringNameAround(QByteArrayView bytes, qsizetype dot);
 

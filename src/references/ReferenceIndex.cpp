@@ -84,6 +84,7 @@ ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atom
     // First every item's name, so that each text read next can be searched for all of them.
     const std::vector<FolderToRead> toRead = index.listItems(cancelled);
     index.readFolders(toRead, cancelled);
+    index.resolveSlugs();
     return index;
 }
 
@@ -236,8 +237,13 @@ ReferenceIndex::ReadFile ReferenceIndex::readFile(const QString& path, QByteArra
             }
         }
     }
+    if (References::mayIncludeBySlug(path))
+        holder.slugUses = References::slugUsesIn(bytes);
+    if (References::isPattern(path))
+        read.patternSlug = References::patternSlugOf(bytes);
     read.hugoSettings = References::isHugoSiteSettings(name);
-    read.themeKind = References::themeKindMarkedBy(name, bytes);
+    read.themeKind = References::themeKindMarkedBy(
+        name, bytes, m_folders.contains(folderOf(path).toString() + QStringLiteral("/templates")));
     return read;
 }
 
@@ -253,9 +259,25 @@ void ReferenceIndex::keepFile(const QString& path, ReadFile read)
             m_bases.servedRoots.insert(folder + root);
     }
     if (read.themeKind) {
+        const QString program = References::programName(*read.themeKind);
         for (const QString& loaded : References::filesLoadedByName(*read.themeKind))
-            m_loadedByName.insert(folder + loaded, References::programName(*read.themeKind));
+            m_loadedByName.insert(folder + loaded, program);
+        for (const References::LoadedFolder& loaded :
+             References::foldersLoadedByName(*read.themeKind))
+            m_loadedFolders.insert(folder + loaded.folder, {loaded.suffix, program});
+        if (*read.themeKind == References::ThemeKind::WordPress)
+            m_wordPressRoots.insert(folder.chopped(1));
     }
+    if (References::isPattern(path)) {
+        // A save may give the pattern another slug.
+        m_patternsBySlug.removeIf([&](const auto& entry) { return entry.value() == path; });
+        if (!read.patternSlug.isEmpty())
+            m_patternsBySlug.insert(read.patternSlug, path);
+    }
+    if (read.holder.slugUses.empty())
+        m_slugHolders.remove(path);
+    else
+        m_slugHolders.insert(path);
     setHolder(path, std::move(read.holder));
 }
 
@@ -279,7 +301,35 @@ void ReferenceIndex::updateFile(const QString& path)
     std::optional<QByteArrayView> bytes;
     if (folder.isOpen())
         bytes = reader.read(folder.get(), QFile::encodeName(name).constData());
+    const bool includedBySlug = m_slugHolders.contains(path) || References::isPattern(path);
     addHolder(path, bytes.value_or(QByteArrayView()));
+    if (includedBySlug || m_slugHolders.contains(path))
+        resolveSlugs();
+}
+
+void ReferenceIndex::resolveSlugs()
+{
+    m_slugUsers.clear();
+    for (const QString& path : std::as_const(m_slugHolders)) {
+        const auto holder = m_holders.find(path);
+        QString root = folderOf(path).toString();
+        while (root.size() > m_theme.size() && !m_wordPressRoots.contains(root))
+            root.truncate(root.lastIndexOf(QLatin1Char('/')));
+        if (holder == m_holders.end() || !m_wordPressRoots.contains(root))
+            continue;
+        for (const References::SlugUse& use : holder->second.slugUses) {
+            const QString target = use.kind == References::SlugUse::Part
+                                       ? root + QStringLiteral("/parts/") +
+                                             QString::fromUtf8(use.slug) + QStringLiteral(".html")
+                                       : m_patternsBySlug.value(use.slug);
+            if (target == path || !m_fileSet.contains(target))
+                continue;
+            QList<Use>& users = m_slugUsers[target];
+            if (users.isEmpty() || users.last().holder != path)
+                users.append({path, 0, use.line});
+            ++users.last().count;
+        }
+    }
 }
 
 void ReferenceIndex::setHolder(const QString& path, Holder holder)
@@ -298,7 +348,8 @@ void ReferenceIndex::setHolder(const QString& path, Holder holder)
                 emptied.append(target.key());
         }
     }
-    if (holder.references.empty() && holder.mentions.empty() && holder.folders.isEmpty()) {
+    if (holder.references.empty() && holder.mentions.empty() && holder.folders.isEmpty() &&
+        holder.slugUses.empty()) {
         if (old != m_holders.end())
             m_holders.erase(old);
     } else {
@@ -527,11 +578,29 @@ bool ReferenceIndex::isHugoBundleResource(const QString& file) const
     return false;
 }
 
+QList<ReferenceIndex::Use> ReferenceIndex::slugUsersOf(const QString& item) const
+{
+    QList<Use> uses = m_slugUsers.value(item);
+    std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
+        return a.count != b.count ? a.count > b.count : a.holder < b.holder;
+    });
+    return uses;
+}
+
 QString ReferenceIndex::loaderOf(const QString& file) const
 {
     if (isHugoBundleResource(file))
         return QStringLiteral("Hugo");
-    return m_loadedByName.value(file);
+    if (const auto loader = m_loadedByName.constFind(file); loader != m_loadedByName.cend())
+        return *loader;
+    const QStringView suffix = FileKinds::suffixOf(file);
+    for (QString folder = file.left(file.lastIndexOf(QLatin1Char('/')));
+         folder.size() > m_theme.size(); folder.truncate(folder.lastIndexOf(QLatin1Char('/')))) {
+        const auto loaded = m_loadedFolders.constFind(folder);
+        if (loaded != m_loadedFolders.cend() && loaded->first == suffix)
+            return loaded->second;
+    }
+    return QString();
 }
 
 const std::vector<ReferenceIndex::Reference>&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockMarkup.h"
 #include "NameMentions.h"
 #include "ThemeConventions.h"
 #include "WrittenPaths.h"
@@ -90,6 +91,9 @@ public:
     // The lookup of the item's namers when its name is not indexed; call namersOf() otherwise.
     NamerLookup namerLookup(const QString& item, bool withEnclosingFolders) const;
 
+    // The templates, parts and patterns of a block theme that include the item, a part or a
+    // pattern, by its slug: the most including first, then by path.
+    QList<Use> slugUsersOf(const QString& item) const;
     // The program that loads the file by its name ("WordPress"), or empty text.
     QString loaderOf(const QString& file) const;
     // The references of the file, in file order.
@@ -110,6 +114,7 @@ private:
         std::vector<Reference> references;
         std::vector<References::NameMention> mentions; // by name number
         QStringList folders;                           // the theme's folders a build script names
+        std::vector<References::SlugUse> slugUses;     // the parts and patterns it includes
     };
 
     // Where one file refers to one target: how often, and from which line first.
@@ -124,6 +129,7 @@ private:
         Holder holder;
         std::optional<References::ThemeKind> themeKind; // the theme the file marks
         bool hugoSettings = false;
+        QByteArray patternSlug; // the slug a block theme's pattern goes by
     };
     // A folder of text files, as the listing found it.
     struct FolderToRead {
@@ -143,6 +149,9 @@ private:
     bool isItem(const QString& path) const;
     bool isHugoBundleResource(const QString& file) const;
     void addToFolder(const QString& target);
+    // Which file each slug use of the block themes' templates, parts and patterns includes,
+    // worked out again from every pattern's slug.
+    void resolveSlugs();
     // How often the holder names the item in words, its references to items that exist (or
     // into the item) not counted.
     int unreferencedMentions(const QString& holderPath, const Holder& holder, const QString& item,
@@ -176,4 +185,10 @@ private:
     QSet<QString> m_hugoContent;            // the "content" folders of Hugo sites
     QSet<QString> m_bundles;                // folders that are Hugo page bundles
     References::PathBases m_bases;          // where written folders lead from
+    QSet<QString> m_wordPressRoots;         // the folders of WordPress themes
+    // Folders whose files of one ending a program loads by name: folder -> ending, program.
+    QHash<QString, std::pair<QString, QString>> m_loadedFolders;
+    QHash<QByteArray, QString> m_patternsBySlug; // slug -> pattern file
+    QSet<QString> m_slugHolders;                 // the holders that include by slug
+    QHash<QString, QList<Use>> m_slugUsers;      // part or pattern -> who includes it
 };

@@ -7,10 +7,13 @@
 namespace References
 {
 
-std::optional<ThemeKind> themeKindMarkedBy(const QString& fileName, QByteArrayView bytes)
+std::optional<ThemeKind> themeKindMarkedBy(const QString& fileName, QByteArrayView bytes,
+                                           bool besideTemplates)
 {
     if (fileName == QLatin1String("theme.toml"))
         return ThemeKind::Hugo;
+    if (fileName == QLatin1String("theme.json") && besideTemplates)
+        return ThemeKind::WordPress;
     if (fileName != QLatin1String("style.css"))
         return std::nullopt;
     // WordPress reads the header from the start of the file's first comment.
@@ -41,6 +44,40 @@ const QStringList& filesLoadedByName(ThemeKind kind)
     static const QStringList hugo{QStringLiteral("images/screenshot.png"),
                                   QStringLiteral("images/tn.png")};
     return kind == ThemeKind::WordPress ? wordPress : hugo;
+}
+
+const QList<LoadedFolder>& foldersLoadedByName(ThemeKind kind)
+{
+    static const QList<LoadedFolder> none;
+    static const QList<LoadedFolder> wordPress{
+        {QStringLiteral("templates"), QStringLiteral("html")},
+        {QStringLiteral("parts"), QStringLiteral("html")},
+        {QStringLiteral("patterns"), QStringLiteral("php")},
+        {QStringLiteral("styles"), QStringLiteral("json")}};
+    return kind == ThemeKind::WordPress ? wordPress : none;
+}
+
+namespace
+{
+
+// The name of the folder holding the file at the path.
+QStringView parentName(QStringView path)
+{
+    const QStringView folder = path.left(std::max<qsizetype>(0, path.lastIndexOf(u'/')));
+    return folder.sliced(folder.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+bool mayIncludeBySlug(QStringView path)
+{
+    const QStringView folder = parentName(path);
+    return folder == u"templates" || folder == u"parts" || folder == u"patterns";
+}
+
+bool isPattern(QStringView path)
+{
+    return parentName(path) == u"patterns" && path.endsWith(u".php");
 }
 
 const QStringList& foldersServedAtRoot(ThemeKind kind)

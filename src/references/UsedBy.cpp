@@ -51,7 +51,8 @@ QString linkedText(const ReferenceIndex& index, const QString& item)
 
 QString textBeforeNamers(const ReferenceIndex& index, const QString& item, bool linked)
 {
-    const QList<ReferenceIndex::Use> uses = index.usersOf(item);
+    // A block theme's part or pattern is included by its slug rather than referred to.
+    const QList<ReferenceIndex::Use> uses = index.usersOf(item) + index.slugUsersOf(item);
     if (!uses.isEmpty())
         return listed(QStringLiteral("Used by "), uses, index.themeFolder(), linked);
     if (const QString loader = index.loaderOf(item); !loader.isEmpty())

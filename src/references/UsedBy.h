@@ -9,7 +9,8 @@ namespace UsedBy
 {
 
 // "Used by style.css (3), index.html (1)", each file named by its path in the theme, the first
-// ten of them, then "and 12 more". For an
+// ten of them, then "and 12 more"; for a block theme's part or pattern, the templates, parts and
+// patterns that include it by its slug. For an
 // item nothing refers to: "Loaded by WordPress by its name" for a file the theme's program
 // loads by name, else "Named in functions.php (2)" for the files that name it in words, else
 // "Not used by any file of the theme".

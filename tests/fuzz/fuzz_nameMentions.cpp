@@ -1,6 +1,7 @@
 // Check References also reads a theme's other text files (templates, scripts, build files) for
 // the names of its items, and the folders its build scripts name.
 
+#include "BlockMarkup.h"
 #include "FuzzCheck.h"
 #include "NameMentions.h"
 #include "NameTable.h"
@@ -89,8 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A string's name lies within the bytes and around its dot, on one line.
     for (qsizetype dot = bytes.indexOf('.'); dot >= 0; dot = bytes.indexOf('.', dot + 1)) {
         const StringName name = stringNameAround(bytes, dot);
+        FUZZ_CHECK(name.resume > dot && name.resume <= bytes.size());
         if (name.end <= name.begin)
             continue;
+        FUZZ_CHECK(name.end <= name.resume);
         FUZZ_CHECK(name.begin >= 0 && name.begin <= dot && dot < name.end &&
                    name.end <= bytes.size());
         FUZZ_CHECK(!bytes.sliced(name.begin, name.end - name.begin).contains('\n'));
@@ -111,6 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (utf8)
             FUZZ_CHECK(bytes.contains(folder.toUtf8()));
     }
+
+    // A block theme's slugs: each within the text, in file order.
+    int previousLine = 1;
+    for (const SlugUse& use : slugUsesIn(bytes)) {
+        FUZZ_CHECK(!use.slug.isEmpty());
+        FUZZ_CHECK(use.line >= previousLine && use.line <= lineCount);
+        previousLine = use.line;
+    }
+    const QByteArray slug = patternSlugOf(bytes);
+    FUZZ_CHECK(!slug.contains('\n') && slug == slug.trimmed());
 
     for (const char* file : {"style.css", "theme.toml", "STYLE.CSS", "config.toml"})
         themeKindMarkedBy(QString::fromLatin1(file), bytes);

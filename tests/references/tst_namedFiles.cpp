@@ -2,6 +2,7 @@
 #include "TestTheme.h"
 #include "ThemeConventions.h"
 #include "ThemeWalk.h"
+#include "UsedBy.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -312,6 +313,94 @@ private Q_SLOTS:
         const QString path = theme.pathOf(file);
         QCOMPARE(relative(index, index.namersOfFile(path)), namers);
         QCOMPARE(index.unusedFiles().contains(path), namers.isEmpty());
+    }
+
+    // A WordPress block theme, known by its theme.json beside templates/ or by its style.css
+    // header: WordPress loads its templates, parts, patterns and style variations by name, and
+    // its templates include parts and patterns by their slugs.
+    static void addBlockTheme(TestTheme& theme, const QString& marker)
+    {
+        if (marker == u"theme.json")
+            theme.addFile(QStringLiteral("theme.json"), "{ \"version\": 3 }\n");
+        else if (marker == u"style.css")
+            theme.addFile(QStringLiteral("style.css"), "/*\nTheme Name: Block\n*/\n");
+        else
+            theme.addFile(QStringLiteral("styles.json"), "{}\n");
+        theme.addFile(QStringLiteral("templates/index.html"),
+                      "<!-- wp:template-part {\"slug\":\"header\",\"tagName\":\"header\"} /-->\n"
+                      "<!-- wp:pattern {\"slug\":\"block/hero\"} /-->\n"
+                      "<!-- wp:pattern {\"slug\":\"core/none\"} /-->\n");
+        theme.addFile(QStringLiteral("templates/404.html"),
+                      "\n<!-- wp:template-part { \"slug\" : \"header\" } /-->\n");
+        theme.addFile(QStringLiteral("parts/header.html"), "<!-- wp:site-title /-->\n");
+        theme.addFile(QStringLiteral("parts/footer.html"), "<!-- wp:site-title /-->\n");
+        theme.addFile(
+            QStringLiteral("patterns/hero.php"),
+            "<?php\n/**\n * Title: Hero\n * Slug: block/hero\n * Categories: banner\n */\n?>\n"
+            "<!-- wp:template-part {\"slug\":\"footer\"} /-->\n");
+        theme.addFile(QStringLiteral("patterns/alone.php"),
+                      "<?php\n/**\n * Slug: block/alone\n */\n?>\n");
+        theme.addFile(QStringLiteral("styles/01-evening.json"), "{}\n");
+        theme.addFile(QStringLiteral("styles/colors/02-noon.json"), "{}\n");
+    }
+
+    void blockThemeFilesAreLoadedOrIncludedBySlug_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("said");
+
+        const QString loaded = QStringLiteral("Loaded by WordPress by its name");
+        const QString unused = QStringLiteral("Not used by any file of the theme");
+        for (const char* marker : {"theme.json", "style.css"}) {
+            QTest::addRow("%s: template", marker) << marker << "templates/index.html" << loaded;
+            QTest::addRow("%s: part by slug", marker)
+                << marker << "parts/header.html"
+                << "Used by templates/404.html (1), templates/index.html (1)";
+            QTest::addRow("%s: part in a pattern", marker) << marker << "parts/footer.html"
+                                                           << "Used by patterns/hero.php (1)";
+            QTest::addRow("%s: pattern by slug", marker) << marker << "patterns/hero.php"
+                                                         << "Used by templates/index.html (1)";
+            QTest::addRow("%s: pattern not included", marker)
+                << marker << "patterns/alone.php" << loaded;
+            QTest::addRow("%s: style variation", marker)
+                << marker << "styles/01-evening.json" << loaded;
+            QTest::addRow("%s: style variation deeper", marker)
+                << marker << "styles/colors/02-noon.json" << loaded;
+        }
+        QTest::addRow("no block theme: template") << "none"
+                                                  << "templates/index.html" << unused;
+        QTest::addRow("no block theme: part") << "none"
+                                              << "parts/header.html" << unused;
+    }
+
+    void blockThemeFilesAreLoadedOrIncludedBySlug()
+    {
+        QFETCH(QString, marker);
+        QFETCH(QString, file);
+        QFETCH(QString, said);
+        TestTheme theme;
+        addBlockTheme(theme, marker);
+        const ReferenceIndex index = ReferenceIndex::build(theme.path());
+        QCOMPARE(UsedBy::plainText(index, theme.pathOf(file)), said);
+    }
+
+    // A pattern saved with another slug is included by what names the new slug.
+    void aSavedPatternGoesByItsNewSlug()
+    {
+        TestTheme theme;
+        addBlockTheme(theme, QStringLiteral("theme.json"));
+        ReferenceIndex index = ReferenceIndex::build(theme.path());
+        const QString hero = theme.pathOf(QStringLiteral("patterns/hero.php"));
+        const QString alone = theme.addFile(QStringLiteral("patterns/alone.php"),
+                                            "<?php\n/**\n * Slug: block/hero\n */\n?>\n");
+        theme.addFile(QStringLiteral("patterns/hero.php"), "<?php\n/**\n * Slug: block/old\n */\n");
+        index.updateFile(alone);
+        index.updateFile(hero);
+        QCOMPARE(relative(index, index.slugUsersOf(alone)),
+                 QStringList{"templates/index.html (1) line 2"});
+        QCOMPARE(index.slugUsersOf(hero).size(), 0);
+        QCOMPARE(index.slugUsersOf(theme.pathOf(QStringLiteral("parts/footer.html"))).size(), 0);
     }
 
     void aSavedFileIsReadAgainForNames()

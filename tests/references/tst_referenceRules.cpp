@@ -1,3 +1,5 @@
+#include "BlockMarkup.h"
+#include "NameMentions.h"
 #include "ReferenceResolution.h"
 #include "ReferenceScanner.h"
 
@@ -411,6 +413,85 @@ private Q_SLOTS:
             QCOMPARE(References::resolveReference(result, holder, theme),
                      renamedItem + before.mid(item.size()));
         }
+    }
+
+    // The readers of a block theme's markup and of names in strings take any bytes a download
+    // holds: cut, damaged or huge, they find what is whole and read each byte a bounded number
+    // of times.
+    void damagedOrHugeTextsAreReadSafely_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArrayList>("slugs"); // "line:slug" of each use
+        QTest::addColumn<QByteArray>("patternSlug");
+        QTest::addColumn<QByteArrayList>("stringNames"); // names of the table the text names
+
+        const QByteArray unclosed =
+            QByteArray("<!-- wp:pattern {\"slug\":\"a/b\"} ").repeated(200000);
+        QTest::addRow("whole") << QByteArray("<!-- wp:template-part {\"slug\":\"header\"} /-->\n"
+                                             "<!-- wp:core/pattern {\"slug\":\"t\\/hero\"} /-->\n")
+                               << QByteArrayList{"1:header", "2:t/hero"} << QByteArray()
+                               << QByteArrayList{};
+        QTest::addRow("cut comment") << QByteArray("<!-- wp:pattern {\"slug\":\"a/b\"")
+                                     << QByteArrayList{} << QByteArray() << QByteArrayList{};
+        QTest::addRow("cut string") << QByteArray("<!-- wp:pattern {\"slug\":\"a/b} -->")
+                                    << QByteArrayList{} << QByteArray() << QByteArrayList{};
+        QTest::addRow("damaged escape")
+            << QByteArray("<!-- wp:pattern {\"slug\":\"a\\u12\"} -->\n"
+                          "<!-- wp:pattern {\"slug\":3} -->\n<!-- wp:pattern {\"slug\":\"ok\"} -->")
+            << QByteArrayList{"3:ok"} << QByteArray() << QByteArrayList{};
+        QTest::addRow("another comment inside")
+            << QByteArray("<!-- wp:pattern {\"slug\": <!-- x --> \"a\"} -->") << QByteArrayList{}
+            << QByteArray() << QByteArrayList{};
+        QTest::addRow("NUL bytes")
+            << QByteArray("<!-- wp:pattern {\"slug\":\"a\0b\"} -->\0", 35)
+            << QByteArrayList{QByteArray("1:a\0b", 5)} << QByteArray() << QByteArrayList{};
+        QTest::addRow("huge: unclosed comments")
+            << unclosed << QByteArrayList{} << QByteArray() << QByteArrayList{};
+        QTest::addRow("huge: attributes")
+            << "<!-- wp:pattern {\"x\":\"" + QByteArray(70000, 'a') + "\",\"slug\":\"a\"} -->"
+            << QByteArrayList{} << QByteArray() << QByteArrayList{};
+        QTest::addRow("pattern header")
+            << QByteArray("<?php\r\n/**\r\n * Title: X\r\n * Slug: t/hero */\r\n")
+            << QByteArrayList{} << QByteArray("t/hero") << QByteArrayList{};
+        QTest::addRow("pattern header cut") << QByteArray("<?php\n/**\n * Slug:")
+                                            << QByteArrayList{} << QByteArray() << QByteArrayList{};
+        QTest::addRow("pattern header past 8 KiB")
+            << "<?php\n/**\n" + QByteArray(8192, ' ') + "\n * Slug: late\n */" << QByteArrayList{}
+            << QByteArray() << QByteArrayList{};
+        QTest::addRow("names in strings")
+            << QByteArray("\"file:./f/Inter[wght].woff2\" 'photo (1).jpg' \"it's=x.png\"\n"
+                          "photo (1).jpg in prose, 'https://cdn.example/photo (1).jpg'")
+            << QByteArrayList{} << QByteArray()
+            << QByteArrayList{"Inter[wght].woff2", "photo (1).jpg", "it's=x.png"};
+        QTest::addRow("huge: dots without a string")
+            << QByteArray("a.").repeated(1 << 20) << QByteArrayList{} << QByteArray()
+            << QByteArrayList{};
+        QTest::addRow("huge: a string of dots")
+            << "'" + QByteArray(".x").repeated(1 << 20) + "'" << QByteArrayList{} << QByteArray()
+            << QByteArrayList{};
+        QTest::addRow("cut string name") << QByteArray("x = 'photo (1).jpg") << QByteArrayList{}
+                                         << QByteArray() << QByteArrayList{"photo (1).jpg"};
+    }
+
+    void damagedOrHugeTextsAreReadSafely()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArrayList, slugs);
+        QFETCH(QByteArray, patternSlug);
+        QFETCH(QByteArrayList, stringNames);
+        QByteArrayList found;
+        for (const References::SlugUse& use : References::slugUsesIn(text))
+            found.append(QByteArray::number(use.line) + ':' + use.slug);
+        QCOMPARE(found, slugs);
+        QCOMPARE(References::patternSlugOf(text), patternSlug);
+
+        References::NameTable names;
+        for (const char* name : {"Inter[wght].woff2", "photo (1).jpg", "it's=x.png", "x.x"})
+            names.add(name);
+        QByteArrayList named;
+        for (const References::NameMention& mention : References::mentionsIn(text, names, false))
+            named.append(names.name(mention.name));
+        QCOMPARE(named, stringNames);
     }
 };
 
