@@ -220,6 +220,11 @@ bool isReadForNames(const QString& fileName)
     return !FileKinds::ofName(fileName).has(FileKinds::NotReadForNames);
 }
 
+bool looksBinary(QByteArrayView bytes)
+{
+    return bytes.first(std::min<qsizetype>(bytes.size(), 4096)).contains('\0');
+}
+
 bool isBuildScript(const QString& fileName)
 {
     const QString name = fileName.toLower();
@@ -234,6 +239,15 @@ bool isBuildScript(const QString& fileName)
         return false;
     // A bundler's or tool's settings, written as a script: vite.config.ts, postcss.config.cjs.
     return QStringView(name).chopped(qsizetype(kind.suffix.size()) + 1).endsWith(u".config");
+}
+
+bool isPackageRecord(const QString& fileName)
+{
+    static const QStringList records{
+        QStringLiteral("package-lock.json"), QStringLiteral("npm-shrinkwrap.json"),
+        QStringLiteral("yarn.lock"),         QStringLiteral("pnpm-lock.yaml"),
+        QStringLiteral("composer.lock"),     QStringLiteral("bun.lock")};
+    return records.contains(fileName.toLower());
 }
 
 bool readsModules(const QString& fileName)

@@ -45,9 +45,14 @@ int mentionCount(QByteArrayView bytes, QByteArrayView name);
 // archives and source maps (which a build writes and no page loads) are not, as the table of
 // file kinds says.
 bool isReadForNames(const QString& fileName);
+// A binary file that its name did not give away: text holds no NUL in its first page.
+bool looksBinary(QByteArrayView bytes);
 // Whether the file builds the theme: package.json, make files, shell scripts, task runners
 // and bundler settings. The folders it names are taken whole.
 bool isBuildScript(const QString& fileName);
+// Whether the file is a package manager's record of what it installed (package-lock.json,
+// yarn.lock, composer.lock...): the paths in it are the packages' own, not the theme's.
+bool isPackageRecord(const QString& fileName);
 // Whether the file is a script that loads modules by path, by the table of file kinds.
 bool readsModules(const QString& fileName);
 // The paths with a "/" that a build script writes, as folders it could name ("src/assets/",

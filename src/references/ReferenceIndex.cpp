@@ -67,12 +67,6 @@ mentionsOf(const std::vector<References::NameMention>& mentions, int nameNumber)
     return {first, last};
 }
 
-// A binary file that its name did not give away: text holds no NUL in its first page.
-bool looksBinary(QByteArrayView bytes)
-{
-    return bytes.first(std::min<qsizetype>(bytes.size(), 4096)).contains('\0');
-}
-
 } // namespace
 
 ReferenceIndex ReferenceIndex::build(const QString& themeFolder, const std::atomic<bool>* cancelled)
@@ -219,7 +213,7 @@ ReferenceIndex::ReadFile ReferenceIndex::readFile(const QString& path, QByteArra
             leadingToItems.push_back({at.offset, at.offset + at.length});
         holder.references.push_back({written.toByteArray(), std::move(target), at.line});
     }
-    if (References::isReadForNames(name) && !looksBinary(bytes)) {
+    if (References::isReadForNames(name) && !References::looksBinary(bytes)) {
         holder.mentions =
             References::mentionsIn(bytes, m_names, References::readsModules(name), leadingToItems);
         if (References::isBuildScript(name)) {
@@ -514,7 +508,7 @@ ReferenceIndex::NamerLookup::run(const std::atomic<bool>* cancelled) const
         // The reader that the index is built with: regular files within its limit only.
         const std::optional<QByteArrayView> bytes =
             reader.read(AT_FDCWD, QFile::encodeName(file.path).constData());
-        if (!bytes || looksBinary(*bytes))
+        if (!bytes || References::looksBinary(*bytes))
             continue;
         if (const int count = References::mentionCount(*bytes, m_name) - file.accounted; count > 0)
             uses.append({file.path, count, 0});

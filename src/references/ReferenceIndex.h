@@ -52,6 +52,11 @@ public:
                                 const std::atomic<bool>* cancelled = nullptr);
 
     const QString& themeFolder() const { return m_theme; }
+    // Every file the walk found, and every folder holding one (the theme's own too).
+    const QSet<QString>& files() const { return m_fileSet; }
+    const QSet<QString>& folders() const { return m_folders; }
+    // Where the paths that the theme's text files write lead from.
+    const References::PathBases& pathBases() const { return m_bases; }
 
     // Reads the file again (after a save): its references and mentions replace the ones it had.
     void updateFile(const QString& path);

@@ -5,41 +5,14 @@
 #include "ReferenceResolution.h"
 #include "ReferenceScanner.h"
 #include "TextFileCodec.h"
-#include "VersionedSave.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
-#include <optional>
 #include <vector>
 
-namespace
-{
-
-// Where the file itself lies, links followed, as a path inside the theme; an empty string when
-// it is gone. `outside` tells whether it lies outside the theme folder.
-QString fileItself(const QString& path, const QString& theme, bool* outside = nullptr)
-{
-    const QString real = QFileInfo(path).canonicalFilePath();
-    const QString realTheme = QFileInfo(theme).canonicalFilePath();
-    const bool inside =
-        !real.isEmpty() && !realTheme.isEmpty() && ItemPath::isInside(real, realTheme);
-    if (outside)
-        *outside = !real.isEmpty() && !inside;
-    return inside ? theme + real.mid(realTheme.size()) : QString();
-}
-
-std::optional<QByteArray> contentsOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
-} // namespace
+using References::fileItself;
 
 int ReferenceUpdate::Referrers::referenceCount() const
 {
@@ -96,7 +69,7 @@ ReferenceUpdate ReferenceUpdate::plan(const ReferenceIndex& index, const QString
         QFile file(referrer.path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        File changed{referrer.path, file.readAll(), {}};
+        RewrittenFile changed{referrer.path, file.readAll(), {}};
         // A new name goes into the file in the file's own encoding.
         const bool utf8 =
             decodeTextFile(changed.before).format.encoding != TextFileFormat::Encoding::Latin1;
@@ -129,20 +102,9 @@ ReferenceUpdate ReferenceUpdate::plan(const ReferenceIndex& index, const QString
 QStringList ReferenceUpdate::apply(const QString& renamed, const VersionedSave& saves) const
 {
     QStringList failed;
-    for (const File& file : m_files) {
-        // A file inside the renamed folder, or the renamed file itself, moved with it.
-        QString path = file.path;
-        if (ItemPath::isAtOrInside(path, m_item))
-            path = renamed + path.mid(m_item.size());
-        QString error;
-        // Still the same file, and no link in its place that could lead out of the theme.
-        const std::optional<QByteArray> current =
-            fileItself(path, m_theme) == path ? contentsOf(path) : std::nullopt;
-        if (current != file.before)
-            error = QStringLiteral("it changed since the rename began");
-        else if (saves.write(path, file.after, &error, &*current))
-            continue; // the bytes just compared are the version kept: the file is read once
-        failed.append(QStringLiteral("%1 (%2)").arg(QDir(m_theme).relativeFilePath(path), error));
+    for (const RewrittenFile& file : m_files) {
+        if (QString error = file.save(m_theme, m_item, renamed, saves); !error.isEmpty())
+            failed.append(error);
     }
     return failed;
 }

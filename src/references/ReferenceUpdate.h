@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReferenceIndex.h"
+#include "RewrittenFile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -44,14 +45,9 @@ public:
     QStringList apply(const QString& renamed, const VersionedSave& saves) const;
 
 private:
-    struct File {
-        QString path;
-        QByteArray before;
-        QByteArray after;
-    };
     QString m_theme;
     QString m_item;
-    QList<File> m_files;
+    QList<RewrittenFile> m_files;
     QStringList m_outside;
     int m_references = 0;
 };

@@ -7,31 +7,36 @@
 namespace References
 {
 
-bool foldersLeadTo(QByteArrayView folders, const QString& holder, QStringView folder,
-                   const PathBases& bases)
+QStringList placesOf(QByteArrayView written, const QString& holder, const PathBases& bases)
 {
-    const QString written =
-        QString::fromUtf8(QByteArray::fromPercentEncoding(folders.toByteArray()));
-    auto leadsFrom = [&](const QString& base) {
-        const QString at = QDir::cleanPath(base + QLatin1Char('/') + written);
-        return at == folder && ItemPath::isAtOrInside(at, bases.theme);
+    const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(written.toByteArray()));
+    QStringList places;
+    auto from = [&](const QString& base) {
+        const QString at = QDir::cleanPath(base + QLatin1Char('/') + path);
+        if (ItemPath::isAtOrInside(at, bases.theme) && !places.contains(at))
+            places.append(at);
     };
-    for (const QString& root : bases.servedRoots) {
-        if (leadsFrom(root))
-            return true;
+    for (const QString& root : bases.servedRoots)
+        from(root);
+    if (path.startsWith(QLatin1Char('/'))) {
+        from(bases.theme);
+        return places;
     }
-    if (written.startsWith(QLatin1Char('/')))
-        return leadsFrom(bases.theme);
     // From the file's folder, or from any folder above it where a page built from it may land.
     for (QString base = holder.left(holder.lastIndexOf(QLatin1Char('/')));
          ItemPath::isAtOrInside(base, bases.theme);
          base.truncate(std::max<qsizetype>(0, base.lastIndexOf(QLatin1Char('/'))))) {
-        if (leadsFrom(base))
-            return true;
+        from(base);
         if (base == bases.theme)
             break;
     }
-    return false;
+    return places;
+}
+
+bool foldersLeadTo(QByteArrayView folders, const QString& holder, QStringView folder,
+                   const PathBases& bases)
+{
+    return placesOf(folders, holder, bases).contains(folder);
 }
 
 } // namespace References

@@ -6,6 +6,7 @@
 #include "NameMentions.h"
 #include "NameTable.h"
 #include "NameTokens.h"
+#include "PathMentions.h"
 #include "ThemeConventions.h"
 
 #include <cstddef>
@@ -113,6 +114,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(folders.count(folder) == 1);
         if (utf8)
             FUZZ_CHECK(bytes.contains(folder.toUtf8()));
+    }
+
+    // The paths a text writes: within it, in file order, each with a "/" and no other host's.
+    for (const bool contentPage : {false, true}) {
+        qsizetype previousEnd = 0;
+        int pathLine = 1;
+        for (const WrittenPath& path : writtenPathsIn(bytes, contentPage)) {
+            FUZZ_CHECK(path.offset >= previousEnd && path.length > 1 &&
+                       path.offset + path.length <= bytes.size());
+            const QByteArrayView written = bytes.sliced(path.offset, path.length);
+            FUZZ_CHECK(written.contains('/') && !written.startsWith("//"));
+            FUZZ_CHECK(path.line == int(bytes.first(path.offset).count('\n')) + 1);
+            FUZZ_CHECK(path.line >= pathLine && !(path.example && path.whole));
+            FUZZ_CHECK(contentPage || !path.example);
+            pathLine = path.line;
+            previousEnd = path.offset + path.length;
+        }
     }
 
     // A block theme's slugs: each within the text, in file order.

@@ -1,8 +1,13 @@
+#include "FileHistory.h"
+#include "HistoryTrouble.h"
+#include "MissingPaths.h"
+#include "PathMentionUpdate.h"
 #include "ReferenceIndex.h"
 #include "TestTheme.h"
 #include "ThemeConventions.h"
 #include "ThemeWalk.h"
 #include "UsedBy.h"
+#include "VersionedSave.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -73,6 +78,12 @@ class TestNamedFiles : public QObject
                              .arg(use.count)
                              .arg(use.firstLine));
         return names;
+    }
+
+    static QByteArray fileContents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
 private Q_SLOTS:
@@ -401,6 +412,152 @@ private Q_SLOTS:
                  QStringList{"templates/index.html (1) line 2"});
         QCOMPARE(index.slugUsersOf(hero).size(), 0);
         QCOMPARE(index.slugUsersOf(theme.pathOf(QStringLiteral("parts/footer.html"))).size(), 0);
+    }
+
+    // A path that a text file writes and that leads to nothing is named but missing, when it
+    // looks like a path of the theme; prose, other hosts, template code and examples are not.
+    void pathsThatLeadNowhereAreFound_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("missing");
+
+        QTest::addRow("after template code")
+            << "patterns/p.php"
+            << QByteArray("\n<img src=\"<?php echo esc_url( $u ); ?>/assets/images/gone.webp\">")
+            << QStringList{"patterns/p.php:2 /assets/images/gone.webp"};
+        QTest::addRow("there") << "patterns/p.php"
+                               << QByteArray("$a = $u . '/assets/images/x.webp';") << QStringList{};
+        QTest::addRow("relative, with a scheme")
+            << "theme.json" << QByteArray("{ \"src\": \"file:./assets/fonts/gone.woff2\" }")
+            << QStringList{"theme.json:1 ./assets/fonts/gone.woff2"};
+        QTest::addRow("prose") << "README.md"
+                               << QByteArray("Pictures are in assets/images/gone.webp.")
+                               << QStringList{};
+        QTest::addRow("example") << "README.md"
+                                 << QByteArray("```\n$a = '/assets/images/gone.webp';\n```\n")
+                                 << QStringList{};
+        QTest::addRow("another host")
+            << "functions.php" << QByteArray("$a = 'https://cdn.example/assets/images/gone.webp';")
+            << QStringList{};
+        QTest::addRow("template code")
+            << "functions.php"
+            << QByteArray("$a = '/assets/images/' . $n; $b = \"assets/images/{{ .n }}.webp\";")
+            << QStringList{};
+        QTest::addRow("not the theme's folders")
+            << "functions.php" << QByteArray("$t = 'text/html'; $d = 'dist/app.js';")
+            << QStringList{};
+        QTest::addRow("module by its stem")
+            << "js/app.js" << QByteArray("import m from './menu';\nimport g from './gone';")
+            << QStringList{"js/app.js:2 ./gone"};
+        QTest::addRow("Sass partial")
+            << "src/scss/main.scss" << QByteArray("@import './vars.scss';") << QStringList{};
+        QTest::addRow("installed packages")
+            << "js/app.js" << QByteArray("require('../node_modules/x/y.js');") << QStringList{};
+    }
+
+    void pathsThatLeadNowhereAreFound()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, missing);
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("assets/images/x.webp"), QSize(2, 2), "WEBP");
+        theme.addFile(QStringLiteral("assets/fonts/a.woff2"), "wOF2");
+        theme.addFile(QStringLiteral("js/menu.js"), "1;\n");
+        theme.addFile(QStringLiteral("src/scss/_vars.scss"), "$a: 1;\n");
+        theme.addFile(QStringLiteral("dist-not/app.js"), "1;\n");
+        theme.addFile(holder, text);
+        const ReferenceIndex index = ReferenceIndex::build(theme.path());
+        QStringList found;
+        for (const MissingPaths::Missing& path : MissingPaths(index).run())
+            found.append(QStringLiteral("%1:%2 %3")
+                             .arg(QDir(theme.path()).relativeFilePath(path.holder))
+                             .arg(path.line)
+                             .arg(QString::fromUtf8(path.written)));
+        QCOMPARE(found, missing);
+    }
+
+    // A folder rename updates the paths that text files write into it, in the files the user
+    // leaves ticked: by default those whose every mention is a whole value.
+    void aRenameUpdatesTheWrittenPathsOfTickedFiles()
+    {
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("assets/images/x.webp"), QSize(2, 2), "WEBP");
+        theme.addPicture(QStringLiteral("assets/images-old/z.webp"), QSize(2, 2), "WEBP");
+        const QByteArray sheet = "a { background: url(../images/x.webp) }\n";
+        theme.addFile(QStringLiteral("assets/css/style.css"), sheet);
+        const QString banner = theme.addFile(
+            QStringLiteral("patterns/banner.php"),
+            "<img src=\"<?php echo esc_url( get_template_directory_uri() ); ?>/assets/images/"
+            "x.webp\">\n<?php $u = get_template_directory_uri() . '/assets/images/y%2Dz.webp';\n");
+        const QByteArray mixed = "<?php $a = '/assets/images/x.webp';\n// in assets/images now\n";
+        const QString mixedPath = theme.addFile(QStringLiteral("patterns/mixed.php"), mixed);
+        const QByteArray readme = "Pictures live in assets/images/x.webp.\n";
+        theme.addFile(QStringLiteral("README.md"), readme);
+        const QByteArray others = "<?php $a = '/assets/images-old/z.webp';\n"
+                                  "$b = 'https://cdn.example/assets/images/x.webp';\n"
+                                  "$c = '/vendor/assets/images/x.webp';\n";
+        const QString othersPath = theme.addFile(QStringLiteral("functions.php"), others);
+        const QString inside =
+            theme.addFile(QStringLiteral("assets/images/notes.txt"), "'../images/x.webp'\n");
+        const ReferenceIndex index = ReferenceIndex::build(theme.path());
+        const QString folder = theme.pathOf(QStringLiteral("assets/images"));
+
+        const PathMentionUpdate update =
+            PathMentionUpdate::plan(index, folder, QStringLiteral("img"));
+        QStringList listed;
+        QStringList ticked;
+        for (const PathMentionUpdate::File& file : update.files()) {
+            listed.append(QStringLiteral("%1 %2/%3 lines %4")
+                              .arg(QDir(theme.path()).relativeFilePath(file.path))
+                              .arg(file.wholeCount)
+                              .arg(file.count)
+                              .arg(QString::number(file.lines.first())));
+            if (file.tickedByDefault())
+                ticked.append(file.path);
+        }
+        QCOMPARE(listed, (QStringList{
+                             "README.md 0/1 lines 1", "assets/images/notes.txt 1/1 lines 1",
+                             "patterns/banner.php 2/2 lines 1", "patterns/mixed.php 1/2 lines 1"}));
+
+        FileHistory history;
+        HistoryTrouble trouble;
+        const VersionedSave saves(history, trouble);
+        const QString renamed = theme.pathOf(QStringLiteral("assets/img"));
+        QVERIFY(QDir().rename(folder, renamed));
+        QCOMPARE(update.apply(renamed, ticked, saves), QStringList{});
+        QCOMPARE(fileContents(banner),
+                 QByteArray("<img src=\"<?php echo esc_url( get_template_directory_uri() ); "
+                            "?>/assets/img/x.webp\">\n<?php $u = get_template_directory_uri() . "
+                            "'/assets/img/y%2Dz.webp';\n"));
+        QCOMPARE(fileContents(theme.pathOf(QStringLiteral("assets/img/notes.txt"))),
+                 QByteArray("'../img/x.webp'\n"));
+        // Unticked, other folders, other hosts and style sheets are left as they were.
+        QCOMPARE(fileContents(mixedPath), mixed);
+        QCOMPARE(fileContents(theme.pathOf(QStringLiteral("README.md"))), readme);
+        QCOMPARE(fileContents(othersPath), others);
+        QCOMPARE(fileContents(theme.pathOf(QStringLiteral("assets/css/style.css"))), sheet);
+        QVERIFY(!QFile::exists(inside));
+    }
+
+    // A file that changed since the rename began is left alone and said so.
+    void aFileChangedSinceThePlanIsNotWritten()
+    {
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("img/x.png"), QSize(2, 2));
+        const QString php = theme.addFile(QStringLiteral("a.php"), "<?php $a = '/img/x.png';\n");
+        const ReferenceIndex index = ReferenceIndex::build(theme.path());
+        const PathMentionUpdate update = PathMentionUpdate::plan(
+            index, theme.pathOf(QStringLiteral("img/x.png")), QStringLiteral("y.png"));
+        QCOMPARE(update.files().size(), 1);
+        theme.addFile(QStringLiteral("a.php"), "<?php $a = '/img/x.png'; // edited\n");
+        FileHistory history;
+        HistoryTrouble trouble;
+        const QStringList failed = update.apply(theme.pathOf(QStringLiteral("img/y.png")), {php},
+                                                VersionedSave(history, trouble));
+        QCOMPARE(failed, QStringList{"a.php (it changed since the rename began)"});
+        QCOMPARE(fileContents(php), QByteArray("<?php $a = '/img/x.png'; // edited\n"));
     }
 
     void aSavedFileIsReadAgainForNames()

@@ -1,5 +1,6 @@
 #include "BlockMarkup.h"
 #include "NameMentions.h"
+#include "PathMentions.h"
 #include "ReferenceResolution.h"
 #include "ReferenceScanner.h"
 
@@ -492,6 +493,54 @@ private Q_SLOTS:
         for (const References::NameMention& mention : References::mentionsIn(text, names, false))
             named.append(names.name(mention.name));
         QCOMPARE(named, stringNames);
+    }
+
+    // The paths a text writes, read from cut, damaged or huge texts in one pass: "line:path",
+    // with "whole" or "templated" after it when it is.
+    void writtenPathsOfDamagedOrHugeTexts_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("contentPage");
+        QTest::addColumn<QByteArrayList>("paths");
+
+        QTest::addRow("kinds") << QByteArray("'/a/b.png' ?>/c/d.png\" x/y. 'e/' . $f\n"
+                                             "https://h/g/i.png //h/j \"file:./k/l\"")
+                               << false
+                               << QByteArrayList{"1:/a/b.png whole", "1:/c/d.png whole", "1:x/y",
+                                                 "1:e/ whole templated", "2:./k/l whole"};
+        QTest::addRow("cut") << QByteArray("'a/b") << false << QByteArrayList{"1:a/b"};
+        QTest::addRow("cut scheme") << QByteArray("x file:") << false << QByteArrayList{};
+        QTest::addRow("NUL bytes")
+            << QByteArray("'a/\0b/c'", 9) << false << QByteArrayList{"1:a/", "1:b/c"};
+        QTest::addRow("fenced example, left open")
+            << QByteArray("'a/b'\n```\n'c/d'\n") << true
+            << QByteArrayList{"1:a/b whole", "3:c/d example"};
+        QTest::addRow("huge: slashes") << QByteArray(1 << 22, '/') << false << QByteArrayList{};
+        QTest::addRow("huge: one path")
+            << QByteArray("a/").repeated(1 << 21) << false
+            << QByteArrayList{"1:" + QByteArray("a/").repeated(1 << 21)};
+        QTest::addRow("huge: fences") << QByteArray("```\n").repeated(1 << 20) + "'a/b'" << true
+                                      << QByteArrayList{"1048577:a/b whole"};
+    }
+
+    void writtenPathsOfDamagedOrHugeTexts()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, contentPage);
+        QFETCH(QByteArrayList, paths);
+        QByteArrayList found;
+        for (const References::WrittenPath& path : References::writtenPathsIn(text, contentPage)) {
+            QByteArray line =
+                QByteArray::number(path.line) + ':' + text.mid(path.offset, path.length);
+            if (path.whole)
+                line += " whole";
+            if (path.templated)
+                line += " templated";
+            if (path.example)
+                line += " example";
+            found.append(line);
+        }
+        QCOMPARE(found, paths);
     }
 };
 

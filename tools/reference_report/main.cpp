@@ -2,11 +2,17 @@
 // themes from a shell:
 //
 //   reference_report THEME_FOLDER [ITEM...]
+//   reference_report THEME_FOLDER --rename ITEM NEW_NAME
 //
-// "broken <file>:<line> <reference>" for each broken reference, then "unused <path>" for each
-// unused file, paths relative to the theme. For each item given (relative to the theme), the
-// files that use it, name it, and the program that loads it by name.
+// "broken <file>:<line> <reference>" for each broken reference, "missing <file>:<line> <path>"
+// for each path a text file writes that leads to nothing, then "unused <path>" for each unused
+// file, paths relative to the theme. For each item given (relative to the theme), what the
+// bottom bar says of it. With --rename, the files whose written paths a rename would update:
+// "mentions <file> <count> whole <count> ticked|unticked".
+#include "MissingPaths.h"
+#include "PathMentionUpdate.h"
 #include "ReferenceIndex.h"
+#include "UsedBy.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,18 +31,24 @@ int main(int argc, char* argv[])
     for (const ReferenceIndex::Broken& broken : index.brokenReferences())
         std::printf("broken %s:%d %s\n", qPrintable(theme.relativeFilePath(broken.holder)),
                     broken.line, broken.written.constData());
+    if (argc == 5 && QByteArrayView(argv[2]) == "--rename") {
+        const PathMentionUpdate update =
+            PathMentionUpdate::plan(index, theme.absoluteFilePath(QString::fromLocal8Bit(argv[3])),
+                                    QString::fromLocal8Bit(argv[4]));
+        for (const PathMentionUpdate::File& file : update.files())
+            std::printf("mentions %s %d whole %d %s\n",
+                        qPrintable(theme.relativeFilePath(file.path)), file.count, file.wholeCount,
+                        file.tickedByDefault() ? "ticked" : "unticked");
+        return 0;
+    }
+    for (const MissingPaths::Missing& missing : MissingPaths(index).run())
+        std::printf("missing %s:%d %s\n", qPrintable(theme.relativeFilePath(missing.holder)),
+                    missing.line, missing.written.constData());
     for (const QString& file : index.unusedFiles())
         std::printf("unused %s\n", qPrintable(theme.relativeFilePath(file)));
     for (int i = 2; i < argc; ++i) {
         const QString item = theme.absoluteFilePath(QString::fromLocal8Bit(argv[i]));
-        for (const ReferenceIndex::Use& use : index.usersOf(item))
-            std::printf("%s used by %s (%d)\n", argv[i],
-                        qPrintable(theme.relativeFilePath(use.holder)), use.count);
-        for (const ReferenceIndex::Use& use : index.namersOfFile(item))
-            std::printf("%s named in %s (%d)\n", argv[i],
-                        qPrintable(theme.relativeFilePath(use.holder)), use.count);
-        if (const QString loader = index.loaderOf(item); !loader.isEmpty())
-            std::printf("%s loaded by %s\n", argv[i], qPrintable(loader));
+        std::printf("%s: %s\n", argv[i], qPrintable(UsedBy::plainText(index, item)));
     }
     return 0;
 }
