@@ -3,11 +3,28 @@
 #include "CommandHost.h"
 #include "Dialogs.h"
 #include "ItemPath.h"
+#include "Settings.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QWidget>
 
-OpenCommand::OpenCommand(CommandHost& host, Dialogs& dialogs, QWidget* window)
-    : QObject(window), m_host(host), m_dialogs(dialogs), m_window(window)
+namespace
+{
+// The path as the menu shows it, the home folder written "~".
+QString shownPath(const QString& path)
+{
+    const QString home = QDir::homePath();
+    if (ItemPath::isAtOrInside(path, home))
+        return QLatin1Char('~') + path.mid(home.size());
+    return path;
+}
+} // namespace
+
+OpenCommand::OpenCommand(CommandHost& host, Dialogs& dialogs, Settings& settings, QWidget* window)
+    : QObject(window), m_host(host), m_dialogs(dialogs), m_settings(settings), m_window(window)
 {
 }
 
@@ -29,4 +46,27 @@ void OpenCommand::openTheme(const QString& folder)
         return;
     }
     m_host.showTheme(folder);
+}
+
+void OpenCommand::fillRecentMenu(QMenu* menu)
+{
+    menu->clear();
+    const QStringList recent = m_settings.recentThemes();
+    for (const QString& folder : recent) {
+        QAction* item = menu->addAction(shownPath(folder));
+        item->setData(folder);
+        // A theme whose folder is gone stays listed, so that the user sees what it was.
+        item->setEnabled(QFileInfo(folder).isDir());
+        connect(item, &QAction::triggered, this, [this, folder] { openTheme(folder); });
+    }
+    if (recent.isEmpty())
+        menu->addAction(QStringLiteral("No Recent Themes"))->setEnabled(false);
+    menu->addSeparator();
+    QAction* clear = menu->addAction(QStringLiteral("Clear Menu"));
+    clear->setObjectName(QStringLiteral("FileClearRecent"));
+    clear->setEnabled(!recent.isEmpty());
+    connect(clear, &QAction::triggered, this, [this, menu] {
+        m_settings.clearRecentThemes();
+        fillRecentMenu(menu);
+    });
 }

@@ -9,6 +9,7 @@
 #include "ItemPath.h"
 #include "MainMenuBar.h"
 #include "MainToolbar.h"
+#include "PageFollower.h"
 #include "PicturePreview.h"
 #include "Pictures.h"
 #include "PreviewCanvas.h"
@@ -90,7 +91,7 @@ void MainWindow::buildControls(Dialogs& dialogs, const VersionedSave& saves)
     themeTree->installEventFilter(this);
     connect(themeTree, &ThemeTree::selectedRowChanged, this, &MainWindow::showSelectedItem);
     connect(themeTree, &ThemeTree::selectedRowChanged, this, &MainWindow::showUsedBy);
-    connect(themeTree, &ThemeTree::selectedRowChanged, this, &MainWindow::followSelectionInPreview);
+    connect(themeTree, &ThemeTree::selectedRowChanged, this, [this] { m_page->followSelection(); });
 
     treeHeader =
         new BackdropBar(Pictures::picture(QStringLiteral("listboxHeadercopy2")), m_content);
@@ -114,6 +115,7 @@ void MainWindow::buildControls(Dialogs& dialogs, const VersionedSave& saves)
     connect(&m_text->binding(), &TextAreaBinding::fileVanished, this,
             &MainWindow::reloadSelectedItem);
     CodeArea* textArea = m_text->area();
+    m_references = new ThemeReferences(this);
     buildPreviews();
 
     bottomBar = new BackdropBar(Pictures::picture(QStringLiteral("bottomLeopard2")), m_content);
@@ -134,7 +136,6 @@ void MainWindow::buildControls(Dialogs& dialogs, const VersionedSave& saves)
     bar->addWidget(usedByLine, 1);
     bar->addWidget(new HistoryNote(saves.trouble(), bottomBar));
     connect(usedByLine, &UsedByLine::referenceActivated, this, &MainWindow::showReferenceAt);
-    m_references = new ThemeReferences(this);
     connect(m_references, &ThemeReferences::ready, this, &MainWindow::showUsedBy);
     connect(&m_text->document(), &TextDocument::saved, this, [this](const QString& path) {
         m_references->fileSaved(path);

@@ -5,7 +5,6 @@
 #include "CommandHost.h"
 #include "DiskRecord.h"
 #include "ItemKind.h"
-#include "PagePreview.h"
 #include "RememberedWindow.h"
 
 #include <QRect>
@@ -21,6 +20,7 @@ class FindCommand;
 class MainMenuBar;
 class MainToolbar;
 class OpenCommand;
+class PageFollower;
 class PicturePreview;
 class QLabel;
 class ReferenceCheck;
@@ -111,8 +111,6 @@ private:
     void connectToolbar();
     void connectMenus();
     void updateMenuItems();
-    // File > Open Recent as the settings hold it, a folder that is gone shown disabled.
-    void fillRecentMenu();
     // Edit > Copy: the text selected in the text area, or else the selected picture.
     void copySelection();
 
@@ -132,18 +130,6 @@ private:
     void buildPreviews();
     // Lays out the right-hand side: the text area, the picture or drawing, the page preview.
     void arrangeRightSide();
-    bool isPageSelected() const;
-    // A page is selected, or the page previewed last is still in the theme.
-    bool previewablePageSelected() const;
-    // Page Preview: shows the selected page (or the one shown last) beside the text, or hides it.
-    void setPagePreviewShown(bool shown);
-    void followSelectionInPreview();
-    void updatePreviewToggle();
-    void hidePagePreview();
-    // The item moved to `to`, or went (empty): a page shown at or inside it follows it.
-    void followMoveInPreview(const QString& from, const QString& to);
-    // How the text file at path bears on the page in the preview.
-    PagePreview::Bearing bearingOnPage(const QString& path) const;
     // The user typed in the area: the previews follow once typing pauses.
     void followTextEdit();
     // The selected drawing's picture above its text, or the text alone.
@@ -176,7 +162,7 @@ private:
     BrowserState m_state;
     QTimer m_repaintTimer;
     ThemeReferences* m_references = nullptr;
-    PagePreview* m_pagePreview = nullptr;
+    PageFollower* m_page = nullptr;
     QRect m_rightSide; // as last laid out
     bool m_drawingShown = false;
     QTimer m_drawingTimer;

@@ -9,6 +9,7 @@
 #include "MainMenuBar.h"
 #include "MainToolbar.h"
 #include "OpenCommand.h"
+#include "PageFollower.h"
 #include "PictureDropTarget.h"
 #include "PicturePreview.h"
 #include "PreviewCanvas.h"
@@ -28,7 +29,7 @@
 void MainWindow::buildCommands(Dialogs& dialogs, DesktopServices& desktop,
                                const VersionedSave& saves)
 {
-    m_open = new OpenCommand(m_host, dialogs, this);
+    m_open = new OpenCommand(m_host, dialogs, settings(), this);
     m_copy = new CopyCommands(m_host, dialogs, desktop, this);
     m_rename = new RenameCommand(m_host, dialogs, saves, this);
     m_replace = new ReplaceCommand(m_host, dialogs, this);
@@ -72,8 +73,9 @@ void MainWindow::connectMenus()
     };
     connect(menus, &MainMenuBar::enableMenuItems, this, &MainWindow::updateMenuItems);
     // A recent theme's folder may have gone since the menu was filled.
-    connect(menus->openRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
-    fillRecentMenu();
+    connect(menus->openRecent, &QMenu::aboutToShow, this,
+            [this] { m_open->fillRecentMenu(menus->openRecent); });
+    m_open->fillRecentMenu(menus->openRecent);
     run(menus->openTheme, m_open, &OpenCommand::chooseTheme);
     run(menus->saveThemeCopy, m_copy, &CopyCommands::saveThemeCopy);
     run(menus->saveItemAs, m_copy, &CopyCommands::saveSelectedItemAs);
@@ -106,5 +108,5 @@ void MainWindow::updateMenuItems()
     shown.pictureSelected = m_selectedIsPicture;
     m_state.setShown(shown);
     menus->apply(m_state);
-    updatePreviewToggle();
+    m_page->updateToggles();
 }

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "MainToolbar.h"
+#include "PageFollower.h"
 #include "TextDocument.h"
 #include "TextPane.h"
 #include "ThemeReferences.h"
@@ -79,7 +80,7 @@ bool MainWindow::Host::relistFolder(const QString& folderPath, const QString& it
 
 void MainWindow::Host::selectedRenamed(const QString& name, const QString& path)
 {
-    m_window.followMoveInPreview(m_window.themeTree->selectedPath(), path);
+    m_window.m_page->followMove(m_window.themeTree->selectedPath(), path);
     m_window.themeTree->renameSelectedRow(name, path);
     m_window.reloadSelectedItem();
     m_window.themeTree->viewport()->update();
@@ -87,7 +88,7 @@ void MainWindow::Host::selectedRenamed(const QString& name, const QString& path)
 
 void MainWindow::Host::selectedTrashed()
 {
-    m_window.followMoveInPreview(m_window.themeTree->selectedPath(), QString());
+    m_window.m_page->followMove(m_window.themeTree->selectedPath(), QString());
     m_window.themeTree->removeSelectedRow();
     m_window.m_state.selectedTrashed();
     m_window.toolbar->apply(m_window.m_state);

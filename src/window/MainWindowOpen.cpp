@@ -6,6 +6,7 @@
 #include "MainMenuBar.h"
 #include "MainToolbar.h"
 #include "OpenCommand.h"
+#include "PageFollower.h"
 #include "Settings.h"
 #include "ThemeTree.h"
 
@@ -14,7 +15,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
 #include <QMimeData>
 
 namespace
@@ -35,15 +35,6 @@ QString droppedItem(const QMimeData* data)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-// The path as the menu shows it, the home folder written "~".
-QString shownPath(const QString& path)
-{
-    const QString home = QDir::homePath();
-    if (ItemPath::isAtOrInside(path, home))
-        return QLatin1Char('~') + path.mid(home.size());
-    return path;
-}
-
 } // namespace
 
 void MainWindow::showTheme(const QString& folder, const QString& selected)
@@ -56,7 +47,7 @@ void MainWindow::showTheme(const QString& folder, const QString& selected)
         themeTree->clearSelection();
     themeTree->clear();
     showEmptyPreview();
-    hidePagePreview();
+    m_page->hide();
     themeTree->listFolder(path, nullptr);
     m_themeFolder = path;
     m_state.themeOpened();
@@ -66,35 +57,11 @@ void MainWindow::showTheme(const QString& folder, const QString& selected)
     setWindowTitle(name + QStringLiteral(" — Vellumary"));
     setAccessibleName(windowTitle());
     settings().noteThemeOpened(path);
-    fillRecentMenu();
+    m_open->fillRecentMenu(menus->openRecent);
     rebuildReferences();
     updateMenuItems();
     if (!selected.isEmpty())
         themeTree->selectPath(selected);
-}
-
-void MainWindow::fillRecentMenu()
-{
-    QMenu* menu = menus->openRecent;
-    menu->clear();
-    const QStringList recent = settings().recentThemes();
-    for (const QString& folder : recent) {
-        QAction* item = menu->addAction(shownPath(folder));
-        item->setData(folder);
-        // A theme whose folder is gone stays listed, so that the user sees what it was.
-        item->setEnabled(QFileInfo(folder).isDir());
-        connect(item, &QAction::triggered, this, [this, folder] { m_open->openTheme(folder); });
-    }
-    if (recent.isEmpty())
-        menu->addAction(QStringLiteral("No Recent Themes"))->setEnabled(false);
-    menu->addSeparator();
-    QAction* clear = menu->addAction(QStringLiteral("Clear Menu"));
-    clear->setObjectName(QStringLiteral("FileClearRecent"));
-    clear->setEnabled(!recent.isEmpty());
-    connect(clear, &QAction::triggered, this, [this] {
-        settings().clearRecentThemes();
-        fillRecentMenu();
-    });
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

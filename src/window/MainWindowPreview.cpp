@@ -3,21 +3,15 @@
 #include "MainWindow.h"
 
 #include "CodeArea.h"
-#include "ItemPath.h"
 #include "MainMenuBar.h"
 #include "MainToolbar.h"
+#include "PageFollower.h"
 #include "PagePreview.h"
 #include "PicturePreview.h"
 #include "PreviewDivider.h"
-#include "ReferenceIndex.h"
-#include "ReferenceScanner.h"
 #include "RightSideLayout.h"
-#include "Settings.h"
 #include "TextAreaBinding.h"
-#include "TextDocument.h"
 #include "TextPane.h"
-#include "ThemeReferences.h"
-#include "ThemeTree.h"
 
 #include <QAction>
 
@@ -25,27 +19,28 @@ namespace
 {
 // How long typing must pause before a drawing is rendered again.
 constexpr int kDrawingPauseMs = 150;
-
-bool isStyleSheet(const QString& path)
-{
-    return References::languageOf(path) == References::Language::Css;
-}
 } // namespace
 
 void MainWindow::buildPreviews()
 {
-    m_pagePreview = new PagePreview(m_content);
+    QList<QAction*> toggles{menus->pagePreview};
+    // The toolbar has no button for it where the build has no page preview.
+    if (toolbar->pagePreview)
+        toggles.append(toolbar->pagePreview);
+    m_page = new PageFollower(new PagePreview(m_content),
+                              {themeTree, m_text, m_references, m_state, settings(),
+                               [this] { return m_themeFolder; }, toggles},
+                              this);
+    connect(m_page, &PageFollower::shownChanged, this, &MainWindow::arrangeRightSide);
     connect(&m_text->binding(), &TextAreaBinding::edited, this, &MainWindow::followTextEdit);
     m_drawingTimer.setSingleShot(true);
     m_drawingTimer.setInterval(kDrawingPauseMs);
     connect(&m_drawingTimer, &QTimer::timeout, this, &MainWindow::showDrawingFromText);
-    if (toolbar->pagePreview)
-        connect(toolbar->pagePreview, &QAction::triggered, this, &MainWindow::setPagePreviewShown);
-    connect(menus->pagePreview, &QAction::triggered, this, &MainWindow::setPagePreviewShown);
-    connect(m_pagePreview->divider(), &PreviewDivider::dragged, this, [this](int x) {
+    PagePreview* preview = m_page->preview();
+    connect(preview->divider(), &PreviewDivider::dragged, this, [this, preview](int x) {
         if (m_rightSide.width() <= 0)
             return;
-        m_pagePreview->setShare(RightSideLayout::shareForDivider(m_rightSide, x));
+        preview->setShare(RightSideLayout::shareForDivider(m_rightSide, x));
         arrangeRightSide();
     });
 }
@@ -55,11 +50,12 @@ void MainWindow::arrangeRightSide()
     // The text area's place by design is the whole right-hand side; the previews share it.
     m_placement.apply(m_content->size());
     m_rightSide = m_text->area()->geometry();
+    PagePreview* preview = m_page->preview();
     const RightSideLayout::Places places = RightSideLayout::arrange(
-        m_rightSide, m_pagePreview->isShown() ? m_pagePreview->share() : -1.0, m_drawingShown);
-    if (m_pagePreview->isShown()) {
-        m_pagePreview->pane()->setGeometry(places.page);
-        m_pagePreview->divider()->setGeometry(places.divider);
+        m_rightSide, preview->isShown() ? preview->share() : -1.0, m_drawingShown);
+    if (preview->isShown()) {
+        preview->pane()->setGeometry(places.page);
+        preview->divider()->setGeometry(places.divider);
     }
     m_text->area()->setGeometry(places.text);
     m_picture->placeIn(places.picture);
@@ -68,116 +64,16 @@ void MainWindow::arrangeRightSide()
         m_drawingTimer.start();
 }
 
-bool MainWindow::isPageSelected() const
-{
-    const QString path = themeTree->selectedPath();
-    return !path.isEmpty() && References::languageOf(path) == References::Language::Html &&
-           QFileInfo(path).isFile();
-}
-
-void MainWindow::setPagePreviewShown(bool shown)
-{
-    if (shown) {
-        if (!previewablePageSelected()) {
-            updatePreviewToggle();
-            return;
-        }
-        const QString page = isPageSelected() ? themeTree->selectedPath() : m_pagePreview->page();
-        // The files are read from disk, but for the area's unsaved text.
-        m_pagePreview->setOtherHostsAllowed(settings().preferences().previewLoadsOtherHosts);
-        if (textEdited())
-            m_pagePreview->showPage(m_themeFolder, page, currentTextFile(),
-                                    m_text->document().bytesToSave().value_or(QByteArray()));
-        else
-            m_pagePreview->showPage(m_themeFolder, page);
-    } else {
-        m_pagePreview->hide();
-    }
-    arrangeRightSide();
-    updatePreviewToggle();
-}
-
 void MainWindow::setPreviewLoadsOtherHosts(bool allowed)
 {
-    m_pagePreview->setOtherHostsAllowed(allowed);
-}
-
-void MainWindow::followSelectionInPreview()
-{
-    // A page selected while the preview shows takes its place there; any other file leaves the
-    // page in view, so its style sheets can be edited beside it.
-    if (m_pagePreview->isShown() && isPageSelected() &&
-        themeTree->selectedPath() != m_pagePreview->page())
-        setPagePreviewShown(true);
-    updatePreviewToggle();
-}
-
-bool MainWindow::previewablePageSelected() const
-{
-    if (isPageSelected())
-        return true;
-    // Or else the page shown last, which the preview shows again beside any file of the theme.
-    const QString& page = m_pagePreview->page();
-    return !page.isEmpty() && ItemPath::isInside(page, m_themeFolder) && QFileInfo(page).isFile();
-}
-
-void MainWindow::updatePreviewToggle()
-{
-    const bool shown = m_pagePreview->isShown();
-    BrowserState::Shown facts = m_state.shown();
-    facts.previewAvailable = PagePreview::isBuiltIn() && (shown || previewablePageSelected());
-    m_state.setShown(facts);
-    for (QAction* toggle : {toolbar->pagePreview, menus->pagePreview}) {
-        // Null where the build has no toolbar button for it.
-        if (!toggle)
-            continue;
-        toggle->setEnabled(m_state.isEnabled(BrowserState::MenuItem::PagePreview));
-        toggle->setChecked(shown);
-    }
-}
-
-void MainWindow::hidePagePreview()
-{
-    m_pagePreview->hide();
-    arrangeRightSide();
-    updatePreviewToggle();
-}
-
-void MainWindow::followMoveInPreview(const QString& from, const QString& to)
-{
-    const QString page = m_pagePreview->page();
-    if (!m_pagePreview->isShown() || from.isEmpty() || !ItemPath::isAtOrInside(page, from))
-        return;
-    if (to.isEmpty())
-        hidePagePreview();
-    else
-        m_pagePreview->showPage(m_themeFolder, to + page.mid(from.size()));
-}
-
-PagePreview::Bearing MainWindow::bearingOnPage(const QString& path) const
-{
-    const QString& page = m_pagePreview->page();
-    if (!m_pagePreview->isShown() || path.isEmpty())
-        return PagePreview::Bearing::None;
-    if (path == page)
-        return PagePreview::Bearing::Page;
-    const ReferenceIndex* index = m_references->index();
-    if (!index || !index->pageUses(page, path))
-        return PagePreview::Bearing::None;
-    return isStyleSheet(path) ? PagePreview::Bearing::StyleSheet : PagePreview::Bearing::Page;
+    m_page->setLoadsOtherHosts(allowed);
 }
 
 void MainWindow::followTextEdit()
 {
-    const QString path = currentTextFile();
     if (m_drawingShown)
         m_drawingTimer.start();
-    m_pagePreview->fileEdited(path, bearingOnPage(path),
-                              [this, path]() -> std::optional<QByteArray> {
-                                  if (currentTextFile() != path)
-                                      return std::nullopt;
-                                  return m_text->document().bytesToSave();
-                              });
+    m_page->followTextEdit();
 }
 
 void MainWindow::showDrawing(bool shown)
