@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace References
 {
@@ -47,6 +48,9 @@ template <typename Use> void withName(const char* data, qsizetype begin, qsizety
     const QByteArray decoded = QByteArray::fromPercentEncoding(token.toByteArray());
     use(view(decoded));
 }
+
+// The bytes of the distinct folders kept from one text, far more than any theme's file writes.
+constexpr qsizetype kFoldersKept = 1 << 20;
 
 // The number of the name a string holds whole, when it is one that no token can spell.
 int findStringName(QByteArrayView bytes, StringName name, const NameTable& names)
@@ -157,12 +161,17 @@ std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names
     });
     std::vector<NameMention> mentions;
     std::vector<std::pair<qsizetype, std::size_t>> firsts; // where, which mention
+    qsizetype foldersKept = 0;
     for (const Found& mention : found) {
         if (!mentions.empty() && mentions.back().name == mention.name &&
             mentions.back().folders == mention.folders) {
             ++mentions.back().count;
             continue;
         }
+        // A text that writes more distinct folders than any theme's file is kept to that much.
+        foldersKept += mention.folders.size();
+        if (foldersKept > kFoldersKept)
+            continue;
         firsts.emplace_back(mention.at, mentions.size());
         mentions.push_back({mention.name, 1, 0, mention.folders.toByteArray()});
     }
@@ -213,6 +222,56 @@ int mentionCount(QByteArrayView bytes, QByteArrayView name)
         });
     });
     return count;
+}
+
+std::vector<NamePattern> namePatternsIn(QByteArrayView bytes)
+{
+    std::vector<NamePattern> patterns;
+    std::set<QByteArray> seen;
+    qsizetype patternsKept = 0;
+    const char* const s = bytes.data();
+    const qsizetype size = bytes.size();
+    int line = 1;
+    qsizetype counted = 0;
+    for (qsizetype from = 0; from < size;) {
+        const void* hit = std::memchr(s + from, '%', size_t(size - from));
+        if (!hit)
+            break;
+        const qsizetype at = static_cast<const char*>(hit) - s;
+        from = at + 1;
+        if (at + 2 >= size || (s[at + 1] != 's' && s[at + 1] != 'd' && s[at + 1] != 'v') ||
+            s[at + 2] != '.')
+            continue;
+        qsizetype end = at + 2;
+        while (end < size && isTokenByte(s[end]) && s[end] != '%')
+            ++end;
+        while (end > at + 2 && s[end - 1] == '.')
+            --end;
+        qsizetype begin = at;
+        while (begin > 0 && isTokenByte(s[begin - 1]) && s[begin - 1] != '%')
+            --begin;
+        from = end;
+        const WrittenFolders written = writtenFolders(bytes, begin);
+        if (end - at <= 3 || written.elsewhere || written.folders.isEmpty())
+            continue;
+        NamePattern pattern{written.folders.toByteArray(), QByteArray(s + begin, at - begin),
+                            QByteArray(s + at + 2, end - at - 2), 0};
+        // Each pattern once, however often the text writes it; and no more of them than any
+        // theme's file writes.
+        if (!seen.insert(pattern.folders + '\0' + pattern.before + '\0' + pattern.after).second)
+            continue;
+        patternsKept += pattern.folders.size() + pattern.before.size() + pattern.after.size();
+        if (patternsKept > kFoldersKept)
+            break;
+        while (const void* lf = std::memchr(s + counted, '\n', size_t(at - counted))) {
+            counted = static_cast<const char*>(lf) - s + 1;
+            ++line;
+        }
+        counted = at;
+        pattern.line = line;
+        patterns.push_back(std::move(pattern));
+    }
+    return patterns;
 }
 
 bool isReadForNames(const QString& fileName)

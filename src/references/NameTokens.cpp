@@ -7,6 +7,8 @@ namespace
 
 // Longer than any file name a system allows: a string longer than this holds no one name.
 constexpr qsizetype kLongestName = 255;
+// Longer than the folders in front of any name in a theme.
+constexpr qsizetype kLongestPath = 1024;
 
 // Bytes that no theme gives a file name, but that end a string's name where they stand: markup,
 // template code, and the separators of paths and lists of them.
@@ -61,9 +63,12 @@ WrittenFolders writtenFolders(QByteArrayView bytes, qsizetype begin)
     if (begin <= 0 || begin > bytes.size() || bytes[begin - 1] != '/')
         return {};
     qsizetype start = begin - 1;
-    while (start > 0 &&
+    while (start > 0 && begin - start <= kLongestPath &&
            (isTokenByte(bytes[start - 1]) || bytes[start - 1] == '/' || bytes[start - 1] == ':'))
         --start;
+    // No theme's folders run on so long: what does is no path to the theme's files.
+    if (begin - start > kLongestPath)
+        return {{}, true};
     QByteArrayView path = bytes.sliced(start, begin - start);
     if (path.startsWith("//") || path.contains("://"))
         return {{}, true};

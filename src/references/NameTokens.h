@@ -62,7 +62,7 @@ StringName stringNameAround(QByteArrayView bytes, qsizetype dot);
 // them: "assets/img/" of "url.'/assets/img/a.png'", "./fonts/" of "file:./fonts/a.woff2" (a
 // scheme without a host left off). Empty for a name without folders. `elsewhere` when the path is
 // an address with a host ("https://cdn.example/css/a.css", "//cdn.example/a.css"): it names no
-// file of the theme.
+// file of the theme, and nor do folders longer than any theme's (1 KiB).
 struct WrittenFolders {
     QByteArrayView folders;
     bool elsewhere = false;

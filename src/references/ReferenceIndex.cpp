@@ -216,6 +216,7 @@ ReferenceIndex::ReadFile ReferenceIndex::readFile(const QString& path, QByteArra
     if (References::isReadForNames(name) && !References::looksBinary(bytes)) {
         holder.mentions =
             References::mentionsIn(bytes, m_names, References::readsModules(name), leadingToItems);
+        holder.patterns = References::namePatternsIn(bytes);
         if (References::isBuildScript(name)) {
             const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
             for (const QString& written : References::folderPathsIn(bytes)) {
@@ -343,7 +344,7 @@ void ReferenceIndex::setHolder(const QString& path, Holder holder)
         }
     }
     if (holder.references.empty() && holder.mentions.empty() && holder.folders.isEmpty() &&
-        holder.slugUses.empty()) {
+        holder.slugUses.empty() && holder.patterns.empty()) {
         if (old != m_holders.end())
             m_holders.erase(old);
     } else {
@@ -475,8 +476,23 @@ QList<ReferenceIndex::Use> ReferenceIndex::namers(const QString& item,
         if (const int count = unreferencedMentions(path, holder, item, number, &firstLine);
             count > 0)
             uses.append({path, count, firstLine});
+        else if (const References::NamePattern* pattern = patternFitting(path, holder, item))
+            uses.append({path, 1, pattern->line});
     }
     return withFolderNamers(std::move(uses), folderNamers(item, withEnclosingFolders));
+}
+
+const References::NamePattern* ReferenceIndex::patternFitting(const QString& holderPath,
+                                                              const Holder& holder,
+                                                              const QString& item) const
+{
+    const QByteArray name = nameOf(item).toUtf8();
+    for (const References::NamePattern& pattern : holder.patterns) {
+        if (pattern.fits(name) &&
+            References::foldersLeadTo(pattern.folders, holderPath, folderOf(item), m_bases))
+            return &pattern;
+    }
+    return nullptr;
 }
 
 ReferenceIndex::NamerLookup ReferenceIndex::namerLookup(const QString& item,
@@ -649,7 +665,10 @@ QStringList ReferenceIndex::unusedFiles() const
     QSet<QString> used;
     QSet<QString> namedFolders; // by build scripts, which take all they hold
     QHash<int, QList<const std::pair<const QString, Holder>*>> mentioning; // by name number
+    QList<const std::pair<const QString, Holder>*> makingNames;            // from patterns
     for (const auto& entry : m_holders) {
+        if (!entry.second.patterns.empty())
+            makingNames.append(&entry);
         for (const Reference& reference : entry.second.references)
             used.insert(reference.target);
         for (const QString& folder : entry.second.folders)
@@ -672,10 +691,15 @@ QStringList ReferenceIndex::unusedFiles() const
     auto isNamed = [&](const QString& file) {
         const int number = m_names.find(nameOf(file).toUtf8().toStdString());
         const auto holders = mentioning.value(number);
-        return std::any_of(holders.begin(), holders.end(), [&](const auto* entry) {
-            return entry->first != file &&
-                   unreferencedMentions(entry->first, entry->second, file, number) > 0;
-        });
+        return std::any_of(holders.begin(), holders.end(),
+                           [&](const auto* entry) {
+                               return entry->first != file &&
+                                      unreferencedMentions(entry->first, entry->second, file,
+                                                           number) > 0;
+                           }) ||
+               std::any_of(makingNames.begin(), makingNames.end(), [&](const auto* entry) {
+                   return patternFitting(entry->first, entry->second, file) != nullptr;
+               });
     };
     QStringList unused;
     for (const QString& file : m_fileSet) {

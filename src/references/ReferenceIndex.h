@@ -120,6 +120,7 @@ private:
         std::vector<References::NameMention> mentions; // by name number
         QStringList folders;                           // the theme's folders a build script names
         std::vector<References::SlugUse> slugUses;     // the parts and patterns it includes
+        std::vector<References::NamePattern> patterns; // names it makes from a pattern
     };
 
     // Where one file refers to one target: how often, and from which line first.
@@ -166,6 +167,9 @@ private:
     int referencedMentions(const Holder& holder, const QString& item, QByteArrayView name,
                            bool toItems) const;
     QList<Use> namers(const QString& item, bool withEnclosingFolders) const;
+    // The first of the holder's name patterns that the item fits, or null.
+    const References::NamePattern* patternFitting(const QString& holderPath, const Holder& holder,
+                                                  const QString& item) const;
     QList<Use> folderNamers(const QString& item, bool withEnclosingFolders) const;
     // The build scripts that name folders, added to the files that named the item in words.
     static QList<Use> withFolderNamers(QList<Use> uses, const QList<Use>& folderNamers);

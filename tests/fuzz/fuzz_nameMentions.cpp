@@ -133,6 +133,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
+    // The name patterns: each with folders, an ending after its placeholder, in file order.
+    int patternLine = 1;
+    for (const NamePattern& pattern : namePatternsIn(bytes)) {
+        FUZZ_CHECK(pattern.folders.endsWith('/') && pattern.after.startsWith('.'));
+        FUZZ_CHECK(bytes.contains(pattern.folders + pattern.before));
+        FUZZ_CHECK(pattern.line >= patternLine && pattern.line <= lineCount);
+        patternLine = pattern.line;
+    }
+
     // A block theme's slugs: each within the text, in file order.
     int previousLine = 1;
     for (const SlugUse& use : slugUsesIn(bytes)) {

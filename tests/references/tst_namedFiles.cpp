@@ -285,6 +285,10 @@ private Q_SLOTS:
         QTest::addRow("from a folder above the file")
             << "src/assets/logo.svg" << QStringList{"src/pug/index.pug (1) line 1"};
         QTest::addRow("a name alone") << "deep/bare.png" << QStringList{"README.md (1) line 1"};
+        QTest::addRow("made from a pattern")
+            << "site/assets/socials/x.svg" << QStringList{"site/layouts/social.html (1) line 2"};
+        QTest::addRow("a pattern's other folder") << "site/assets/other/x.svg" << QStringList{};
+        QTest::addRow("not fitting the pattern") << "site/assets/socials/x.png" << QStringList{};
     }
 
     void writtenPathsNameOnlyWhatTheyLeadTo()
@@ -319,6 +323,13 @@ private Q_SLOTS:
         theme.addFile(QStringLiteral("src/pug/index.pug"), "img(src='assets/logo.svg')\n");
         theme.addFile(QStringLiteral("src/assets/logo.svg"), "<svg/>\n");
         theme.addFile(QStringLiteral("README.md"), "Shown as bare.png.\n");
+        theme.addFile(
+            QStringLiteral("site/layouts/social.html"),
+            "{{ range .socials }}\n{{ $icon := resources.Get (printf \"socials/%s.svg\" .) "
+            "}}{{ end }}\n");
+        theme.addFile(QStringLiteral("site/assets/socials/x.svg"), "<svg/>\n");
+        theme.addFile(QStringLiteral("site/assets/other/x.svg"), "<svg/>\n");
+        theme.addPicture(QStringLiteral("site/assets/socials/x.png"), QSize(2, 2));
         theme.addPicture(QStringLiteral("deep/bare.png"), QSize(2, 2));
         const ReferenceIndex index = ReferenceIndex::build(theme.path());
         const QString path = theme.pathOf(file);

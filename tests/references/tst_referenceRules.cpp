@@ -470,6 +470,9 @@ private Q_SLOTS:
         QTest::addRow("huge: a string of dots")
             << "'" + QByteArray(".x").repeated(1 << 20) + "'" << QByteArrayList{} << QByteArray()
             << QByteArrayList{};
+        QTest::addRow("huge: name patterns")
+            << "'/" + QByteArray("a%s.png/b%s.").repeated(1 << 18) + "'" << QByteArrayList{}
+            << QByteArray() << QByteArrayList{};
         QTest::addRow("cut string name") << QByteArray("x = 'photo (1).jpg") << QByteArrayList{}
                                          << QByteArray() << QByteArrayList{"photo (1).jpg"};
     }
@@ -493,6 +496,10 @@ private Q_SLOTS:
         for (const References::NameMention& mention : References::mentionsIn(text, names, false))
             named.append(names.name(mention.name));
         QCOMPARE(named, stringNames);
+        // Folders are at most 1 KiB long, so a path that runs on makes a few patterns only; the
+        // others of the row make none or one.
+        const std::vector<References::NamePattern> patterns = References::namePatternsIn(text);
+        QVERIFY(patterns.size() <= 1024 / 6 + 1);
     }
 
     // The paths a text writes, read from cut, damaged or huge texts in one pass: "line:path",
