@@ -10,15 +10,6 @@ constexpr qsizetype kLongestName = 255;
 // Longer than the folders in front of any name in a theme.
 constexpr qsizetype kLongestPath = 1024;
 
-// Bytes that no theme gives a file name, but that end a string's name where they stand: markup,
-// template code, and the separators of paths and lists of them.
-bool isNeverInAName(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return u < 0x20 || u == 0x7f || c == '<' || c == '>' || c == '{' || c == '}' || c == '|' ||
-           c == '\\' || c == '*' || c == ';' || c == ':';
-}
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';

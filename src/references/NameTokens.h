@@ -34,6 +34,15 @@ inline bool isQuote(char c)
     return c == '"' || c == '\'' || c == '`';
 }
 
+// Bytes that no theme gives a file name, but that end a string's name where they stand: markup,
+// template code, and the separators of paths and lists of them.
+inline bool isNeverInAName(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f || c == '<' || c == '>' || c == '{' || c == '}' || c == '|' ||
+           c == '\\' || c == '*' || c == ';' || c == ':';
+}
+
 // Whether the name holds a byte that ends a token, so that only a string can hold it whole.
 inline bool isBeyondTokens(QByteArrayView name)
 {

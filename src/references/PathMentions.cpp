@@ -8,6 +8,9 @@ namespace References
 namespace
 {
 
+// How far a string's path may run on past the bytes of names, to its closing quote.
+constexpr qsizetype kLongestRest = 255;
+
 bool isPathByte(char c)
 {
     return isTokenByte(c) || c == '/';
@@ -88,11 +91,26 @@ std::vector<WrittenPath> writtenPathsIn(QByteArrayView bytes, bool contentPage)
         qsizetype end = at;
         while (end < size && isPathByte(bytes[end]))
             ++end;
+        // A scheme without a host ("file:./fonts/a.woff2") leaves the path as it is.
+        qsizetype opening = begin - 1;
+        if (opening >= 0 && bytes[opening] == ':') {
+            while (opening > 0 && isTokenByte(bytes[opening - 1]))
+                --opening;
+            --opening;
+        }
+        const char quote = opening >= 0 && isQuote(bytes[opening]) ? bytes[opening] : '\0';
+        // A string holds a path whole with whatever a file name may hold: "Inter[wght].woff2".
+        if (quote != '\0' && end < size && bytes[end] != quote) {
+            qsizetype rest = end;
+            while (rest < size && rest - end < kLongestRest && bytes[rest] != quote &&
+                   !isNeverInAName(bytes[rest]))
+                ++rest;
+            if (rest < size && bytes[rest] == quote)
+                end = rest;
+        }
         const qsizetype next = end < size ? bytes.indexOf('/', end) : -1;
         // "https://host/..." and "//host/...": the path of another host.
-        const bool elsewhere =
-            bytes.sliced(begin, end - begin).startsWith("//") ||
-            (begin > 0 && bytes[begin - 1] == ':' && bytes.sliced(begin).startsWith("//"));
+        const bool elsewhere = bytes.sliced(begin, end - begin).startsWith("//");
         while (end > begin && bytes[end - 1] == '.')
             --end;
         if (!elsewhere && end - begin > 1) {
@@ -104,20 +122,12 @@ std::vector<WrittenPath> writtenPathsIn(QByteArrayView bytes, bool contentPage)
                 counted = lf + 1;
             }
             WrittenPath path{begin, end - begin, line, false, isTemplated(bytes, begin, end)};
-            // A scheme without a host ("file:./fonts/a.woff2") leaves the path as it is.
-            qsizetype opening = begin - 1;
-            if (opening >= 0 && bytes[opening] == ':') {
-                while (opening > 0 && isTokenByte(bytes[opening - 1]))
-                    --opening;
-                --opening;
-            }
-            const bool opened =
-                (opening >= 0 && isQuote(bytes[opening])) || templateEndsAt(bytes, opening + 1);
+            const bool opened = quote != '\0' || templateEndsAt(bytes, opening + 1);
             while (example != examples.end() && example->second <= begin)
                 ++example;
             path.example = example != examples.end() && example->first <= begin;
             path.whole = !path.example && opened && end < size && isQuote(bytes[end]) &&
-                         (!isQuote(bytes[opening]) || bytes[opening] == bytes[end]);
+                         (quote == '\0' || quote == bytes[end]);
             paths.push_back(path);
         }
         at = next;

@@ -442,6 +442,9 @@ private Q_SLOTS:
         QTest::addRow("relative, with a scheme")
             << "theme.json" << QByteArray("{ \"src\": \"file:./assets/fonts/gone.woff2\" }")
             << QStringList{"theme.json:1 ./assets/fonts/gone.woff2"};
+        QTest::addRow("a string's path with a comma and brackets")
+            << "theme.json" << QByteArray("{ \"src\": \"file:./assets/fonts/In,ter[w].woff2\" }")
+            << QStringList{};
         QTest::addRow("prose") << "README.md"
                                << QByteArray("Pictures are in assets/images/gone.webp.")
                                << QStringList{};
@@ -475,6 +478,7 @@ private Q_SLOTS:
         TestTheme theme;
         theme.addPicture(QStringLiteral("assets/images/x.webp"), QSize(2, 2), "WEBP");
         theme.addFile(QStringLiteral("assets/fonts/a.woff2"), "wOF2");
+        theme.addFile(QStringLiteral("assets/fonts/In,ter[w].woff2"), "wOF2");
         theme.addFile(QStringLiteral("js/menu.js"), "1;\n");
         theme.addFile(QStringLiteral("src/scss/_vars.scss"), "$a: 1;\n");
         theme.addFile(QStringLiteral("dist-not/app.js"), "1;\n");
