@@ -99,13 +99,15 @@ std::vector<WrittenPath> writtenPathsIn(QByteArrayView bytes, bool contentPage)
             --opening;
         }
         const char quote = opening >= 0 && isQuote(bytes[opening]) ? bytes[opening] : '\0';
-        // A string holds a path whole with whatever a file name may hold: "Inter[wght].woff2".
-        if (quote != '\0' && end < size && bytes[end] != quote) {
+        const bool afterTemplate = quote == '\0' && templateEndsAt(bytes, opening + 1);
+        // A string holds a path whole with whatever a file name may hold: "Inter[wght].woff2",
+        // and so does the rest of one after template code: ?>/img/photo (1).jpg".
+        if ((quote != '\0' || afterTemplate) && end < size && !isQuote(bytes[end])) {
             qsizetype rest = end;
-            while (rest < size && rest - end < kLongestRest && bytes[rest] != quote &&
+            while (rest < size && rest - end < kLongestRest && !isQuote(bytes[rest]) &&
                    !isNeverInAName(bytes[rest]))
                 ++rest;
-            if (rest < size && bytes[rest] == quote)
+            if (rest < size && (quote == '\0' ? isQuote(bytes[rest]) : bytes[rest] == quote))
                 end = rest;
         }
         const qsizetype next = end < size ? bytes.indexOf('/', end) : -1;
@@ -122,7 +124,7 @@ std::vector<WrittenPath> writtenPathsIn(QByteArrayView bytes, bool contentPage)
                 counted = lf + 1;
             }
             WrittenPath path{begin, end - begin, line, false, isTemplated(bytes, begin, end)};
-            const bool opened = quote != '\0' || templateEndsAt(bytes, opening + 1);
+            const bool opened = quote != '\0' || afterTemplate;
             while (example != examples.end() && example->second <= begin)
                 ++example;
             path.example = example != examples.end() && example->first <= begin;

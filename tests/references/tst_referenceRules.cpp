@@ -516,8 +516,10 @@ private Q_SLOTS:
                                << QByteArrayList{"1:/a/b.png whole", "1:/c/d.png whole", "1:x/y",
                                                  "1:e/ whole templated", "2:./k/l whole"};
         QTest::addRow("a string's path with other bytes")
-            << QByteArray("\"file:./f/In,ter[w] (1).woff2\" 'a/b, c' 'd/e <f'") << false
-            << QByteArrayList{"1:./f/In,ter[w] (1).woff2 whole", "1:a/b, c whole", "1:d/e"};
+            << QByteArray("\"file:./f/In,ter[w] (1).woff2\" 'a/b, c' 'd/e <f' ?>/g/h (1).png\"")
+            << false
+            << QByteArrayList{"1:./f/In,ter[w] (1).woff2 whole", "1:a/b, c whole", "1:d/e",
+                              "1:/g/h (1).png whole"};
         QTest::addRow("cut") << QByteArray("'a/b") << false << QByteArrayList{"1:a/b"};
         QTest::addRow("cut scheme") << QByteArray("x file:") << false << QByteArrayList{};
         QTest::addRow("NUL bytes")
