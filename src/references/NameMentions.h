@@ -37,23 +37,6 @@ struct ByteRange {
 // skipped ranges (in file order) are not counted.
 std::vector<NameMention> mentionsIn(QByteArrayView bytes, const NameTable& names, bool moduleStems,
                                     const std::vector<ByteRange>& skipped = {});
-// A name a template makes from a pattern, a printf placeholder standing for part of it:
-// fmt.Printf "ananke/socials/%s.svg", sprintf('/img/icon-%d.png'). The pattern names every file
-// of the folder its folders lead to whose name fits.
-struct NamePattern {
-    QByteArray folders; // as written, ending in "/"
-    QByteArray before;  // the name's start before the placeholder
-    QByteArray after;   // the name's rest after it, its ending in it
-    int line = 0;       // from 1, of the first
-    bool fits(QByteArrayView name) const
-    {
-        return name.size() > before.size() + after.size() && name.startsWith(before) &&
-               name.endsWith(after);
-    }
-};
-// The patterns with folders that the bytes write, each once, in file order.
-std::vector<NamePattern> namePatternsIn(QByteArrayView bytes);
-
 // How often the bytes mention the name, whatever folders are written in front of it; a name
 // without a dot only as a path's segment, next to a "/".
 int mentionCount(QByteArrayView bytes, QByteArrayView name);

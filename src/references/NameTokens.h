@@ -67,6 +67,9 @@ struct StringName {
 };
 StringName stringNameAround(QByteArrayView bytes, qsizetype dot);
 
+// The bytes of the distinct folders kept from one text, far more than any theme's file writes.
+inline constexpr qsizetype kFoldersKept = 1 << 20;
+
 // The folders written in front of the name that starts at `begin`, as a path of a theme spells
 // them: "assets/img/" of "url.'/assets/img/a.png'", "./fonts/" of "file:./fonts/a.woff2" (a
 // scheme without a host left off). Empty for a name without folders. `elsewhere` when the path is

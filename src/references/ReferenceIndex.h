@@ -2,6 +2,7 @@
 
 #include "BlockMarkup.h"
 #include "NameMentions.h"
+#include "NamePatterns.h"
 #include "ThemeConventions.h"
 #include "WrittenPaths.h"
 

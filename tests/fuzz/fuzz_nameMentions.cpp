@@ -4,6 +4,7 @@
 #include "BlockMarkup.h"
 #include "FuzzCheck.h"
 #include "NameMentions.h"
+#include "NamePatterns.h"
 #include "NameTable.h"
 #include "NameTokens.h"
 #include "PathMentions.h"

@@ -1,5 +1,6 @@
 #include "BlockMarkup.h"
 #include "NameMentions.h"
+#include "NamePatterns.h"
 #include "PathMentions.h"
 #include "ReferenceResolution.h"
 #include "ReferenceScanner.h"
