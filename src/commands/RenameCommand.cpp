@@ -5,12 +5,14 @@
 #include "GuardedRename.h"
 #include "ItemNames.h"
 #include "ItemPath.h"
+#include "PathMentionUpdate.h"
 #include "ReferenceUpdate.h"
 #include "RenameSheet.h"
 #include "SystemReason.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QWidget>
 
 #include <cerrno>
@@ -44,13 +46,28 @@ void RenameCommand::renameSelected()
     });
     // Counted in the theme as it is now: other programs may have written to it.
     if (const ReferenceIndex* index = m_host.freshReferenceIndex()) {
+        const QDir theme(index->themeFolder());
         const auto referrers = ReferenceUpdate::referrersOf(*index, m_item);
         if (const int references = referrers.referenceCount(); references > 0)
             m_sheet->offerReferenceUpdate(references, int(referrers.inside.size()));
+        // The files that write the item's path are offered one by one; what they contain does
+        // not depend on the new name, so the item's own name stands in for it here.
+        QList<RenameSheet::PathFile> pathFiles;
+        QSet<QString> writingPath;
+        const PathMentionUpdate mentions =
+            PathMentionUpdate::plan(*index, m_item, QFileInfo(m_item).fileName());
+        for (const PathMentionUpdate::File& file : mentions.files()) {
+            pathFiles.append(
+                {file.path, theme.relativeFilePath(file.path), file.count, file.tickedByDefault()});
+            writingPath.insert(file.path);
+        }
         QStringList namedIn;
-        for (const ReferenceIndex::Use& namer : index->namersOf(m_item))
-            namedIn.append(QDir(index->themeFolder()).relativeFilePath(namer.holder));
+        for (const ReferenceIndex::Use& namer : index->namersOf(m_item)) {
+            if (!writingPath.contains(namer.holder))
+                namedIn.append(theme.relativeFilePath(namer.holder));
+        }
         m_sheet->noteNamedElsewhere(namedIn);
+        m_sheet->offerPathUpdate(pathFiles);
     }
     m_sheet->open();
 }
@@ -78,10 +95,16 @@ bool RenameCommand::renameSelectedTo(const QString& typed)
     // still names the files outside the theme that the rename leaves behind.
     const bool updating = m_sheet && m_sheet->updatesReferences();
     const bool declined = m_sheet && m_sheet->updateReferencesBox && !updating;
+    const QStringList pathFiles = m_sheet ? m_sheet->tickedPathFiles() : QStringList();
     ReferenceUpdate update;
-    if (!declined) {
-        if (const ReferenceIndex* index = m_host.freshReferenceIndex())
-            update = ReferenceUpdate::plan(*index, m_item, typed);
+    PathMentionUpdate pathUpdate;
+    if (!declined || !pathFiles.isEmpty()) {
+        if (const ReferenceIndex* index = m_host.freshReferenceIndex()) {
+            if (!declined)
+                update = ReferenceUpdate::plan(*index, m_item, typed);
+            if (!pathFiles.isEmpty())
+                pathUpdate = PathMentionUpdate::plan(*index, m_item, typed);
+        }
     }
     // Never over an item that appeared under the name since the check.
     if (!renameWithoutReplacing(m_item, renamed)) {
@@ -96,6 +119,11 @@ bool RenameCommand::renameSelectedTo(const QString& typed)
     if (const QStringList failed = updating ? update.apply(renamed, m_saves) : QStringList();
         !failed.isEmpty()) {
         told.append(QStringLiteral("The references in these files could not be updated:\n") +
+                    failed.join(QLatin1Char('\n')));
+    }
+    if (const QStringList failed = pathUpdate.apply(renamed, pathFiles, m_saves);
+        !failed.isEmpty()) {
+        told.append(QStringLiteral("The paths in these files could not be updated:\n") +
                     failed.join(QLatin1Char('\n')));
     }
     if (!update.outsideFiles().isEmpty()) {

@@ -5,7 +5,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 RenameSheet::RenameSheet(const QString& currentName, QWidget* parent) : QDialog(parent)
 {
@@ -47,12 +50,16 @@ RenameSheet::RenameSheet(const QString& currentName, QWidget* parent) : QDialog(
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void RenameSheet::offerReferenceUpdate(int references, int files)
+void RenameSheet::growAboveButtons(int added)
 {
-    constexpr int added = 46;
     setFixedSize(width(), height() + added);
     for (QPushButton* button : {okButton, cancelButton})
         button->move(button->x(), button->y() + added);
+}
+
+void RenameSheet::offerReferenceUpdate(int references, int files)
+{
+    growAboveButtons(46);
     referencesLabel = new QLabel(
         QStringLiteral("%1 %2 in %3 %4")
             .arg(references)
@@ -99,8 +106,50 @@ void RenameSheet::noteNamedElsewhere(const QStringList& files)
     const int labelHeight = namedElsewhereLabel->heightForWidth(260);
     namedElsewhereLabel->setGeometry(20, top, 260, labelHeight);
     namedElsewhereLabel->show();
-    const int added = labelHeight + 8;
-    setFixedSize(width(), height() + added);
-    for (QPushButton* button : {okButton, cancelButton})
-        button->move(button->x(), button->y() + added);
+    growAboveButtons(labelHeight + 8);
+}
+
+void RenameSheet::offerPathUpdate(const QList<PathFile>& files)
+{
+    if (files.isEmpty())
+        return;
+    const int top = okButton->y() - 4;
+    pathFilesLabel = new QLabel(QStringLiteral("Update the paths written in:"), this);
+    pathFilesLabel->setObjectName(QStringLiteral("PathFilesLabel"));
+    pathFilesLabel->setGeometry(20, top, 260, 20);
+    pathFilesLabel->show();
+    pathFileList = new QListWidget(this);
+    pathFileList->setObjectName(QStringLiteral("PathFileList"));
+    pathFileList->setAccessibleName(pathFilesLabel->text());
+    pathFileList->setTextElideMode(Qt::ElideMiddle);
+    for (const PathFile& file : files) {
+        auto* row = new QListWidgetItem(QStringLiteral("%1 (%2)").arg(file.shown).arg(file.count),
+                                        pathFileList);
+        row->setData(Qt::UserRole, file.path);
+        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        row->setCheckState(file.ticked ? Qt::Checked : Qt::Unchecked);
+        row->setToolTip(file.ticked ? QStringLiteral("Each mention is a whole path")
+                                    : QStringLiteral("Some mentions are in prose"));
+    }
+    // Up to five rows shown; more scroll.
+    const int rowHeight = pathFileList->sizeHintForRow(0);
+    const int listHeight =
+        rowHeight * int(std::min<qsizetype>(files.size(), 5)) + 2 * pathFileList->frameWidth();
+    pathFileList->setGeometry(20, top + 22, 260, listHeight);
+    pathFileList->show();
+    pathFilesLabel->setBuddy(pathFileList);
+    growAboveButtons(22 + listHeight + 8);
+    setTabOrder(updateReferencesBox ? static_cast<QWidget*>(updateReferencesBox) : nameField,
+                pathFileList);
+    setTabOrder(pathFileList, cancelButton);
+}
+
+QStringList RenameSheet::tickedPathFiles() const
+{
+    QStringList ticked;
+    for (int i = 0; pathFileList && i < pathFileList->count(); ++i) {
+        if (pathFileList->item(i)->checkState() == Qt::Checked)
+            ticked.append(pathFileList->item(i)->data(Qt::UserRole).toString());
+    }
+    return ticked;
 }

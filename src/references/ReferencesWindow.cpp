@@ -1,5 +1,7 @@
 #include "ReferencesWindow.h"
 
+#include "MissingPaths.h"
+
 #include <QDir>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -42,39 +44,34 @@ void ReferencesWindow::list(const ReferenceIndex& index)
 {
     referenceList->clear();
     const QDir theme(index.themeFolder());
+    const auto addRow = [&theme](QTreeWidgetItem* group, const QString& holder, int line,
+                                 const QByteArray& written) {
+        auto* row = new QTreeWidgetItem(group, {theme.relativeFilePath(holder),
+                                                line > 0 ? QString::number(line) : QString(),
+                                                QString::fromUtf8(written)});
+        row->setData(FileColumn, PathRole, holder);
+        row->setData(FileColumn, LineRole, line);
+    };
     const QList<ReferenceIndex::Broken> broken = index.brokenReferences();
-    auto* brokenRows = new QTreeWidgetItem(
-        referenceList, {QStringLiteral("Broken References (%1)").arg(broken.size())});
-    for (const ReferenceIndex::Broken& reference : broken) {
-        auto* row = new QTreeWidgetItem(brokenRows, {theme.relativeFilePath(reference.holder),
-                                                     QString::number(reference.line),
-                                                     QString::fromUtf8(reference.written)});
-        row->setData(FileColumn, PathRole, reference.holder);
-        row->setData(FileColumn, LineRole, reference.line);
-    }
+    m_broken = new QTreeWidgetItem(referenceList,
+                                   {QStringLiteral("Broken References (%1)").arg(broken.size())});
+    for (const ReferenceIndex::Broken& reference : broken)
+        addRow(m_broken, reference.holder, reference.line, reference.written);
+    const QList<MissingPaths::Missing> missing = MissingPaths(index).run();
+    m_missing = new QTreeWidgetItem(referenceList,
+                                    {QStringLiteral("Named but Missing (%1)").arg(missing.size())});
+    for (const MissingPaths::Missing& path : missing)
+        addRow(m_missing, path.holder, path.line, path.written);
     const QStringList unused = index.unusedFiles();
-    auto* unusedRows = new QTreeWidgetItem(
-        referenceList, {QStringLiteral("Unused Files (%1)").arg(unused.size())});
-    for (const QString& file : unused) {
-        auto* row = new QTreeWidgetItem(unusedRows, {theme.relativeFilePath(file)});
-        row->setData(FileColumn, PathRole, file);
-        row->setData(FileColumn, LineRole, 0);
-    }
-    for (QTreeWidgetItem* group : {brokenRows, unusedRows}) {
+    m_unused = new QTreeWidgetItem(referenceList,
+                                   {QStringLiteral("Unused Files (%1)").arg(unused.size())});
+    for (const QString& file : unused)
+        addRow(m_unused, file, 0, {});
+    for (QTreeWidgetItem* group : {m_broken, m_missing, m_unused}) {
         group->setFirstColumnSpanned(true);
         group->setFlags(Qt::ItemIsEnabled);
         group->setExpanded(true);
     }
-}
-
-QTreeWidgetItem* ReferencesWindow::brokenGroup() const
-{
-    return referenceList->topLevelItem(0);
-}
-
-QTreeWidgetItem* ReferencesWindow::unusedGroup() const
-{
-    return referenceList->topLevelItem(1);
 }
 
 QString ReferencesWindow::pathOf(const QTreeWidgetItem* row)

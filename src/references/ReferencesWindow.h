@@ -20,8 +20,10 @@ public:
     void list(const ReferenceIndex& index);
 
     QTreeWidget* referenceList;
-    QTreeWidgetItem* brokenGroup() const;
-    QTreeWidgetItem* unusedGroup() const;
+    QTreeWidgetItem* brokenGroup() const { return m_broken; }
+    // Paths that the theme's other text files write and that lead to nothing of the theme.
+    QTreeWidgetItem* missingGroup() const { return m_missing; }
+    QTreeWidgetItem* unusedGroup() const { return m_unused; }
 
     // The path and line (0: none) that a row shows.
     static QString pathOf(const QTreeWidgetItem* row);
@@ -35,4 +37,8 @@ protected:
 
 private:
     void showSelectedReference();
+
+    QTreeWidgetItem* m_broken = nullptr;
+    QTreeWidgetItem* m_missing = nullptr;
+    QTreeWidgetItem* m_unused = nullptr;
 };

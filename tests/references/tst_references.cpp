@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -41,6 +42,32 @@ class TestReferences : public QObject
             theme.addPicture(QStringLiteral("images/a.png"), QSize(4, 4));
             theme.addPicture(QStringLiteral("images/unused.png"), QSize(4, 4));
             theme.addFile(QStringLiteral("js/old.js"), "var x;\n");
+        }
+    };
+
+    // A block theme's PHP pattern writes paths of its pictures after template code, its README
+    // names one in prose, and a template part writes one that leads nowhere.
+    struct BlockTheme {
+        TestTheme theme;
+        QString pattern;
+        QString readme;
+        QString part;
+        BlockTheme()
+        {
+            theme.addFile(QStringLiteral("theme.json"), "{\"version\": 3}\n");
+            theme.addFile(QStringLiteral("templates/index.html"),
+                          "<!-- wp:pattern {\"slug\":\"t/hero\"} /-->\n");
+            pattern = theme.addFile(
+                QStringLiteral("patterns/hero.php"),
+                "<?php\n/**\n * Title: Hero\n * Slug: t/hero\n */\n?>\n"
+                "<img src=\"<?php echo esc_url( get_template_directory_uri() ); "
+                "?>/assets/images/hero.webp\" alt=\"\"/>\n"
+                "<?php echo get_template_directory_uri() . '/assets/images/hero.webp'; ?>\n");
+            readme = theme.addFile(QStringLiteral("README.md"),
+                                   "The hero picture is assets/images/hero.webp, taken by us.\n");
+            part = theme.addFile(QStringLiteral("parts/footer.php"),
+                                 "<?php\n$logo = '/assets/images/gone.webp';\n");
+            theme.addPicture(QStringLiteral("assets/images/hero.webp"), QSize(4, 4));
         }
     };
 
@@ -130,15 +157,17 @@ private Q_SLOTS:
         QTRY_COMPARE(usedBy(ui)->accessibleName(),
                      QStringLiteral("Named in NOTES (1), README.md (1)"));
 
-        // Renaming the folder leaves the PHP as it is, and the sheet says so before OK.
+        // Renaming the folder offers to update the path the PHP writes, ticked, before OK; the
+        // PHP is no longer said to keep the old name.
         selectItem(ui, theme, QStringLiteral("css"));
         RenameSheet* sheet = ui.openRenameSheet();
-        QVERIFY(sheet);
-        QVERIFY(sheet->namedElsewhereLabel);
-        QCOMPARE(sheet->namedElsewhereLabel->text(),
-                 QStringLiteral("Also named in functions.php: not changed"));
-        QVERIFY(sheet->namedElsewhereLabel->isVisible());
-        QVERIFY(sheet->namedElsewhereLabel->geometry().bottom() < sheet->okButton->y());
+        QVERIFY(sheet && sheet->pathFileList);
+        QCOMPARE(sheet->pathFileList->count(), 1);
+        QCOMPARE(sheet->pathFileList->item(0)->text(), QStringLiteral("functions.php (1)"));
+        QCOMPARE(sheet->pathFileList->item(0)->checkState(), Qt::Checked);
+        QVERIFY(!sheet->namedElsewhereLabel);
+        QVERIFY(sheet->pathFileList->isVisible());
+        QVERIFY(sheet->pathFileList->geometry().bottom() < sheet->okButton->y());
         QVERIFY(sheet->okButton->geometry().bottom() < sheet->height());
         QTest::mouseClick(sheet->cancelButton, Qt::LeftButton);
         QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
@@ -181,6 +210,102 @@ private Q_SLOTS:
         ui.menus()->checkReferences->trigger();
         QCOMPARE(ui.window->findChildren<ReferencesWindow*>().size(), 1);
         QCOMPARE(window->brokenGroup()->text(0), QStringLiteral("Broken References (0)"));
+    }
+
+    void checkReferences_listsPathsThatLeadNowhere()
+    {
+        BlockTheme site;
+        MainWindowFixture ui;
+        ui.openTheme(site.theme.path());
+        ui.clickToolbar(QStringLiteral("CheckReferences"));
+        auto* window = ui.window->findChild<ReferencesWindow*>();
+        QVERIFY(window);
+        QCOMPARE(window->missingGroup()->text(0), QStringLiteral("Named but Missing (1)"));
+        QTreeWidgetItem* row = window->missingGroup()->child(0);
+        QCOMPARE(QStringList({row->text(0), row->text(1), row->text(2)}),
+                 QStringList({"parts/footer.php", "2", "/assets/images/gone.webp"}));
+        window->referenceList->setCurrentItem(row);
+        QCOMPARE(ui.window->currentTextFile(), site.part);
+        QCOMPARE(ui.caretLine(), 2);
+    }
+
+    void rename_saysWhichFilesKeepTheOldNameInWords()
+    {
+        BlockTheme site;
+        site.theme.addFile(QStringLiteral("CHANGELOG.md"), "Added hero.webp to the hero.\n");
+        MainWindowFixture ui;
+        ui.openTheme(site.theme.path());
+        selectItem(ui, site.theme, QStringLiteral("assets/images/hero.webp"));
+        RenameSheet* sheet = ui.openRenameSheet();
+        QVERIFY(sheet && sheet->pathFileList && sheet->namedElsewhereLabel);
+        QCOMPARE(sheet->pathFileList->count(), 2); // the pattern and the README
+        QCOMPARE(sheet->namedElsewhereLabel->text(),
+                 QStringLiteral("Also named in CHANGELOG.md: not changed"));
+        QVERIFY(sheet->namedElsewhereLabel->geometry().bottom() < sheet->pathFileList->y());
+        QVERIFY(sheet->okButton->geometry().bottom() < sheet->height());
+        QTest::mouseClick(sheet->cancelButton, Qt::LeftButton);
+    }
+
+    void rename_updatesThePathsWrittenInTheTickedFiles_data()
+    {
+        QTest::addColumn<bool>("untickPattern");
+        QTest::addColumn<bool>("tickReadme");
+        QTest::addRow("as offered") << false << false;
+        QTest::addRow("pattern unticked, README ticked") << true << true;
+    }
+
+    void rename_updatesThePathsWrittenInTheTickedFiles()
+    {
+        QFETCH(bool, untickPattern);
+        QFETCH(bool, tickReadme);
+        BlockTheme site;
+        const QByteArray patternBefore = fileContents(site.pattern);
+        const QByteArray readmeBefore = fileContents(site.readme);
+        const QByteArray partBefore = fileContents(site.part);
+        MainWindowFixture ui;
+        ui.openTheme(site.theme.path());
+        selectItem(ui, site.theme, QStringLiteral("assets/images"));
+        RenameSheet* sheet = ui.openRenameSheet();
+        QVERIFY(sheet && sheet->pathFileList);
+        QVERIFY(sheet->pathFileList->isVisible());
+        QVERIFY(sheet->pathFileList->geometry().bottom() < sheet->okButton->y());
+        // Each file with its count; only the one whose mentions are all whole paths is ticked.
+        QStringList offered;
+        for (int i = 0; i < sheet->pathFileList->count(); ++i) {
+            const QListWidgetItem* file = sheet->pathFileList->item(i);
+            offered.append(file->text() +
+                           (file->checkState() == Qt::Checked ? QStringLiteral(" ticked") : ""));
+        }
+        QCOMPARE(offered, QStringList({"README.md (1)", "parts/footer.php (1) ticked",
+                                       "patterns/hero.php (2) ticked"}));
+        // The README is offered, so it is not also said to keep the old name.
+        QVERIFY(!sheet->namedElsewhereLabel ||
+                !sheet->namedElsewhereLabel->text().contains(QStringLiteral("README")));
+        if (tickReadme)
+            sheet->pathFileList->item(0)->setCheckState(Qt::Checked);
+        if (untickPattern)
+            sheet->pathFileList->item(2)->setCheckState(Qt::Unchecked);
+        sheet->nameField->setText(QStringLiteral("img"));
+        QTest::mouseClick(sheet->okButton, Qt::LeftButton);
+        QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
+        QCOMPARE(ui.platform.messages, QStringList());
+
+        QVERIFY(QFileInfo::exists(site.theme.pathOf(QStringLiteral("assets/img/hero.webp"))));
+        QByteArray patternAfter = patternBefore;
+        patternAfter.replace("assets/images/", "assets/img/");
+        QCOMPARE(fileContents(site.pattern), untickPattern ? patternBefore : patternAfter);
+        QByteArray readmeAfter = readmeBefore;
+        readmeAfter.replace("assets/images/", "assets/img/");
+        QCOMPARE(fileContents(site.readme), tickReadme ? readmeAfter : readmeBefore);
+        // A path into the folder follows it, even one that led to nothing.
+        QByteArray partAfter = partBefore;
+        partAfter.replace("assets/images/", "assets/img/");
+        QCOMPARE(fileContents(site.part), partAfter);
+        if (!untickPattern) {
+            const QList<FileVersion> versions = FileHistory().versions(site.pattern);
+            QCOMPARE(versions.size(), 1);
+            QCOMPARE(FileHistory().read(site.pattern, versions.first().id), patternBefore);
+        }
     }
 
     void rename_updatesReferencesUnlessDeclined_data()
