@@ -5,8 +5,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -118,18 +118,24 @@ void RenameSheet::offerPathUpdate(const QList<PathFile>& files)
     pathFilesLabel->setObjectName(QStringLiteral("PathFilesLabel"));
     pathFilesLabel->setGeometry(20, top, 260, 20);
     pathFilesLabel->show();
-    pathFileList = new QListWidget(this);
+    // One column as wide as the list, so that a long path is cut in its middle, not scrolled.
+    pathFileList = new QTreeWidget(this);
     pathFileList->setObjectName(QStringLiteral("PathFileList"));
     pathFileList->setAccessibleName(pathFilesLabel->text());
+    pathFileList->setHeaderHidden(true);
+    pathFileList->setRootIsDecorated(false);
+    pathFileList->setUniformRowHeights(true);
     pathFileList->setTextElideMode(Qt::ElideMiddle);
+    pathFileList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const PathFile& file : files) {
-        auto* row = new QListWidgetItem(QStringLiteral("%1 (%2)").arg(file.shown).arg(file.count),
-                                        pathFileList);
-        row->setData(Qt::UserRole, file.path);
+        auto* row = new QTreeWidgetItem(
+            pathFileList, {QStringLiteral("%1 (%2)").arg(file.shown).arg(file.count)});
+        row->setData(0, Qt::UserRole, file.path);
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        row->setCheckState(file.ticked ? Qt::Checked : Qt::Unchecked);
-        row->setToolTip(file.ticked ? QStringLiteral("Each mention is a whole path")
-                                    : QStringLiteral("Some mentions are in prose"));
+        row->setCheckState(0, file.ticked ? Qt::Checked : Qt::Unchecked);
+        row->setToolTip(0, row->text(0) + (file.ticked
+                                               ? QStringLiteral(": each mention is a whole path")
+                                               : QStringLiteral(": some mentions are in prose")));
     }
     // Up to five rows shown; more scroll.
     const int rowHeight = pathFileList->sizeHintForRow(0);
@@ -147,9 +153,10 @@ void RenameSheet::offerPathUpdate(const QList<PathFile>& files)
 QStringList RenameSheet::tickedPathFiles() const
 {
     QStringList ticked;
-    for (int i = 0; pathFileList && i < pathFileList->count(); ++i) {
-        if (pathFileList->item(i)->checkState() == Qt::Checked)
-            ticked.append(pathFileList->item(i)->data(Qt::UserRole).toString());
+    for (int i = 0; pathFileList && i < pathFileList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = pathFileList->topLevelItem(i);
+        if (row->checkState(0) == Qt::Checked)
+            ticked.append(row->data(0, Qt::UserRole).toString());
     }
     return ticked;
 }

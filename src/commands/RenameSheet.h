@@ -5,7 +5,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QTreeWidget;
 class QPushButton;
 
 // The sheet in which the user types a new name for the selected item. It stays open until the
@@ -24,7 +24,7 @@ public:
     QCheckBox* updateReferencesBox = nullptr; // whether to update them
     QLabel* namedElsewhereLabel = nullptr;    // the files that name the item in words
     QLabel* pathFilesLabel = nullptr;         // over the list of files that write its path
-    QListWidget* pathFileList = nullptr;      // those files, each ticked to be updated
+    QTreeWidget* pathFileList = nullptr;      // those files, each ticked to be updated
 
     // The item is referred to: the sheet says how often and offers to update the references,
     // which it does unless the user declines.

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -162,9 +161,10 @@ private Q_SLOTS:
         selectItem(ui, theme, QStringLiteral("css"));
         RenameSheet* sheet = ui.openRenameSheet();
         QVERIFY(sheet && sheet->pathFileList);
-        QCOMPARE(sheet->pathFileList->count(), 1);
-        QCOMPARE(sheet->pathFileList->item(0)->text(), QStringLiteral("functions.php (1)"));
-        QCOMPARE(sheet->pathFileList->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(sheet->pathFileList->topLevelItemCount(), 1);
+        QCOMPARE(sheet->pathFileList->topLevelItem(0)->text(0),
+                 QStringLiteral("functions.php (1)"));
+        QCOMPARE(sheet->pathFileList->topLevelItem(0)->checkState(0), Qt::Checked);
         QVERIFY(!sheet->namedElsewhereLabel);
         QVERIFY(sheet->pathFileList->isVisible());
         QVERIFY(sheet->pathFileList->geometry().bottom() < sheet->okButton->y());
@@ -238,7 +238,7 @@ private Q_SLOTS:
         selectItem(ui, site.theme, QStringLiteral("assets/images/hero.webp"));
         RenameSheet* sheet = ui.openRenameSheet();
         QVERIFY(sheet && sheet->pathFileList && sheet->namedElsewhereLabel);
-        QCOMPARE(sheet->pathFileList->count(), 2); // the pattern and the README
+        QCOMPARE(sheet->pathFileList->topLevelItemCount(), 2); // the pattern and the README
         QCOMPARE(sheet->namedElsewhereLabel->text(),
                  QStringLiteral("Also named in CHANGELOG.md: not changed"));
         QVERIFY(sheet->namedElsewhereLabel->geometry().bottom() < sheet->pathFileList->y());
@@ -271,10 +271,10 @@ private Q_SLOTS:
         QVERIFY(sheet->pathFileList->geometry().bottom() < sheet->okButton->y());
         // Each file with its count; only the one whose mentions are all whole paths is ticked.
         QStringList offered;
-        for (int i = 0; i < sheet->pathFileList->count(); ++i) {
-            const QListWidgetItem* file = sheet->pathFileList->item(i);
-            offered.append(file->text() +
-                           (file->checkState() == Qt::Checked ? QStringLiteral(" ticked") : ""));
+        for (int i = 0; i < sheet->pathFileList->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* file = sheet->pathFileList->topLevelItem(i);
+            offered.append(file->text(0) +
+                           (file->checkState(0) == Qt::Checked ? QStringLiteral(" ticked") : ""));
         }
         QCOMPARE(offered, QStringList({"README.md (1)", "parts/footer.php (1) ticked",
                                        "patterns/hero.php (2) ticked"}));
@@ -282,9 +282,9 @@ private Q_SLOTS:
         QVERIFY(!sheet->namedElsewhereLabel ||
                 !sheet->namedElsewhereLabel->text().contains(QStringLiteral("README")));
         if (tickReadme)
-            sheet->pathFileList->item(0)->setCheckState(Qt::Checked);
+            sheet->pathFileList->topLevelItem(0)->setCheckState(0, Qt::Checked);
         if (untickPattern)
-            sheet->pathFileList->item(2)->setCheckState(Qt::Unchecked);
+            sheet->pathFileList->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
         sheet->nameField->setText(QStringLiteral("img"));
         QTest::mouseClick(sheet->okButton, Qt::LeftButton);
         QTRY_VERIFY(!ui.window->findChild<RenameSheet*>());
