@@ -13,6 +13,8 @@
 
 namespace
 {
+const QString kSizePlaceholder = QStringLiteral("Actual Image Size: 000 x 000");
+
 QString sizeText(QSize actualSize)
 {
     return QStringLiteral("Actual Image Size: %1 x %2")
@@ -33,7 +35,7 @@ PicturePreview::PicturePreview(QWidget* content) : QObject(content)
     connect(m_canvas, &PreviewCanvas::pictureFailed, this, &PicturePreview::pictureFailed);
     m_dropTarget = new PictureDropTarget(m_canvas);
 
-    m_sizeLabel = makeWindowLabel(QStringLiteral("Actual Image Size: 000 x 000"), 12, content);
+    m_sizeLabel = makeWindowLabel(kSizePlaceholder, 12, content);
     m_sizeLabel->setObjectName(QStringLiteral("StaticText3"));
     m_sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_sizeLabel->hide();
@@ -59,7 +61,7 @@ PicturePreview::Shown PicturePreview::showPicture(const QString& path)
     // A drawing is shown from its text, and its size with it once it is drawn: reading its
     // header as any picture's would draw it, with whatever pictures it names.
     if (Drawing::isDrawingFile(path)) {
-        m_sizeLabel->setText(QString());
+        setSizeText(QString());
         m_canvas->showRendered(QImage(), QSize());
         return Shown::Drawing;
     }
@@ -68,7 +70,7 @@ PicturePreview::Shown PicturePreview::showPicture(const QString& path)
     const PictureLoader::Header header = PictureLoader::readHeader(path);
     if (!header.isPicture())
         return Shown::NotAPicture;
-    m_sizeLabel->setText(header.actualSize.isValid() ? sizeText(header.actualSize) : QString());
+    setSizeText(header.actualSize.isValid() ? sizeText(header.actualSize) : QString());
     if (PictureLoader::fitsBudget(header, m_canvas->size() * m_canvas->devicePixelRatioF()))
         m_canvas->loadPicture(path, header.actualSize);
     else
@@ -103,13 +105,13 @@ void PicturePreview::stopDrawing()
 void PicturePreview::drawingRendered(const Drawing::Rendered& drawing)
 {
     if (drawing.tooLarge) {
-        m_sizeLabel->setText(QString());
+        setSizeText(QString());
         m_canvas->showNote(tr("This drawing is too large to preview."), QSize());
         return;
     }
     if (drawing.image.isNull())
         return;
-    m_sizeLabel->setText(sizeText(drawing.actualSize));
+    setSizeText(sizeText(drawing.actualSize));
     m_canvas->showRendered(drawing.image, drawing.actualSize);
 }
 
@@ -127,24 +129,33 @@ void PicturePreview::setVisible(bool shown)
 
 void PicturePreview::showSize()
 {
-    m_sizeLabel->show();
+    // The placeholder the label starts with is no size of anything: it shows once replaced.
+    m_sizeShown = true;
+    m_sizeLabel->setVisible(m_sizeLabel->text() != kSizePlaceholder);
 }
 
 void PicturePreview::hideSize()
 {
+    m_sizeShown = false;
     m_sizeLabel->hide();
+}
+
+void PicturePreview::setSizeText(const QString& text)
+{
+    m_sizeLabel->setText(text);
+    m_sizeLabel->setVisible(m_sizeShown);
 }
 
 void PicturePreview::clearSize()
 {
-    m_sizeLabel->setText(QString());
+    setSizeText(QString());
 }
 
 void PicturePreview::pictureShown(const QString& path, const QImage& /*image*/, QSize actualSize)
 {
     // A folder selected meanwhile keeps the size text it found.
     if (path == m_item)
-        m_sizeLabel->setText(sizeText(actualSize));
+        setSizeText(sizeText(actualSize));
 }
 
 void PicturePreview::pictureFailed(const QString& path)

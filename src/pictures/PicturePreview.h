@@ -59,6 +59,7 @@ Q_SIGNALS:
     void notAPicture(const QString& path);
 
 private:
+    void setSizeText(const QString& text);
     void pictureShown(const QString& path, const QImage& image, QSize actualSize);
     void pictureFailed(const QString& path);
     void drawingRendered(const Drawing::Rendered& drawing);
@@ -67,6 +68,7 @@ private:
     PreviewCanvas* m_canvas;
     PictureDropTarget* m_dropTarget;
     QLabel* m_sizeLabel;
+    bool m_sizeShown = false; // the window shows the size, when there is one
     DrawingRenderer* m_drawings;
     QString m_item;
 };

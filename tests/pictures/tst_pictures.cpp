@@ -213,6 +213,25 @@ private Q_SLOTS:
         QVERIFY(!ui.textArea()->isVisible());
     }
 
+    void folder_showsNoSizeUntilAPictureWasShown()
+    {
+        TestTheme theme;
+        theme.addPicture(QStringLiteral("a.png"), QSize(24, 16));
+        theme.addFolder(QStringLiteral("images"));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        // Right after opening no picture has a size to tell.
+        ui.select(ui.row(QStringLiteral("images")));
+        QVERIFY(!ui.sizeLabel()->isVisible());
+        ui.select(ui.row(QStringLiteral("a.png")));
+        QVERIFY(ui.sizeLabel()->isVisible());
+        QCOMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: 24 x 16"));
+        // A folder selected afterwards keeps the size of the picture on show.
+        ui.select(ui.row(QStringLiteral("images")));
+        QVERIFY(ui.sizeLabel()->isVisible());
+        QCOMPARE(ui.sizeLabel()->text(), QStringLiteral("Actual Image Size: 24 x 16"));
+    }
+
     void hugePicture_isDecodedAwayFromTheWindowAndALaterSelectionWins()
     {
         TestTheme theme;
