@@ -5,6 +5,7 @@
 #include "PathMentions.h"
 #include "ReferenceIndex.h"
 #include "ReferenceScanner.h"
+#include "StyleImports.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,8 +36,20 @@ Rewritten rewrite(const QByteArray& before, const QString& holder, const QString
     const QString parent = item.left(item.lastIndexOf(QLatin1Char('/')));
     const QByteArray name = QFileInfo(item).fileName().toUtf8();
     qsizetype copied = 0;
+    // A Sass or Less sheet's imports are its references, which the reference update keeps right.
+    std::vector<References::WrittenReference> imports;
+    if (References::styleSourceOf(holder) != References::StyleSource::None)
+        References::findStyleImports(before, imports);
+    auto isImport = [&](const References::WrittenPath& path) {
+        return std::any_of(imports.begin(), imports.end(), [&](const auto& import) {
+            return import.offset < path.offset + path.length &&
+                   path.offset < import.offset + import.length;
+        });
+    };
     for (const References::WrittenPath& path :
          References::writtenPathsIn(before, References::isContentPage(holder))) {
+        if (isImport(path))
+            continue;
         const QByteArrayView written = QByteArrayView(before).sliced(path.offset, path.length);
         for (qsizetype start = 0; start < written.size();) {
             qsizetype end = written.indexOf('/', start);

@@ -5,6 +5,7 @@
 #include "ItemPath.h"
 #include "ReferenceResolution.h"
 #include "ReferenceScanner.h"
+#include "StyleImports.h"
 #include "ThemeConventions.h"
 #include "ThemeWalk.h"
 
@@ -37,10 +38,11 @@ QStringView folderOf(QStringView path)
     return path.left(path.lastIndexOf(QLatin1Char('/')));
 }
 
-// The kinds of file a theme uses by loading them: pictures, fonts, style sheets and scripts.
+// The kinds of file a theme uses by loading them: pictures, fonts, style sheets and scripts;
+// and Sass partials, which a sheet that takes them in uses.
 bool isLoadedKind(const QString& name)
 {
-    return FileKinds::loadedAs(name) != FileKinds::Loaded::None;
+    return FileKinds::loadedAs(name) != FileKinds::Loaded::None || References::isStylePartial(name);
 }
 
 // A script that a module path may name by its stem.
@@ -197,16 +199,23 @@ ReferenceIndex::ReadFile ReferenceIndex::readFile(const QString& path, QByteArra
     ReadFile read;
     Holder& holder = read.holder;
     const QString name = nameOf(path);
-    const Language language = References::languageOf(path);
+    const References::StyleSource styleSource = References::styleSourceOf(name);
     // A reference that leads to an item names that item, not another of the same name: its
     // bytes are no mention.
     std::vector<References::ByteRange> leadingToItems;
     const std::vector<References::WrittenReference> found =
-        References::scanReferences(bytes, language);
+        References::scanFileReferences(bytes, name);
     holder.references.reserve(found.size());
     for (const References::WrittenReference& at : found) {
         const QByteArrayView written = bytes.sliced(at.offset, at.length);
-        QString target = References::resolveReference(written, path, m_theme);
+        // An import that leads to no file of the theme may be one a build finds elsewhere (an
+        // installed package): the paths written in text say which are missing.
+        QString target = styleSource == References::StyleSource::None
+                             ? References::resolveReference(written, path, m_theme)
+                             : References::resolveImport(written, path, m_theme, styleSource,
+                                                         [this](const QString& file) {
+                                                             return m_fileSet.contains(file);
+                                                         });
         if (target.isEmpty())
             continue;
         if (isItem(target))

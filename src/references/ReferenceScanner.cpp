@@ -1,6 +1,7 @@
 #include "ReferenceScanner.h"
 
 #include "PageReferences.h"
+#include "StyleImports.h"
 #include "StyleSheetReferences.h"
 
 #include <cstring>
@@ -24,14 +25,11 @@ Language languageOf(const QString& fileName)
     return FileKinds::ofName(fileName).references;
 }
 
-std::vector<WrittenReference> scanReferences(QByteArrayView bytes, Language language)
+namespace
 {
-    std::vector<WrittenReference> found;
-    if (language == Language::Css)
-        findStyleSheetReferences(bytes, found);
-    else if (language == Language::Html)
-        findPageReferences(bytes, found);
 
+void numberLines(QByteArrayView bytes, std::vector<WrittenReference>& found)
+{
     // Found in file order, so the line count goes through the file once. Only a file with a
     // CR in it needs each byte looked at: in others a line is what follows each LF.
     const char* const data = bytes.data();
@@ -55,6 +53,28 @@ std::vector<WrittenReference> scanReferences(QByteArrayView bytes, Language lang
         }
         reference.line = line;
     }
+}
+
+} // namespace
+
+std::vector<WrittenReference> scanReferences(QByteArrayView bytes, Language language)
+{
+    std::vector<WrittenReference> found;
+    if (language == Language::Css)
+        findStyleSheetReferences(bytes, found);
+    else if (language == Language::Html)
+        findPageReferences(bytes, found);
+    numberLines(bytes, found);
+    return found;
+}
+
+std::vector<WrittenReference> scanFileReferences(QByteArrayView bytes, const QString& fileName)
+{
+    if (styleSourceOf(fileName) == StyleSource::None)
+        return scanReferences(bytes, languageOf(fileName));
+    std::vector<WrittenReference> found;
+    findStyleImports(bytes, found);
+    numberLines(bytes, found);
     return found;
 }
 

@@ -45,4 +45,8 @@ void addTrimmedReference(QByteArrayView bytes, qsizetype begin, qsizetype end,
 // file order.
 std::vector<WrittenReference> scanReferences(QByteArrayView bytes, Language language);
 
+// The references of the file by its name: a sheet that Sass or Less compiles refers by its
+// imports only (see StyleImports.h), any other file as scanReferences() reads its language.
+std::vector<WrittenReference> scanFileReferences(QByteArrayView bytes, const QString& fileName);
+
 } // namespace References

@@ -4,10 +4,12 @@
 #include "ReferenceIndex.h"
 #include "ReferenceResolution.h"
 #include "ReferenceScanner.h"
+#include "StyleImports.h"
 #include "TextFileCodec.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <vector>
@@ -74,15 +76,20 @@ ReferenceUpdate ReferenceUpdate::plan(const ReferenceIndex& index, const QString
         const bool utf8 =
             decodeTextFile(changed.before).format.encoding != TextFileFormat::Encoding::Latin1;
         // The file as it is now, not as it was indexed: edits may have been saved since.
-        const auto references =
-            References::scanReferences(changed.before, References::languageOf(holder));
+        const auto references = References::scanFileReferences(changed.before, holder);
+        const References::StyleSource styleSource = References::styleSourceOf(holder);
         int count = 0;
         qsizetype copied = 0;
         for (const References::WrittenReference& at : references) {
             const QByteArrayView written =
                 QByteArrayView(changed.before).sliced(at.offset, at.length);
             const QByteArray renamed =
-                References::renameInReference(written, holder, update.m_theme, item, newName, utf8);
+                styleSource == References::StyleSource::None
+                    ? References::renameInReference(written, holder, update.m_theme, item, newName,
+                                                    utf8)
+                    : References::renameInImport(
+                          written, holder, update.m_theme, styleSource, item, newName, utf8,
+                          [](const QString& path) { return QFileInfo(path).isFile(); });
             if (renamed == written)
                 continue;
             changed.after += QByteArrayView(changed.before).sliced(copied, at.offset - copied);

@@ -3,6 +3,7 @@
 #include "MissingPaths.h"
 #include "PathMentionUpdate.h"
 #include "ReferenceIndex.h"
+#include "ReferenceUpdate.h"
 #include "TestTheme.h"
 #include "ThemeConventions.h"
 #include "ThemeWalk.h"
@@ -554,6 +555,73 @@ private Q_SLOTS:
         QCOMPARE(fileContents(othersPath), others);
         QCOMPARE(fileContents(theme.pathOf(QStringLiteral("assets/css/style.css"))), sheet);
         QVERIFY(!QFile::exists(inside));
+    }
+
+    // A Sass partial is used by the sheet that imports it, unused when none does, and its
+    // rename rewrites each import the way it was written; the import is no path in text too.
+    void sassPartialsAreUsedByTheirImports()
+    {
+        TestTheme theme;
+        const QByteArray main = "@use \"sass:math\";\n"
+                                "@import 'base/variables', \"mixins\";\n"
+                                "// @import \"orphan\";\n"
+                                "@use \"components\";\n"
+                                "@import \"base/_variables.scss\";\n";
+        const QString mainPath = theme.addFile(QStringLiteral("src/scss/main.scss"), main);
+        const QString variables =
+            theme.addFile(QStringLiteral("src/scss/base/_variables.scss"), "$brand: #c33;\n");
+        const QString mixins =
+            theme.addFile(QStringLiteral("src/scss/_mixins.scss"), "@mixin a {}\n");
+        const QString index =
+            theme.addFile(QStringLiteral("src/scss/components/_index.scss"), "@forward 'card';\n");
+        const QString card =
+            theme.addFile(QStringLiteral("src/scss/components/_card.scss"), ".card {}\n");
+        const QString orphan = theme.addFile(QStringLiteral("src/scss/_orphan.scss"), "a {}\n");
+        const QString lessMain =
+            theme.addFile(QStringLiteral("less/site.less"), "@import (reference) \"vars\";\n");
+        const QString vars = theme.addFile(QStringLiteral("less/vars.less"), "@a: 1;\n");
+        theme.addFile(QStringLiteral("package.json"),
+                      "{ \"scripts\": { \"css\": \"sass src/scss/main.scss dist/main.css\" } }\n");
+        const ReferenceIndex built = ReferenceIndex::build(theme.path());
+
+        const auto holders = [&](const QString& item) {
+            QStringList found;
+            for (const ReferenceIndex::Use& use : built.usersOf(item))
+                found.append(QStringLiteral("%1 %2x line %3")
+                                 .arg(QDir(theme.path()).relativeFilePath(use.holder))
+                                 .arg(use.count)
+                                 .arg(use.firstLine));
+            return found;
+        };
+        QCOMPARE(holders(variables), QStringList{"src/scss/main.scss 2x line 2"});
+        QCOMPARE(holders(mixins), QStringList{"src/scss/main.scss 1x line 2"});
+        QCOMPARE(holders(index), QStringList{"src/scss/main.scss 1x line 4"});
+        QCOMPARE(holders(card), QStringList{"src/scss/components/_index.scss 1x line 1"});
+        QCOMPARE(holders(vars), QStringList{"less/site.less 1x line 1"});
+        const QStringList unused = built.unusedFiles();
+        QVERIFY2(unused.contains(orphan), qPrintable(unused.join(' ')));
+        for (const QString& used : {variables, mixins, index, card, mainPath, lessMain, vars})
+            QVERIFY2(!unused.contains(used), qPrintable(used));
+
+        // The imports are the sheet's references, not paths to tick in the rename sheet as well.
+        QVERIFY(PathMentionUpdate::plan(built, variables, QStringLiteral("_colors.scss"))
+                    .files()
+                    .isEmpty());
+        const ReferenceUpdate update =
+            ReferenceUpdate::plan(built, variables, QStringLiteral("_colors.scss"));
+        QCOMPARE(update.referenceCount(), 2);
+        FileHistory history;
+        HistoryTrouble trouble;
+        const QString renamed = theme.pathOf(QStringLiteral("src/scss/base/_colors.scss"));
+        QVERIFY(QDir().rename(variables, renamed));
+        QCOMPARE(update.apply(renamed, VersionedSave(history, trouble)), QStringList{});
+        QByteArray expected = main;
+        expected.replace("base/variables", "base/colors");
+        expected.replace("base/_variables.scss", "base/_colors.scss");
+        QCOMPARE(fileContents(mainPath), expected);
+        const ReferenceIndex after = ReferenceIndex::build(theme.path());
+        QCOMPARE(after.usersOf(renamed).size(), 1);
+        QVERIFY(!after.unusedFiles().contains(renamed));
     }
 
     // A file that changed since the rename began is left alone and said so.

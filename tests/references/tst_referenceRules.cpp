@@ -4,6 +4,7 @@
 #include "PathMentions.h"
 #include "ReferenceResolution.h"
 #include "ReferenceScanner.h"
+#include "StyleImports.h"
 
 #include <QStandardPaths>
 #include <QTest>
@@ -39,6 +40,18 @@ class TestReferenceRules : public QObject
         for (const auto& at : References::scanReferences(text, References::languageOf(holder)))
             lines.append(QByteArray::number(at.line) + ':' + text.mid(at.offset, at.length));
         return lines;
+    }
+
+    // The files of the theme at /t that the style import tests find.
+    static QSet<QString> styleFiles()
+    {
+        QSet<QString> files;
+        for (const char* file :
+             {"scss/base/_variables.scss", "scss/_mixins.sass", "scss/components/_index.scss",
+              "scss/components.txt", "scss/theme.css", "scss/print.css", "less/vars.less",
+              "less/extra.css", "css/x.css"})
+            files.insert(QStringLiteral("/t/") + QLatin1StringView(file));
+        return files;
     }
 
 private Q_SLOTS:
@@ -415,6 +428,127 @@ private Q_SLOTS:
             QCOMPARE(References::resolveReference(result, holder, theme),
                      renamedItem + before.mid(item.size()));
         }
+    }
+
+    // What a Sass or Less sheet's imports lead to, found as the compilers find partials, in a
+    // theme at /t holding these files.
+    void styleImportsResolved_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("expected"); // line:written>target, "-" for none
+
+        QTest::addRow("sass: partials without _ or ending, lists, @use and @forward")
+            << "scss/main.scss"
+            << QByteArray("@use \"sass:math\";\n"
+                          "@import 'base/variables', \"mixins\";\n"
+                          "@use \"components\" as c;\n"
+                          "@forward 'theme.css' show x;\n"
+                          "@import url(print.css);\n")
+            << QStringList{"1:sass:math>-",
+                           "2:base/variables>scss/base/_variables.scss",
+                           "2:mixins>scss/_mixins.sass",
+                           "3:components>scss/components/_index.scss",
+                           "4:theme.css>scss/theme.css",
+                           "5:print.css>scss/print.css"};
+        QTest::addRow("sass: written with _ and ending, and what leads to no file")
+            << "scss/main.scss"
+            << QByteArray("@import \"base/_variables.scss\";\n"
+                          "@import \"bootstrap/scss/bootstrap\";\n"
+                          "@import \"~pkg/x\";\n")
+            << QStringList{"1:base/_variables.scss>scss/base/_variables.scss",
+                           "2:bootstrap/scss/bootstrap>-", "3:~pkg/x>-"};
+        QTest::addRow("sass: comments of both kinds, strings and url() are no imports")
+            << "scss/main.scss"
+            << QByteArray("// @import \"mixins\"; it's old\n"
+                          "/* @use \"mixins\"; */\n"
+                          "a { background: url(\"../img/a.png\"); content: \"@import 'x'\"; }\n"
+                          "@import \"mixins\"; // and a comment's 'quote\n")
+            << QStringList{"4:mixins>scss/_mixins.sass"};
+        QTest::addRow("less: .less added, options passed over")
+            << "less/site.less"
+            << QByteArray("@import (reference) \"vars\";\n"
+                          "@import (css, optional) url(\"extra.css\");\n"
+                          "@import \"vars.less\";\n"
+                          "@brand: #c33; // @import \"gone\";\n")
+            << QStringList{"1:vars>less/vars.less", "2:extra.css>less/extra.css",
+                           "3:vars.less>less/vars.less"};
+        QTest::addRow("plain css: @use is no import of a browser's")
+            << "css/style.css" << QByteArray("@use \"x.css\";\n@import \"x.css\";\n")
+            << QStringList{"2:x.css>css/x.css"};
+    }
+
+    void styleImportsResolved()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, expected);
+        const QString theme = QStringLiteral("/t");
+        const QSet<QString> files = styleFiles();
+        const QString holderPath = theme + QLatin1Char('/') + holder;
+        const References::StyleSource source = References::styleSourceOf(holderPath);
+        QStringList lines;
+        for (const auto& at : References::scanFileReferences(text, holderPath)) {
+            const QByteArrayView written = QByteArrayView(text).sliced(at.offset, at.length);
+            QString target = source == References::StyleSource::None
+                                 ? References::resolveReference(written, holderPath, theme)
+                                 : References::resolveImport(
+                                       written, holderPath, theme, source,
+                                       [&](const QString& f) { return files.contains(f); });
+            target = target.isEmpty() ? QStringLiteral("-") : target.mid(theme.size() + 1);
+            lines.append(
+                QStringLiteral("%1:%2>%3").arg(at.line).arg(QString::fromUtf8(written), target));
+        }
+        QCOMPARE(lines, expected);
+    }
+
+    // A renamed partial is written in the import the way the import wrote it.
+    void styleImportsRenamed_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("renamed");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::addRow("without _ and ending")
+            << "scss/main.scss" << QByteArray("base/variables") << "scss/base/_variables.scss"
+            << "_colors.scss" << QByteArray("base/colors");
+        QTest::addRow("with _ and ending")
+            << "scss/main.scss" << QByteArray("base/_variables.scss") << "scss/base/_variables.scss"
+            << "_colors.scss" << QByteArray("base/_colors.scss");
+        QTest::addRow("a partial no more: the whole name")
+            << "scss/main.scss" << QByteArray("base/variables") << "scss/base/_variables.scss"
+            << "colors.txt" << QByteArray("base/colors.txt");
+        QTest::addRow("the folder on the way")
+            << "scss/main.scss" << QByteArray("base/variables") << "scss/base"
+            << "core" << QByteArray("core/variables");
+        QTest::addRow("a folder's index keeps the folder's name")
+            << "scss/main.scss" << QByteArray("components") << "scss/components/_index.scss"
+            << "_all.scss" << QByteArray("components");
+        QTest::addRow("another partial")
+            << "scss/main.scss" << QByteArray("mixins") << "scss/base/_variables.scss"
+            << "_colors.scss" << QByteArray("mixins");
+        QTest::addRow("less without ending")
+            << "less/site.less" << QByteArray("vars") << "less/vars.less"
+            << "settings.less" << QByteArray("settings");
+    }
+
+    void styleImportsRenamed()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, renamed);
+        QFETCH(QString, newName);
+        QFETCH(QByteArray, expected);
+        const QString theme = QStringLiteral("/t");
+        const QString holderPath = theme + QLatin1Char('/') + holder;
+        const QSet<QString> files = styleFiles();
+        const QByteArray result = References::renameInImport(
+            written, holderPath, theme, References::styleSourceOf(holderPath),
+            theme + QLatin1Char('/') + renamed, newName, true,
+            [&](const QString& f) { return files.contains(f); });
+        QCOMPARE(result, expected);
     }
 
     // The readers of a block theme's markup and of names in strings take any bytes a download
