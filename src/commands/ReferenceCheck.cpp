@@ -19,12 +19,16 @@ void ReferenceCheck::checkReferences()
     const ReferenceIndex* index = m_host.freshReferenceIndex();
     if (!index)
         return;
-    if (!m_list) {
+    const bool first = !m_list;
+    if (first) {
         m_list = new ReferencesWindow(m_window);
         connect(m_list, &ReferencesWindow::showRequested, this, &ReferenceCheck::showRequested);
-        placeBeside(m_list, m_window);
     }
     m_list->list(*index);
+    // Placed once its width is known, so that it opens inside the screen; later checks leave
+    // it where the user put it.
+    if (first)
+        placeBeside(m_list, m_window);
     m_list->show();
     m_list->raise();
 }

@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace
 {
@@ -72,6 +76,25 @@ void ReferencesWindow::list(const ReferenceIndex& index)
         group->setFlags(Qt::ItemIsEnabled);
         group->setExpanded(true);
     }
+    fitToPaths();
+}
+
+void ReferencesWindow::fitToPaths()
+{
+    // As wide as the longest path and reference need, within the screen's room; what is still
+    // too long is cut in its middle.
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    const QAbstractItemView* rows = referenceList; // where the width of a column's rows is public
+    const int fileWidth = std::max(240, rows->sizeHintForColumn(FileColumn));
+    const int referenceWidth = std::max(200, rows->sizeHintForColumn(ReferenceColumn));
+    const int chrome = 40 + 2 * referenceList->frameWidth() +
+                       referenceList->verticalScrollBar()->sizeHint().width();
+    const int wanted = fileWidth + 50 + referenceWidth + chrome;
+    winId(); // the native window tells the frame's size
+    const int width = std::min(wanted, room.width() - (frameGeometry().width() - this->width()));
+    const int spare = width - wanted;
+    referenceList->setColumnWidth(FileColumn, std::max(120, fileWidth + std::min(0, spare / 2)));
+    resize(std::max(width, 320), std::min(height(), room.height()));
 }
 
 QString ReferencesWindow::pathOf(const QTreeWidgetItem* row)

@@ -37,6 +37,8 @@ protected:
 
 private:
     void showSelectedReference();
+    // Widens the window to what its paths need, within the screen.
+    void fitToPaths();
 
     QTreeWidgetItem* m_broken = nullptr;
     QTreeWidgetItem* m_missing = nullptr;

@@ -7,9 +7,11 @@
 #include "ThemeTree.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
@@ -227,6 +229,29 @@ private Q_SLOTS:
         window->referenceList->setCurrentItem(row);
         QCOMPARE(ui.window->currentTextFile(), site.part);
         QCOMPARE(ui.caretLine(), 2);
+    }
+
+    void checkReferences_opensInsideTheScreenWideEnoughForItsPaths()
+    {
+        TestTheme theme;
+        const QString longPath = QStringLiteral("img/backgrounds/winter/hero-image-large.webp");
+        theme.addFile(QStringLiteral("index.html"), "<img src=\"" + longPath.toUtf8() + "\">\n");
+        theme.addPicture(QStringLiteral("img/backgrounds/winter/snowy-mountain-panorama.png"),
+                         QSize(2, 2));
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.clickToolbar(QStringLiteral("CheckReferences"));
+        auto* window = ui.window->findChild<ReferencesWindow*>();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
+        // The unused file's path and the broken reference are shown whole.
+        const QTreeWidgetItem* unused = window->unusedGroup()->child(0);
+        const QTreeWidgetItem* broken = window->brokenGroup()->child(0);
+        QVERIFY(unused && broken);
+        QTreeWidget* list = window->referenceList;
+        const QFontMetrics metrics(list->font());
+        QVERIFY(list->visualItemRect(unused).width() >= metrics.horizontalAdvance(unused->text(0)));
+        QVERIFY(list->header()->sectionSize(2) >= metrics.horizontalAdvance(broken->text(2)));
     }
 
     void rename_saysWhichFilesKeepTheOldNameInWords()
