@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "ItemPath.h"
+#include "ThemeRoot.h"
 #include "VersionCheck.h"
 
 #include <QCommandLineParser>
@@ -17,8 +18,10 @@ constexpr int kUsageStatus = 2;
 const char* const kHelp = "Usage: vellumary [OPTION...] [THEME-FOLDER | FILE]\n"
                           "Browse and edit the files of a web-design theme.\n"
                           "\n"
-                          "A folder opens as the theme. A file opens the folder it is in as "
-                          "the theme,\nwith the file selected.\n"
+                          "A folder opens as the theme. A file opens the theme it belongs to, "
+                          "with the file\nselected: the nearest folder above it that holds "
+                          ".git, package.json, theme.json,\ntheme.toml, hugo.toml, config.toml, "
+                          "_config.yml or a theme's style.css; else the\nfolder it is in.\n"
                           "\n"
                           "Options:\n"
                           "  -t, --theme FOLDER  open FOLDER as the theme and select in it the "
@@ -124,9 +127,13 @@ CommandLineRequest readCommandLine(const QStringList& arguments)
         request.theme = *item;
         return request;
     }
-    // The file's folder opens as the theme: it too must be one that can be listed.
-    const std::optional<QString> folder = checked(QFileInfo(*item).path(), true);
-    if (!folder)
+    // The theme the file belongs to opens, or else its own folder; either must be a folder that
+    // can be listed.
+    const QString root = ThemeRoot::of(*item);
+    std::optional<QString> folder;
+    if (root != QFileInfo(*item).path() && ItemPath::whyNotOpenable(root).isEmpty())
+        folder = root;
+    else if (!(folder = checked(QFileInfo(*item).path(), true)))
         return request;
     request.theme = *folder;
     request.selected = *item;

@@ -8,6 +8,7 @@
 #include "OpenCommand.h"
 #include "PageFollower.h"
 #include "Settings.h"
+#include "ThemeRoot.h"
 #include "ThemeTree.h"
 
 #include <QDir>
@@ -82,5 +83,5 @@ void MainWindow::dropEvent(QDropEvent* event)
     }
     const bool inTheme = !m_themeFolder.isEmpty() && ItemPath::isInside(item, m_themeFolder);
     if (!inTheme || !themeTree->selectPath(item))
-        showTheme(QFileInfo(item).path(), item);
+        showTheme(ThemeRoot::of(item), item);
 }

@@ -81,6 +81,23 @@ private Q_SLOTS:
         QTest::addRow("file") << QStringList{"@/blue/css/style.css"} << -1 << "@/blue/css"
                               << "@/blue/css/style.css"
                               << "";
+        // A file opens the theme it belongs to: the nearest folder above it marking a root.
+        QTest::addRow("file of a Hugo theme")
+            << QStringList{"@/hugo/assets/scss/main.scss"} << -1 << "@/hugo"
+            << "@/hugo/assets/scss/main.scss"
+            << "";
+        QTest::addRow("file of a WordPress theme")
+            << QStringList{"@/wp/assets/css/x.css"} << -1 << "@/wp"
+            << "@/wp/assets/css/x.css"
+            << "";
+        QTest::addRow("style.css without a theme's header")
+            << QStringList{"@/plain/css/a.css"} << -1 << "@/plain/css"
+            << "@/plain/css/a.css"
+            << "";
+        QTest::addRow("nearest root wins")
+            << QStringList{"@/site/themes/t/layouts/x.html"} << -1 << "@/site/themes/t"
+            << "@/site/themes/t/layouts/x.html"
+            << "";
         QTest::addRow("file in the theme named")
             << QStringList{"--theme", "@/blue", "@/blue/css/style.css"} << -1 << "@/blue"
             << "@/blue/css/style.css"
@@ -156,6 +173,15 @@ private Q_SLOTS:
         TestTheme folder;
         folder.addFile(QStringLiteral("blue/css/style.css"), "body{}\n");
         folder.addFile(QStringLiteral("other.txt"), "x\n");
+        folder.addFile(QStringLiteral("hugo/hugo.toml"), "title = 'x'\n");
+        folder.addFile(QStringLiteral("hugo/assets/scss/main.scss"), "a{}\n");
+        folder.addFile(QStringLiteral("wp/style.css"), "/*\nTheme Name: Blue\n*/\n");
+        folder.addFile(QStringLiteral("wp/assets/css/x.css"), "a{}\n");
+        folder.addFile(QStringLiteral("plain/style.css"), "body{}\n");
+        folder.addFile(QStringLiteral("plain/css/a.css"), "a{}\n");
+        folder.addFile(QStringLiteral("site/package.json"), "{}\n");
+        folder.addFile(QStringLiteral("site/themes/t/theme.toml"), "name = 't'\n");
+        folder.addFile(QStringLiteral("site/themes/t/layouts/x.html"), "<p>\n");
         QCOMPARE(
             ::mkfifo(QFile::encodeName(folder.pathOf(QStringLiteral("pipe"))).constData(), 0600),
             0);
@@ -299,10 +325,15 @@ private Q_SLOTS:
         drop(f.tree()->viewport(), page);
         QCOMPARE(f.window->themeFolder(), blue);
         QCOMPARE(f.tree()->selectedPath(), page);
-        // A file elsewhere opens its folder.
+        // A file elsewhere opens its folder, or the theme it belongs to.
         drop(f.tree()->viewport(), other);
         QCOMPARE(f.window->themeFolder(), folder.pathOf(QStringLiteral("red")));
         QCOMPARE(f.tree()->selectedPath(), other);
+        folder.addFile(QStringLiteral("green/.git/HEAD"), "ref: refs/heads/main\n");
+        const QString script = folder.addFile(QStringLiteral("green/src/js/a.js"), "x;\n");
+        drop(f.tree()->viewport(), script);
+        QCOMPARE(f.window->themeFolder(), folder.pathOf(QStringLiteral("green")));
+        QCOMPARE(f.tree()->selectedPath(), script);
     }
 };
 
