@@ -1,6 +1,7 @@
 #include "SpellCheckHighlighter.h"
 
 #include "CodeArea.h"
+#include "CodeLexers.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -23,6 +24,100 @@ bool isApostrophe(QChar c)
 bool isWordCharacter(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || isApostrophe(c);
+}
+
+// How far back the statement a string is in is looked for: further than any font list.
+constexpr int stringContextBytes = 400;
+
+// What a byte of a line holds, for the spell check.
+enum Holds : char { Code = 0, Prose = 1, QuotedText = 2 };
+
+bool isQuote(QChar c)
+{
+    return c == u'"' || c == u'\'' || c == u'`';
+}
+
+// Whether the string reads as a sentence: words of letters with spaces between them, and the
+// marks of sentences, but no path separator, no file ending ("main.scss") and no mark of code.
+bool readsAsSentence(QStringView content)
+{
+    bool letterSeen = false;
+    bool spaceAfterLetter = false;
+    bool wordsApart = false;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const QChar c = content[i];
+        if (c.isLetter()) {
+            wordsApart = wordsApart || spaceAfterLetter;
+            letterSeen = true;
+            continue;
+        }
+        if (c.isDigit())
+            continue;
+        if (c.isSpace()) {
+            spaceAfterLetter = letterSeen;
+            continue;
+        }
+        if (c == u'.') {
+            const bool ending = i > 0 && i + 1 < content.size() &&
+                                content[i - 1].isLetterOrNumber() &&
+                                content[i + 1].isLetterOrNumber();
+            if (ending)
+                return false;
+            continue;
+        }
+        if (!QStringView(u",!?;:'\u2019\"()-\u2013\u2014&").contains(c))
+            return false;
+    }
+    return wordsApart;
+}
+
+// Whether the text in front of a string makes it a value that names fonts, files or places
+// rather than a sentence: a font list, an import, url(), a src or an href, an attribute
+// selector, the names of grid areas.
+bool isNamingValue(QStringView before)
+{
+    qsizetype from = before.size();
+    while (from > 0 && !QStringView(u";{}").contains(before[from - 1]))
+        --from;
+    const QString head = before.sliced(from).trimmed().toString().toLower();
+    for (const char* statement : {"@import", "@use", "@forward", "import "}) {
+        if (head.startsWith(QLatin1StringView(statement)))
+            return true;
+    }
+    for (const char* opening :
+         {"url(", "local(", "format(", "image-set(", "require(", "import(", " from"}) {
+        if (head.endsWith(QLatin1StringView(opening)))
+            return true;
+    }
+    if (head.lastIndexOf(QLatin1Char('[')) > head.lastIndexOf(QLatin1Char(']')))
+        return true;
+    // The property, variable or attribute the value is given to.
+    qsizetype nameEnd = 0;
+    while (nameEnd < head.size() && head[nameEnd] != u':' && head[nameEnd] != u'=')
+        ++nameEnd;
+    if (nameEnd == head.size())
+        return false;
+    QStringView name = QStringView(head).first(nameEnd).trimmed();
+    for (qsizetype at = name.size(); at > 0; --at) {
+        if (QStringView(u" \t.[(").contains(name[at - 1])) {
+            name = name.sliced(at);
+            break;
+        }
+    }
+    return name.contains(QLatin1StringView("font")) || name.contains(QLatin1StringView("grid")) ||
+           name.endsWith(QLatin1StringView("src")) || name.endsWith(QLatin1StringView("srcset")) ||
+           name.endsWith(QLatin1StringView("href"));
+}
+
+// A string is prose only when it reads as a sentence and is no naming value.
+bool isProseString(QStringView string, QStringView before)
+{
+    QStringView content = string;
+    while (!content.isEmpty() && isQuote(content.front()))
+        content = content.sliced(1);
+    while (!content.isEmpty() && isQuote(content.back()))
+        content.chop(1);
+    return readsAsSentence(content) && !isNamingValue(before);
 }
 
 } // namespace
@@ -133,11 +228,34 @@ void SpellCheckHighlighter::checkLine(int line)
                         !m_area->isReadOnly() && start <= caret && caret <= end;
 
     const QByteArray bytes = m_area->bytesBetween(static_cast<int>(start), static_cast<int>(end));
-    QByteArray prose(bytes.size(), '\0');
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        prose[i] = m_area->isProseAt(static_cast<int>(start + i)) ? 1 : 0;
+    // Comments and text are prose; a string is only when it reads as one (see isProseString).
+    const QsciLexer* lexer = m_area->lexer();
+    QHash<int, char> holdsByStyle;
+    QByteArray holds(bytes.size(), Code);
+    bool quotedText = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int style = static_cast<int>(m_area->SendScintilla(
+            CodeArea::SCI_GETSTYLEAT, CodeArea::messageArg(static_cast<int>(start + i))));
+        auto known = holdsByStyle.constFind(style);
+        if (known == holdsByStyle.cend()) {
+            char kind = Code;
+            if (isProseStyle(lexer, style))
+                kind = lexer && styleRoleOf(lexer->description(style)) == StyleRole::String
+                           ? QuotedText
+                           : Prose;
+            known = holdsByStyle.insert(style, kind);
+        }
+        holds[i] = *known;
+        quotedText = quotedText || *known == QuotedText;
+    }
+    // What a string is the value of may be written on the lines above.
+    const QByteArray context =
+        quotedText
+            ? m_area->bytesBetween(static_cast<int>(std::max(0L, start - stringContextBytes)),
+                                   static_cast<int>(start))
+            : QByteArray();
     const size_t signature =
-        qHashMulti(0, bytes, prose, typing ? caret - start : -1, int(m_area->language()));
+        qHashMulti(0, bytes, holds, context, typing ? caret - start : -1, int(m_area->language()));
     const auto checked = m_checkedLines.constFind(line);
     if (checked != m_checkedLines.cend() && *checked == signature)
         return;
@@ -148,13 +266,18 @@ void SpellCheckHighlighter::checkLine(int line)
                           end - start);
     qsizetype i = 0;
     while (i < bytes.size()) {
-        if (!prose.at(i)) {
+        const char kind = holds.at(i);
+        if (kind == Code) {
             ++i;
             continue;
         }
         const qsizetype runStart = i;
-        while (i < bytes.size() && prose.at(i))
+        while (i < bytes.size() && holds.at(i) == kind)
             ++i;
+        if (kind == QuotedText &&
+            !isProseString(QString::fromUtf8(bytes.sliced(runStart, i - runStart)),
+                           QString::fromUtf8(context + bytes.first(runStart))))
+            continue;
         const QByteArray runBytes = bytes.sliced(runStart, i - runStart);
         const QString run = QString::fromUtf8(runBytes);
         const long caretInRun = caret - start - runStart;

@@ -11,8 +11,9 @@ class Hunspell;
 class QStringEncoder;
 
 // Spell checking while typing: misspelt words in the area get a red wavy underline. Only
-// prose is checked (comments, strings, the text between tags, all of plain text), so
-// selectors, properties, tag names and code are never underlined. Only the lines on screen
+// prose is checked (comments, the text between tags, all of plain text, and strings that read
+// as sentences), so selectors, properties, tag names, code, font names and paths are never
+// underlined. Only the lines on screen
 // are checked, so a large text costs no more than a small one, and the word being typed is
 // left alone until it is finished. The underlines are indicators, not text: checking never
 // changes the text, the undo history or the modified state, and never fires textChanged.
