@@ -7,9 +7,10 @@
 #include "SystemReason.h"
 #include "TrashFolders.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -107,37 +108,30 @@ bool moveToTrash(const QString& path, QString* reason)
 namespace
 {
 constexpr auto kFileManagerService = "org.freedesktop.FileManager1";
-
-bool fileManagerAvailable(const QDBusConnection& bus)
-{
-    if (!bus.isConnected())
-        return false;
-    const QString service = QString::fromLatin1(kFileManagerService);
-    if (bus.interface()->isServiceRegistered(service))
-        return true;
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 2000);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-           reply.arguments().first().toStringList().contains(service);
-}
 } // namespace
 
 void showItem(const QString& path)
 {
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (fileManagerAvailable(bus)) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QString::fromLatin1(kFileManagerService),
-            QStringLiteral("/org/freedesktop/FileManager1"),
-            QString::fromLatin1(kFileManagerService), QStringLiteral("ShowItems"));
-        call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-        const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
-        if (reply.type() == QDBusMessage::ReplyMessage)
-            return;
+    if (!bus.isConnected()) {
+        QDesktopServices::openUrl(folder);
+        return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kFileManagerService), QStringLiteral("/org/freedesktop/FileManager1"),
+        QString::fromLatin1(kFileManagerService), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    // The bus starts a file manager that is not running, which can take seconds: the answer is
+    // awaited away from the window. Without one, its folder opens in whatever shows folders.
+    auto* answer =
+        new QDBusPendingCallWatcher(bus.asyncCall(call, 10000), QCoreApplication::instance());
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished, answer,
+                     [folder](QDBusPendingCallWatcher* finished) {
+                         if (finished->isError())
+                             QDesktopServices::openUrl(folder);
+                         finished->deleteLater();
+                     });
 }
 
 bool openWith(const QString& documentPath, const QString& applicationPath)

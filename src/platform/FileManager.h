@@ -13,7 +13,8 @@ namespace FileManager
 bool moveToTrash(const QString& path, QString* reason = nullptr);
 
 // Asks the file manager over D-Bus to show the item selected in its folder; when no file
-// manager answers, opens the containing folder in the default file manager.
+// manager answers, opens the containing folder in the default file manager. Returns at once:
+// the answer, which a file manager being started may take seconds to give, comes later.
 void showItem(const QString& path);
 
 // Launches a desktop entry (".desktop") with the document through GIO, or starts an
