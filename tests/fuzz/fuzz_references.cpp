@@ -1,5 +1,6 @@
 // Check References and the renames that keep references right read every style sheet and page
-// of a theme, as the theme's author or any download left them.
+// of a theme (and the Sass and Less sheets that build them), as the theme's author or any download
+// left them.
 
 #include "FuzzCheck.h"
 #include "ReferenceScanner.h"
@@ -27,10 +28,9 @@ std::vector<int> linesAt(QByteArrayView bytes)
     return lines;
 }
 
-void check(QByteArrayView bytes, Language language, const std::vector<int>& lines)
+void check(const std::vector<References::WrittenReference>& found, QByteArrayView bytes,
+           const std::vector<int>& lines)
 {
-    const std::vector<References::WrittenReference> found =
-        References::scanReferences(bytes, language);
     qsizetype previousEnd = 0;
     for (const References::WrittenReference& reference : found) {
         // In file order, each one within the file, never overlapping another, trimmed.
@@ -49,8 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const std::vector<int> lines = linesAt(bytes);
-    check(bytes, Language::Css, lines);
-    check(bytes, Language::Html, lines);
+    check(References::scanReferences(bytes, Language::Css), bytes, lines);
+    check(References::scanReferences(bytes, Language::Html), bytes, lines);
+    // Sass and Less sheets, read for their imports with "//" comments besides.
+    check(References::scanFileReferences(bytes, QStringLiteral("a.scss")), bytes, lines);
+    check(References::scanFileReferences(bytes, QStringLiteral("a.less")), bytes, lines);
     FUZZ_CHECK(References::scanReferences(bytes, Language::None).empty());
     return 0;
 }
