@@ -12,7 +12,26 @@ namespace FileKinds
 {
 
 // The language a text file is written in, as far as colouring it goes.
-enum class CodeLanguage { Plain, Css, Html, JavaScript, Xml };
+enum class CodeLanguage {
+    Plain,
+    Css,
+    Scss,
+    Less,
+    // Sass's indented syntax: no lexer reads it, but it writes colours as the other sheets do.
+    Sass,
+    // Pages, and PHP, which the page lexer reads where it is embedded.
+    Html,
+    // Pages with {{ }} and {% %} template code: Twig, Liquid, Nunjucks, Handlebars, Go.
+    Template,
+    JavaScript,
+    Xml,
+    Json,
+    Yaml,
+    // key = value settings in [sections]: TOML and .ini-like files.
+    Settings,
+    Markdown,
+    Shell,
+};
 
 // What the reference reader reads a file as: a style sheet or an HTML page, the only files that
 // hold references a browser follows.

@@ -34,15 +34,43 @@ QsciLexer* makeLexer(CodeLanguage language, QObject* parent)
 {
     switch (language) {
     case CodeLanguage::Plain:
+    case CodeLanguage::Sass:
         return nullptr;
     case CodeLanguage::Css:
         return new QsciLexerCSS(parent);
+    case CodeLanguage::Scss:
+    case CodeLanguage::Less: {
+        auto* lexer = new QsciLexerCSS(parent);
+        // Variables, nesting and // comments: without these a sheet of either reads as errors.
+        if (language == CodeLanguage::Scss)
+            lexer->setSCSSLanguage(true);
+        else
+            lexer->setLessLanguage(true);
+        return lexer;
+    }
     case CodeLanguage::Html:
         return new QsciLexerHTML(parent);
+    case CodeLanguage::Template: {
+        auto* lexer = new QsciLexerHTML(parent);
+        // Django's {{ }}, {% %} and {# #} are the delimiters of every template language themes
+        // are written in, so their code is told from the page's text.
+        lexer->setDjangoTemplates(true);
+        return lexer;
+    }
     case CodeLanguage::JavaScript:
         return new QsciLexerJavaScript(parent);
     case CodeLanguage::Xml:
         return new QsciLexerXML(parent);
+    case CodeLanguage::Json:
+        return new QsciLexerJSON(parent);
+    case CodeLanguage::Yaml:
+        return new QsciLexerYAML(parent);
+    case CodeLanguage::Settings:
+        return new QsciLexerProperties(parent);
+    case CodeLanguage::Markdown:
+        return new QsciLexerMarkdown(parent);
+    case CodeLanguage::Shell:
+        return new QsciLexerBash(parent);
     }
     return nullptr;
 }
@@ -56,14 +84,17 @@ StyleRole styleRoleOf(const QString& description)
         return StyleRole::Error;
     if (has("comment"))
         return StyleRole::Comment;
-    if (has("string") || has("quoted") || has("CDATA") || has("regex"))
+    if (has("string") || has("quoted") || has("CDATA") || has("regex") || has("code"))
         return StyleRole::String;
     if (has("number") || has("value") || has("entity"))
         return StyleRole::Number;
-    if (has("attribute") || has("property") || has("identifier") || has("variable"))
+    // "Key" alone: a settings file's names, where "keyword" is a keyword.
+    if (has("attribute") || has("property") || has("identifier") || has("variable") ||
+        has("scalar") || has("expansion") || has("link") ||
+        description.compare(QLatin1String("key"), Qt::CaseInsensitive) == 0)
         return StyleRole::Name;
     if (has("keyword") || has("tag") || has("selector") || has("class") || has("directive") ||
-        has("rule") || has("pseudo") || has("important"))
+        has("rule") || has("pseudo") || has("important") || has("header") || has("section"))
         return StyleRole::Keyword;
     return StyleRole::Text;
 }
@@ -112,6 +143,12 @@ bool isProseStyle(const QsciLexer* lexer, int style)
 {
     if (!lexer)
         return true;
+    if (qobject_cast<const QsciLexerMarkdown*>(lexer)) {
+        // Markdown is prose throughout, but for its code and its links' addresses.
+        return style != QsciLexerMarkdown::CodeBackticks &&
+               style != QsciLexerMarkdown::CodeDoubleBackticks &&
+               style != QsciLexerMarkdown::CodeBlock && style != QsciLexerMarkdown::Link;
+    }
     if (qobject_cast<const QsciLexerHTML*>(lexer)) {
         // The markup lexers give the text between tags their default style. Attribute values
         // are class names, addresses and script, not prose.

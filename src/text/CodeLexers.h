@@ -8,9 +8,9 @@ class QObject;
 class QsciLexer;
 
 // The colouring of each language: which lexer reads it, the colours of its styles, and which
-// styles hold prose (comments, strings, the text between tags) rather than code.
+// styles hold prose (comments, strings, the text between tags, Markdown) rather than code.
 
-// Null for plain text.
+// Null for plain text and for the languages no lexer reads.
 QsciLexer* makeLexer(CodeLanguage language, QObject* parent);
 
 // What a style of a lexer shows, judged by its name, so one colour table serves every lexer.

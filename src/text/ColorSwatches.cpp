@@ -65,9 +65,28 @@ bool ColorSwatches::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-bool ColorSwatches::hasColorValues() const
+std::optional<ColorNames> ColorSwatches::colorValues() const
 {
-    return m_area->language() == CodeLanguage::Css || m_area->language() == CodeLanguage::Html;
+    switch (m_area->language()) {
+    case CodeLanguage::Css:
+    case CodeLanguage::Scss:
+    case CodeLanguage::Less:
+    case CodeLanguage::Sass:
+    case CodeLanguage::Html:
+    case CodeLanguage::Template:
+        return ColorNames::AreValues;
+    case CodeLanguage::Json:
+        return ColorNames::AreNotValues;
+    case CodeLanguage::Plain:
+    case CodeLanguage::JavaScript:
+    case CodeLanguage::Xml:
+    case CodeLanguage::Yaml:
+    case CodeLanguage::Settings:
+    case CodeLanguage::Markdown:
+    case CodeLanguage::Shell:
+        break;
+    }
+    return std::nullopt;
 }
 
 void ColorSwatches::scheduleUpdate()
@@ -83,7 +102,7 @@ void ColorSwatches::updateShownLines()
     m_updateScheduled = false;
     if (!m_area->isVisible())
         return; // the Show event brings us back
-    const bool shown = hasColorValues();
+    const bool shown = colorValues().has_value();
     const int width = shown ? kChipWidth : 0;
     if (m_area->marginWidth(kChipMargin) != width)
         m_area->setMarginWidth(kChipMargin, width);
@@ -128,8 +147,8 @@ void ColorSwatches::updateLine(int line)
         end - start > SpellCheckHighlighter::longestCheckedLine
             ? QByteArray()
             : m_area->bytesBetween(static_cast<int>(start), static_cast<int>(end));
-    const bool shown = hasColorValues();
-    const size_t signature = qHashMulti(0, bytes, shown);
+    const std::optional<ColorNames> names = colorValues();
+    const size_t signature = qHashMulti(0, bytes, names ? int(*names) : -1);
     const auto drawn = m_shownLines.constFind(line);
     if (drawn != m_shownLines.cend() && *drawn == signature)
         return;
@@ -139,10 +158,10 @@ void ColorSwatches::updateLine(int line)
     m_area->SendScintilla(CodeArea::SCI_INDICATORCLEARRANGE, CodeArea::messageArg(start),
                           end - start);
     m_chips.remove(line);
-    if (!shown || bytes.isEmpty())
+    if (!names || bytes.isEmpty())
         return;
     const QString text = QString::fromUtf8(bytes);
-    const QList<ColorValue> values = findColorValues(text);
+    const QList<ColorValue> values = findColorValues(text, *names);
     if (!values.isEmpty())
         m_chips.insert(line, values.constFirst().color);
     for (const ColorValue& value : values) {
@@ -160,7 +179,8 @@ void ColorSwatches::updateLine(int line)
 
 std::optional<ColorValue> ColorSwatches::valueAtCaret() const
 {
-    if (!hasColorValues())
+    const std::optional<ColorNames> names = colorValues();
+    if (!names)
         return std::nullopt;
     const long caret = m_area->SendScintilla(CodeArea::SCI_GETCURRENTPOS);
     const long line =
@@ -175,7 +195,7 @@ std::optional<ColorValue> ColorSwatches::valueAtCaret() const
         const int from = qMax(0, offset - 64);
         const QString near =
             m_area->textBetween(m_area->positionOf(from), m_area->positionOf(offset + 64));
-        std::optional<ColorValue> value = colorValueAt(near, offset - from);
+        std::optional<ColorValue> value = colorValueAt(near, offset - from, *names);
         if (value)
             value->start += from;
         return value;
@@ -183,7 +203,7 @@ std::optional<ColorValue> ColorSwatches::valueAtCaret() const
     const QString text = m_area->textBetween(static_cast<int>(start), static_cast<int>(end));
     const int lineOffset = m_area->offsetOf(static_cast<int>(start));
     std::optional<ColorValue> value =
-        colorValueAt(text, m_area->offsetOf(static_cast<int>(caret)) - lineOffset);
+        colorValueAt(text, m_area->offsetOf(static_cast<int>(caret)) - lineOffset, *names);
     if (value)
         value->start += lineOffset;
     return value;

@@ -8,9 +8,9 @@
 class CodeArea;
 class QWidget;
 
-// In style sheets and pages, a bar of its colour under each colour value on screen and a chip
-// of the line's first colour in a margin beside the text; and the value under the caret, for
-// the Colors command to change.
+// In style sheets (Sass and Less too), pages and JSON data, a bar of its colour under each colour
+// value on screen and a chip of the line's first colour in a margin beside the text; and the value
+// under the caret, for the Colors command to change.
 class ColorSwatches : public QObject
 {
     Q_OBJECT
@@ -31,7 +31,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool hasColorValues() const;
+    // How the file's language writes colour values; none for a language without them.
+    std::optional<ColorNames> colorValues() const;
     void scheduleUpdate();
     void updateShownLines();
     void updateLine(int line);

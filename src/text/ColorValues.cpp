@@ -96,7 +96,7 @@ QString hex(const QColor& color, Notation notation)
 
 } // namespace
 
-QList<ColorValue> findColorValues(QStringView text)
+QList<ColorValue> findColorValues(QStringView text, ColorNames names)
 {
     static const QRegularExpression pattern(
         QStringLiteral("#([0-9a-fA-F]{8}|[0-9a-fA-F]{6}|[0-9a-fA-F]{3})(?![\\w-])"
@@ -147,6 +147,8 @@ QList<ColorValue> findColorValues(QStringView text)
             else
                 value.notation = args.size() == 4 ? Notation::Rgba : Notation::Rgb;
         } else {
+            if (names == ColorNames::AreNotValues)
+                continue;
             const QString word = match.captured(4);
             const auto named = namedColors().constFind(word.toLower());
             if (named == namedColors().cend())
@@ -160,9 +162,9 @@ QList<ColorValue> findColorValues(QStringView text)
     return values;
 }
 
-std::optional<ColorValue> colorValueAt(QStringView text, qsizetype offset)
+std::optional<ColorValue> colorValueAt(QStringView text, qsizetype offset, ColorNames names)
 {
-    for (const ColorValue& value : findColorValues(text)) {
+    for (const ColorValue& value : findColorValues(text, names)) {
         if (value.start <= offset && offset <= value.start + value.length)
             return value;
     }

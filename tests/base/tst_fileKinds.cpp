@@ -46,19 +46,30 @@ private Q_SLOTS:
         row("page.htm", "html", L::Html, Reader::Html, Loaded::None, true, false);
         row("Page.XHTML", "html", L::Html, Reader::Html, Loaded::None, true, false);
         row("footer.shtml", "html", L::Html, Reader::Html, Loaded::None, true, false);
-        // Style sheets; Sass and Less are coloured as CSS but their imports follow their own
-        // rules, so the reference reader leaves them.
+        // Style sheets; Sass and Less are coloured in their own languages and their imports
+        // follow their own rules, so the reference reader leaves them.
         row("style.css", "css", L::Css, Reader::Css, Loaded::StyleSheet, true, false);
         row("STYLE.CSS", "css", L::Css, Reader::Css, Loaded::StyleSheet, true, false);
-        row("theme.scss", "", L::Css, Reader::None, Loaded::None, true, false);
-        row("theme.sass", "", L::Css, Reader::None, Loaded::None, true, false);
-        row("theme.less", "", L::Css, Reader::None, Loaded::None, true, false);
+        row("theme.scss", "", L::Scss, Reader::None, Loaded::None, true, false);
+        row("theme.sass", "", L::Sass, Reader::None, Loaded::None, true, false);
+        row("theme.less", "", L::Less, Reader::None, Loaded::None, true, false);
+        // The rest of a theme's text: PHP pages, templates, settings, notes and scripts, each
+        // coloured in its language, none an editor's kind nor read as a page.
+        row("functions.php", "", L::Html, Reader::None, Loaded::None, true, false);
+        row("single.Twig", "", L::Template, Reader::None, Loaded::None, true, false);
+        row("baseof.gohtml", "", L::Template, Reader::None, Loaded::None, true, false);
+        row("theme.json", "", L::Json, Reader::None, Loaded::None, true, false);
+        row("_config.yml", "", L::Yaml, Reader::None, Loaded::None, true, false);
+        row("hugo.toml", "", L::Settings, Reader::None, Loaded::None, true, false);
+        row(".editorconfig", "", L::Settings, Reader::None, Loaded::None, true, false);
+        row("README.md", "", L::Markdown, Reader::None, Loaded::None, true, false);
+        row("deploy.sh", "", L::Shell, Reader::None, Loaded::None, true, false);
         // Scripts of every module system; other languages that load modules are read for them.
         row("app.js", "java", L::JavaScript, Reader::None, Loaded::Script, true, true);
         row("menu.MJS", "java", L::JavaScript, Reader::None, Loaded::Script, true, true);
         row("legacy.cjs", "java", L::JavaScript, Reader::None, Loaded::Script, true, true);
         row("jquery.min.js", "java", L::JavaScript, Reader::None, Loaded::Script, true, true);
-        row("App.tsx", "", L::Plain, Reader::None, Loaded::None, true, true);
+        row("App.tsx", "", L::JavaScript, Reader::None, Loaded::None, true, true);
         row("app.js.map", "", L::Plain, Reader::None, Loaded::None, false, false);
         // XML and pictures; a drawing is text, read like any other.
         row("Info.plist", "plist", L::Xml, Reader::None, Loaded::None, true, false);

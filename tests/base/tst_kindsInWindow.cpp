@@ -25,6 +25,8 @@ private Q_SLOTS:
         QTest::addRow("page.shtml") << "page.shtml" << true << "QsciLexerHTML";
         QTest::addRow("page.html.bak") << "page.html.bak" << false << "";
         QTest::addRow("style.scss") << "style.scss" << false << "QsciLexerCSS";
+        QTest::addRow("functions.php") << "functions.php" << false << "QsciLexerHTML";
+        QTest::addRow("theme.json") << "theme.json" << false << "QsciLexerJSON";
         QTest::addRow("menu.cjs") << "menu.cjs" << false << "QsciLexerJavaScript";
     }
 

@@ -2,6 +2,7 @@
 #include "CodeLexers.h"
 #include "ColorSwatches.h"
 #include "ColorValues.h"
+#include "FileKinds.h"
 #include "MainWindowFixture.h"
 #include "TestTheme.h"
 
@@ -11,6 +12,10 @@
 
 using Notation = ColorValue::Notation;
 
+Q_DECLARE_METATYPE(StyleRole)
+
+using ChipsByLine = QHash<int, QColor>;
+
 // The code editor under the main window's text area: colouring by kind, colours on light and
 // dark desktops, colour values and the Colors command, what screen readers get.
 class TestCodeArea : public QObject
@@ -18,6 +23,24 @@ class TestCodeArea : public QObject
     Q_OBJECT
 
     static CodeArea* area(MainWindowFixture& ui) { return ui.textArea(); }
+
+    // The lexer's class and the modes it reads in.
+    static QString lexerName(const QsciLexer* lexer)
+    {
+        if (!lexer)
+            return QString();
+        QString name = QString::fromLatin1(lexer->metaObject()->className());
+        if (const auto* css = qobject_cast<const QsciLexerCSS*>(lexer)) {
+            if (css->SCSSLanguage())
+                name += QStringLiteral(" SCSS");
+            if (css->LessLanguage())
+                name += QStringLiteral(" Less");
+        }
+        if (const auto* html = qobject_cast<const QsciLexerHTML*>(lexer);
+            html && html->djangoTemplates())
+            name += QStringLiteral(" templates");
+        return name;
+    }
 
     // WCAG contrast ratio of two colours.
     static double contrast(const QColor& a, const QColor& b)
@@ -38,37 +61,77 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("lexer");
-        QTest::addRow("style sheet") << "a.css"
-                                     << "QsciLexerCSS";
-        QTest::addRow("page") << "b.html"
-                              << "QsciLexerHTML";
-        QTest::addRow("short page name") << "c.htm"
-                                         << "QsciLexerHTML";
-        QTest::addRow("script") << "d.js"
-                                << "QsciLexerJavaScript";
-        QTest::addRow("property list") << "e.plist"
-                                       << "QsciLexerXML";
-        QTest::addRow("other XML") << "f.xml"
-                                   << "QsciLexerXML";
-        QTest::addRow("plain text") << "g.txt"
-                                    << "";
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<StyleRole>("role");
+        QTest::addColumn<bool>("prose");
+        using R = StyleRole;
+        const auto row = [](const char* name, const char* lexer, const char* text,
+                            const char* piece, StyleRole role, bool prose) {
+            QTest::addRow("%s", name) << name << lexer << text << piece << role << prose;
+        };
+        const char* const page = "<p class=\"x\">Some text<!-- note --></p>";
+        const char* const script = "var a = 1; // note\n";
+        const char* const php = "<p><?php echo 'x'; // note ?></p>";
+        // Template code is told from the page's text, whichever language writes it.
+        const char* const templated = "<p>{{ title }} text</p>";
+        row("a.css", "QsciLexerCSS", "/* note */ a { color: red; }", "note", R::Comment, true);
+        // Sass's and Less's // comments read as comments only in their own modes.
+        row("styles.scss", "QsciLexerCSS SCSS", "$brand: #c33; // note\n", "note", R::Comment,
+            true);
+        row("styles.less", "QsciLexerCSS Less", "@brand: #c33; // note\n", "note", R::Comment,
+            true);
+        row("theme.sass", "", "$brand: #c33\n", "brand", R::Text, true);
+        row("b.html", "QsciLexerHTML", page, "note", R::Comment, true);
+        row("c.htm", "QsciLexerHTML", page, "Some", R::Text, true);
+        row("functions.php", "QsciLexerHTML", php, "note", R::Comment, true);
+        row("part.phtml", "QsciLexerHTML", php, "echo", R::Keyword, false);
+        for (const char* name :
+             {"single.twig", "post.liquid", "base.njk", "card.hbs", "list.tmpl", "baseof.gohtml"})
+            row(name, "QsciLexerHTML templates", templated, "title", R::Name, false);
+        for (const char* name : {"d.js", "app.ts", "menu.jsx", "App.tsx", "legacy.cjs"})
+            row(name, "QsciLexerJavaScript", script, "note", R::Comment, true);
+        row("e.plist", "QsciLexerXML", "<plist><key>a</key><!-- note --></plist>", "note",
+            R::Comment, true);
+        row("f.xml", "QsciLexerXML", "<a>x</a>", "a", R::Keyword, false);
+        row("theme.json", "QsciLexerJSON", "{\"color\": \"#c33\"}", "color", R::Name, false);
+        row("_config.yml", "QsciLexerYAML", "# note\ntitle: x\n", "note", R::Comment, true);
+        row("data.yaml", "QsciLexerYAML", "title: x\n", "title", R::Name, false);
+        row("hugo.toml", "QsciLexerProperties", "[params]\ntitle = 'x'\n", "params", R::Keyword,
+            false);
+        row("settings.ini", "QsciLexerProperties", "; note\nkey=x\n", "note", R::Comment, true);
+        // Markdown is prose but for its code.
+        row("README.md", "QsciLexerMarkdown", "# Title\n\nSome `code`\n", "Some", R::Text, true);
+        row("post.markdown", "QsciLexerMarkdown", "Some `code`\n", "code", R::String, false);
+        row("deploy.sh", "QsciLexerBash", "echo $HOME # note\n", "note", R::Comment, true);
+        row("g.txt", "", "Some text", "text", R::Text, true);
     }
 
     void colouring_followsTheItemsKind()
     {
         QFETCH(QString, name);
         QFETCH(QString, lexer);
+        QFETCH(QString, text);
+        QFETCH(QString, piece);
+        QFETCH(StyleRole, role);
+        QFETCH(bool, prose);
         TestTheme theme;
-        theme.addFile(name, "a {}\n");
+        theme.addFile(name, text.toUtf8());
         MainWindowFixture ui;
         ui.openTheme(theme.path());
         ui.select(ui.row(name));
-        QCOMPARE(area(ui)->lexer() ? QString(area(ui)->lexer()->metaObject()->className())
-                                   : QString(),
-                 lexer);
+        QCOMPARE(lexerName(area(ui)->lexer()), lexer);
         QVERIFY(area(ui)->marginWidth(0) > 0); // line numbers
         QCOMPARE(area(ui)->braceMatching(), CodeArea::SloppyBraceMatch);
-        QCOMPARE(area(ui)->text(), QStringLiteral("a {}\n"));
+        QCOMPARE(area(ui)->text(), text);
+
+        area(ui)->SendScintilla(CodeArea::SCI_COLOURISE, 0UL, -1L);
+        const int position = area(ui)->positionOf(int(text.indexOf(piece)));
+        const int style =
+            int(area(ui)->SendScintilla(CodeArea::SCI_GETSTYLEAT, CodeArea::messageArg(position)));
+        const QsciLexer* shown = area(ui)->lexer();
+        QCOMPARE(shown ? styleRoleOf(shown->description(style)) : StyleRole::Text, role);
+        QCOMPARE(area(ui)->isProseAt(position), prose);
     }
 
     void colours_readOnLightAndDarkPaper_data()
@@ -86,9 +149,17 @@ private Q_SLOTS:
         QPalette palette;
         palette.setColor(QPalette::Base, paper);
         palette.setColor(QPalette::Text, text);
-        for (CodeLanguage language :
-             {CodeLanguage::Css, CodeLanguage::Html, CodeLanguage::JavaScript, CodeLanguage::Xml}) {
+        // Every language the table of file kinds gives.
+        QList<CodeLanguage> languages;
+        for (const FileKinds::FileKind& kind : FileKinds::all()) {
+            if (!languages.contains(kind.language))
+                languages.append(kind.language);
+        }
+        QVERIFY(languages.size() > 10);
+        for (CodeLanguage language : std::as_const(languages)) {
             std::unique_ptr<QsciLexer> lexer(makeLexer(language, nullptr));
+            if (!lexer)
+                continue;
             colourLexer(*lexer, palette, QFont());
             for (int style = 0; style < 128; ++style) {
                 if (lexer->description(style).isEmpty())
@@ -235,6 +306,70 @@ private Q_SLOTS:
         QCOMPARE(ui.platform.colorRequests, QList<QColor>{QColor(Qt::black)});
         QCOMPARE(area(ui)->text(), QStringLiteral("a{color:#fff}\nb{}"));
         QVERIFY(!ui.window->textEdited());
+    }
+
+    void swatchesAndColors_inEveryLanguageThatWritesColours_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caretAfter");
+        QTest::addColumn<ChipsByLine>("chips");
+        QTest::addColumn<QColor>("shown");
+        QTest::addColumn<QString>("changed");
+        const QColor brand(0xcc, 0x33, 0x33);
+        const QColor none(Qt::black); // what the picker shows off a value
+        // Variables named like colours are names, not values.
+        QTest::addRow("SCSS") << "style.scss"
+                              << "$brand: #c33;\n$red: $brand;\n"
+                              << "#c" << ChipsByLine{{0, brand}} << brand
+                              << "$brand: #00f;\n$red: $brand;\n";
+        QTest::addRow("Less") << "style.less"
+                              << "@brand: #c33;\n@red: darken(@brand, 10%);\n"
+                              << "#c" << ChipsByLine{{0, brand}} << brand
+                              << "@brand: #00f;\n@red: darken(@brand, 10%);\n";
+        QTest::addRow("Sass") << "style.sass"
+                              << ".a\n  color: #c33\n"
+                              << "#c" << ChipsByLine{{1, brand}} << brand << ".a\n  color: #00f\n";
+        // A palette's slug and name are words, not colours; its colour is.
+        const QString palette = QStringLiteral("{\"slug\": \"black\",\n \"color\": \"#c33\"}\n");
+        QTest::addRow("theme.json") << "theme.json" << palette << "#c" << ChipsByLine{{1, brand}}
+                                    << brand << "{\"slug\": \"black\",\n \"color\": \"#00f\"}\n";
+        QTest::addRow("JSON word")
+            << "theme.json" << palette << "bla" << ChipsByLine{{1, brand}} << none << palette;
+        QTest::addRow("template") << "single.twig"
+                                  << "<p style=\"color: navy\">{{ x }}</p>"
+                                  << "na" << ChipsByLine{{0, QColor(0, 0, 128)}}
+                                  << QColor(0, 0, 128) << "<p style=\"color: blue\">{{ x }}</p>";
+        QTest::addRow("YAML writes none") << "_config.yml"
+                                          << "color: '#c33'\n"
+                                          << "#c" << ChipsByLine{} << none << "color: '#c33'\n";
+    }
+
+    void swatchesAndColors_inEveryLanguageThatWritesColours()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, caretAfter);
+        QFETCH(ChipsByLine, chips);
+        QFETCH(QColor, shown);
+        QFETCH(QString, changed);
+        TestTheme theme;
+        const QString path = theme.addFile(name, text.toUtf8());
+        theme.addFile(QStringLiteral("other.txt"), "x");
+        MainWindowFixture ui;
+        ui.openTheme(theme.path());
+        ui.select(ui.row(name));
+        const ColorSwatches* swatches = area(ui)->findChild<ColorSwatches*>();
+        QVERIFY(swatches);
+        QTRY_COMPARE(swatches->chips(), chips);
+        const int caret = int(text.indexOf(caretAfter) + caretAfter.size());
+        area(ui)->selectOffsets(caret, caret);
+        ui.platform.colorAnswers.enqueue(QColor(Qt::blue));
+        ui.clickToolbar(QStringLiteral("Colors"));
+        QCOMPARE(ui.platform.colorRequests, QList<QColor>{shown});
+        QCOMPARE(area(ui)->text(), changed);
+        ui.select(ui.row(QStringLiteral("other.txt")));
+        QCOMPARE(fileContents(path), changed.toUtf8());
     }
 
     void screenReaders_getTheRoleAndTheText()
