@@ -1,5 +1,5 @@
-// The text area finds the colour values of every style sheet and page it shows, and the colour
-// picker writes a chosen colour back in the value's own notation.
+// The text area finds the colour values of every style sheet (Sass and Less too), page and JSON
+// file it shows, and the colour picker writes a chosen colour back in the value's own notation.
 
 #include "ColorValues.h"
 #include "FuzzCheck.h"
@@ -47,5 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    near(a.blue(), b.blue(), channelStep));
         FUZZ_CHECK(near(a.alpha(), b.alpha(), alphaWritten ? 2 : 0));
     }
+
+    // Where bare names are not colours (JSON data), the values are the same but for the names.
+    const QList<ColorValue> written = findColorValues(text, ColorNames::AreNotValues);
+    qsizetype next = 0;
+    for (const ColorValue& value : values) {
+        if (value.notation == Notation::Named)
+            continue;
+        FUZZ_CHECK(next < written.size());
+        FUZZ_CHECK(written.at(next).start == value.start &&
+                   written.at(next).length == value.length &&
+                   written.at(next).color == value.color);
+        ++next;
+    }
+    FUZZ_CHECK(next == written.size());
     return 0;
 }
