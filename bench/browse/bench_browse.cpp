@@ -151,15 +151,32 @@ QByteArray styleSheet(qsizetype bytes)
     return text;
 }
 
-void benchLargeStyleSheet(MainWindow& window, const QString& root)
+// The same rules written as SCSS, with a variable and nesting in each and // comments.
+QByteArray scssSheet(qsizetype bytes)
 {
-    const QString folder = root + QStringLiteral("/sheets");
+    QByteArray text;
+    text.reserve(bytes + 200);
+    for (int rule = 0; text.size() < bytes; ++rule) {
+        const QByteArray n = QByteArray::number(rule);
+        text += "$brand-" + n + ": #336699;\n.theme-block-" + n +
+                " {\n\t&:hover a {\n\t\tcolor: $brand-" + n +
+                ";\n\t\tbackground: url(images/header.png) no-repeat;\n\t\tmargin: 0 auto; " +
+                "// keep the header centred\n\t}\n}\n";
+    }
+    return text;
+}
+
+// Selecting a 5 MB sheet of the given ending and typing at its end; the time per keystroke.
+double benchLargeStyleSheet(MainWindow& window, const QString& root, const QString& suffix,
+                            const QByteArray& sheet)
+{
+    const QString folder = root + QStringLiteral("/sheets-") + suffix;
     QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/large.css");
+    const QString path = folder + QStringLiteral("/large.") + suffix;
     {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        file.write(styleSheet(5 * 1024 * 1024));
+        file.write(sheet);
     }
     auto* tree = window.findChild<ThemeTree*>(QStringLiteral("ListBox2"));
     auto* area = window.findChild<CodeArea*>(QStringLiteral("EditField1"));
@@ -189,9 +206,12 @@ void benchLargeStyleSheet(MainWindow& window, const QString& root)
         area->repaint();
         best = std::min(best, timer.nsecsElapsed() / 1e6);
     }
-    print("select_5mb_css_ms", best, "ms");
-    print("bare_plaintextedit_5mb_ms", bestBare, "ms");
-    std::printf("select_5mb_css_ratio: %.2f\n", best / bestBare);
+    // The CSS figures keep the names they always had.
+    const QByteArray ending =
+        suffix == QLatin1String("css") ? QByteArray() : "_" + suffix.toLatin1();
+    print(("select_5mb_" + suffix.toLatin1() + "_ms").constData(), best, "ms");
+    print(("bare_plaintextedit_5mb" + ending + "_ms").constData(), bestBare, "ms");
+    std::printf("select_5mb_%s_ratio: %.2f\n", qPrintable(suffix), best / bestBare);
 
     // Typing at the end of the text, spell checking on, each keystroke painted.
     area->setFocus();
@@ -205,7 +225,9 @@ void benchLargeStyleSheet(MainWindow& window, const QString& root)
         QCoreApplication::processEvents();
         area->viewport()->repaint();
     }
-    print("keystroke_at_end_of_5mb_ms", timer.nsecsElapsed() / 1e6 / typed.size(), "ms");
+    const double keystroke = timer.nsecsElapsed() / 1e6 / typed.size();
+    print(("keystroke_at_end_of_5mb" + ending + "_ms").constData(), keystroke, "ms");
+    return keystroke;
 }
 // Memory that showing a large text takes, at its peak and once shown, beside a bare
 // QPlainTextEdit given the same file.
@@ -257,7 +279,11 @@ int main(int argc, char* argv[])
     for (int files : {1000, 10000, 100000})
         benchExpand(window, root.path(), files);
     benchLargeJpeg(window, root.path());
-    benchLargeStyleSheet(window, root.path());
+    const double cssKeystroke = benchLargeStyleSheet(window, root.path(), QStringLiteral("css"),
+                                                     styleSheet(5 * 1024 * 1024));
+    const double scssKeystroke = benchLargeStyleSheet(window, root.path(), QStringLiteral("scss"),
+                                                      scssSheet(5 * 1024 * 1024));
+    std::printf("keystroke_5mb_scss_to_css_ratio: %.2f\n", scssKeystroke / cssKeystroke);
     benchTextMemory(window, root.path());
     return 0;
 }
