@@ -56,8 +56,6 @@ MainWindow::MainWindow(Settings& settings, Dialogs& dialogs, DesktopServices& de
     setMenuBar(menus);
     buildControls(dialogs, saves);
     buildCommands(dialogs, desktop, saves);
-    connectToolbar();
-    connectMenus();
 
     // A row chosen in the theme search's results shows that item here.
     SearchResultsWindow::setPathSelectedHandler(

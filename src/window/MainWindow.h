@@ -11,27 +11,20 @@
 #include <QTimer>
 
 class BackdropBar;
-class CopyCommands;
-class DeleteCommand;
 class DesktopServices;
 class Dialogs;
-class EditorLauncher;
-class FindCommand;
 class MainMenuBar;
 class MainToolbar;
-class OpenCommand;
 class PageFollower;
 class PicturePreview;
 class QLabel;
-class ReferenceCheck;
-class RenameCommand;
-class ReplaceCommand;
 class Settings;
 class TextPane;
 class ThemeReferences;
 class ThemeTree;
 class UsedByLine;
 class VersionedSave;
+class WindowCommands;
 
 // The main window: the theme tree on the left; on the right the preview of the selected
 // picture with its actual size, or the text of the selected text file, saved automatically.
@@ -108,11 +101,7 @@ private:
 
     void buildControls(Dialogs& dialogs, const VersionedSave& saves);
     void buildCommands(Dialogs& dialogs, DesktopServices& desktop, const VersionedSave& saves);
-    void connectToolbar();
-    void connectMenus();
     void updateMenuItems();
-    // Edit > Copy: the text selected in the text area, or else the selected picture.
-    void copySelection();
 
     void showSelectedItem();
     // The selected file in the text area, as a file that is not a picture, or as a drawing
@@ -168,12 +157,5 @@ private:
     QTimer m_drawingTimer;
 
     Host m_host{*this};
-    OpenCommand* m_open = nullptr;
-    CopyCommands* m_copy = nullptr;
-    RenameCommand* m_rename = nullptr;
-    ReplaceCommand* m_replace = nullptr;
-    DeleteCommand* m_delete = nullptr;
-    EditorLauncher* m_editors = nullptr;
-    ReferenceCheck* m_referenceCheck = nullptr;
-    FindCommand* m_find = nullptr;
+    WindowCommands* m_commands = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "ThemeRoot.h"
 #include "ThemeTree.h"
+#include "WindowCommands.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -58,7 +59,7 @@ void MainWindow::showTheme(const QString& folder, const QString& selected)
     setWindowTitle(name + QStringLiteral(" — Vellumary"));
     setAccessibleName(windowTitle());
     settings().noteThemeOpened(path);
-    m_open->fillRecentMenu(menus->openRecent);
+    m_commands->open()->fillRecentMenu(menus->openRecent);
     rebuildReferences();
     updateMenuItems();
     if (!selected.isEmpty())
@@ -78,7 +79,7 @@ void MainWindow::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     if (QFileInfo(item).isDir()) {
-        m_open->openTheme(item);
+        m_commands->open()->openTheme(item);
         return;
     }
     const bool inTheme = !m_themeFolder.isEmpty() && ItemPath::isInside(item, m_themeFolder);
