@@ -166,11 +166,12 @@ QByteArray scssSheet(qsizetype bytes)
     return text;
 }
 
-// Selecting a 5 MB sheet of the given ending and typing at its end; the time per keystroke.
-double benchLargeStyleSheet(MainWindow& window, const QString& root, const QString& suffix,
-                            const QByteArray& sheet)
+// Selecting a 5 MB sheet of the given ending and typing at its end; the time per keystroke. The
+// figures are named by the label, those of the CSS sheet as they always were.
+double benchLargeStyleSheet(MainWindow& window, const QString& root, const QByteArray& label,
+                            const QString& suffix, const QByteArray& sheet)
 {
-    const QString folder = root + QStringLiteral("/sheets-") + suffix;
+    const QString folder = root + QStringLiteral("/sheets-") + QString::fromLatin1(label);
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/large.") + suffix;
     {
@@ -206,26 +207,28 @@ double benchLargeStyleSheet(MainWindow& window, const QString& root, const QStri
         area->repaint();
         best = std::min(best, timer.nsecsElapsed() / 1e6);
     }
-    // The CSS figures keep the names they always had.
-    const QByteArray ending =
-        suffix == QLatin1String("css") ? QByteArray() : "_" + suffix.toLatin1();
-    print(("select_5mb_" + suffix.toLatin1() + "_ms").constData(), best, "ms");
+    const QByteArray ending = label == "css" ? QByteArray() : "_" + label;
+    print(("select_5mb_" + label + "_ms").constData(), best, "ms");
     print(("bare_plaintextedit_5mb" + ending + "_ms").constData(), bestBare, "ms");
-    std::printf("select_5mb_%s_ratio: %.2f\n", qPrintable(suffix), best / bestBare);
+    std::printf("select_5mb_%s_ratio: %.2f\n", label.constData(), best / bestBare);
 
-    // Typing at the end of the text, spell checking on, each keystroke painted.
+    // Typing at the end of the text, spell checking on, each keystroke painted; the best of
+    // seven rounds, so that the two sheets' figures compare on a busy machine.
     area->setFocus();
     area->SendScintilla(CodeArea::SCI_DOCUMENTEND);
     const QString typed = QStringLiteral("body { colr: red; } ");
-    QElapsedTimer timer;
-    timer.start();
-    for (const QChar c : typed) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(area, &press);
-        QCoreApplication::processEvents();
-        area->viewport()->repaint();
+    double keystroke = 1e18;
+    for (int round = 0; round < 7; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(area, &press);
+            QCoreApplication::processEvents();
+            area->viewport()->repaint();
+        }
+        keystroke = std::min(keystroke, timer.nsecsElapsed() / 1e6 / typed.size());
     }
-    const double keystroke = timer.nsecsElapsed() / 1e6 / typed.size();
     print(("keystroke_at_end_of_5mb" + ending + "_ms").constData(), keystroke, "ms");
     return keystroke;
 }
@@ -279,11 +282,17 @@ int main(int argc, char* argv[])
     for (int files : {1000, 10000, 100000})
         benchExpand(window, root.path(), files);
     benchLargeJpeg(window, root.path());
-    const double cssKeystroke = benchLargeStyleSheet(window, root.path(), QStringLiteral("css"),
-                                                     styleSheet(5 * 1024 * 1024));
-    const double scssKeystroke = benchLargeStyleSheet(window, root.path(), QStringLiteral("scss"),
-                                                      scssSheet(5 * 1024 * 1024));
+    const QString css = QStringLiteral("css");
+    const double cssKeystroke =
+        benchLargeStyleSheet(window, root.path(), "css", css, styleSheet(5 * 1024 * 1024));
+    const double scssKeystroke = benchLargeStyleSheet(window, root.path(), "scss",
+                                                      QStringLiteral("scss"), scssSheet(5 << 20));
+    // The SCSS text under a .css name: the same lines, coloured as CSS.
+    const double sameTextKeystroke =
+        benchLargeStyleSheet(window, root.path(), "scss_text_as_css", css, scssSheet(5 << 20));
     std::printf("keystroke_5mb_scss_to_css_ratio: %.2f\n", scssKeystroke / cssKeystroke);
+    std::printf("keystroke_5mb_scss_to_same_text_as_css_ratio: %.2f\n",
+                scssKeystroke / sameTextKeystroke);
     benchTextMemory(window, root.path());
     return 0;
 }

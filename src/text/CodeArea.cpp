@@ -58,13 +58,14 @@ CodeArea::CodeArea(QWidget* parent) : QsciScintilla(parent)
     applyColours();
 }
 
-void CodeArea::setLanguage(CodeLanguage language)
+void CodeArea::setLanguage(CodeLanguage language, bool longText)
 {
-    if (language == m_language)
+    if (language == m_language && longText == m_longText)
         return;
     m_language = language;
+    m_longText = longText;
     QsciLexer* old = lexer();
-    QsciLexer* next = makeLexer(language, this);
+    QsciLexer* next = makeLexer(language, this, longText ? longestNestedSheet + 1 : 0);
     // Coloured before it is set, so that the text is coloured once.
     if (next)
         colourLexer(*next, palette(), font());
@@ -120,10 +121,11 @@ void CodeArea::loadText(const QString& text, TextFileFormat::LineEnding newLines
                         CodeLanguage language)
 {
     const ProgramChange change(*this);
-    if (language != m_language) {
+    const bool longText = text.size() > longestNestedSheet;
+    if (language != m_language || longText != m_longText) {
         // Emptied first, so that the new colouring starts on no text rather than the old one.
         setText(QString());
-        setLanguage(language);
+        setLanguage(language, longText);
     }
     switch (newLines) {
     case TextFileFormat::LineEnding::Lf:

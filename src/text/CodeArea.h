@@ -60,9 +60,10 @@ protected:
 private:
     void fitLineNumberMargin();
     void applyColours();
-    void setLanguage(CodeLanguage language);
+    void setLanguage(CodeLanguage language, bool longText);
 
     QString m_placeholder;
     CodeLanguage m_language = CodeLanguage::Plain;
+    bool m_longText = false; // as the lexer was made for
     int m_marginDigits = 0;
 };

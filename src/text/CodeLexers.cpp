@@ -30,7 +30,7 @@ bool isDark(const QColor& paper)
 
 } // namespace
 
-QsciLexer* makeLexer(CodeLanguage language, QObject* parent)
+QsciLexer* makeLexer(CodeLanguage language, QObject* parent, qsizetype textLength)
 {
     switch (language) {
     case CodeLanguage::Plain:
@@ -42,6 +42,8 @@ QsciLexer* makeLexer(CodeLanguage language, QObject* parent)
     case CodeLanguage::Less: {
         auto* lexer = new QsciLexerCSS(parent);
         // Variables, nesting and // comments: without these a sheet of either reads as errors.
+        if (textLength > longestNestedSheet)
+            return lexer;
         if (language == CodeLanguage::Scss)
             lexer->setSCSSLanguage(true);
         else

@@ -81,6 +81,12 @@ private Q_SLOTS:
             true);
         row("styles.less", "QsciLexerCSS Less", "@brand: #c33; // note\n", "note", R::Comment,
             true);
+        // Past a megabyte the nesting modes would count braces from the start at every key:
+        // such a sheet is read as CSS, its // notes not told from code.
+        QTest::addRow("huge.scss")
+            << "huge.scss"
+            << "QsciLexerCSS" << QStringLiteral("$brand: #c33; // note\n").repeated(50'000)
+            << "note" << R::Text << false;
         row("theme.sass", "", "$brand: #c33\n", "brand", R::Text, true);
         row("b.html", "QsciLexerHTML", page, "note", R::Comment, true);
         row("c.htm", "QsciLexerHTML", page, "Some", R::Text, true);
