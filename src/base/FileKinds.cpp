@@ -22,8 +22,8 @@ constexpr unsigned kBinary = NotReadForNames;
 // them; pictures and fonts that browsers show (and PICT, which the picture chooser has always
 // offered); the binary files themes carry; and the other text a theme is made of (PHP and
 // template pages, settings, Markdown, build scripts), coloured in their own languages. Sass and
-// Less are not read for references: their @import names partials by Sass's and Less's own
-// rules, which a browser reading would take for broken references.
+// Less are not read as the sheets a browser loads: their @import names partials by Sass's and
+// Less's own rules, which the reference reader follows for them alone.
 constexpr std::array kRows{
     FileKind{"7z", "", L::Plain, R::None, Load::None, kBinary},
     FileKind{"ai", "", L::Plain, R::None, Load::None, kBinary},

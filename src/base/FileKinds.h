@@ -17,7 +17,8 @@ enum class CodeLanguage {
     Css,
     Scss,
     Less,
-    // Sass's indented syntax: no lexer reads it, but it writes colours as the other sheets do.
+    // Sass's indented syntax: no lexer reads it whole; the SCSS mode tells its comments,
+    // variables and values from one another, and it writes colours as the other sheets do.
     Sass,
     // Pages, and PHP, which the page lexer reads where it is embedded.
     Html,

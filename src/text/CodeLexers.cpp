@@ -34,17 +34,19 @@ QsciLexer* makeLexer(CodeLanguage language, QObject* parent, qsizetype textLengt
 {
     switch (language) {
     case CodeLanguage::Plain:
-    case CodeLanguage::Sass:
         return nullptr;
     case CodeLanguage::Css:
         return new QsciLexerCSS(parent);
+    // Read as SCSS, the indented syntax's code is told from its comments, so that only they
+    // are prose; as plain text all of it would be.
+    case CodeLanguage::Sass:
     case CodeLanguage::Scss:
     case CodeLanguage::Less: {
         auto* lexer = new QsciLexerCSS(parent);
         // Variables, nesting and // comments: without these a sheet of either reads as errors.
         if (textLength > longestNestedSheet)
             return lexer;
-        if (language == CodeLanguage::Scss)
+        if (language != CodeLanguage::Less)
             lexer->setSCSSLanguage(true);
         else
             lexer->setLessLanguage(true);

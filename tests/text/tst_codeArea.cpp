@@ -87,7 +87,11 @@ private Q_SLOTS:
             << "huge.scss"
             << "QsciLexerCSS" << QStringLiteral("$brand: #c33; // note\n").repeated(50'000)
             << "note" << R::Text << false;
-        row("theme.sass", "", "$brand: #c33\n", "brand", R::Text, true);
+        // No lexer reads Sass's indented syntax; the SCSS mode tells its comments from its code.
+        row("theme.sass", "QsciLexerCSS SCSS", ".a\n  color: #c33 // note\n", "note", R::Comment,
+            true);
+        row("main.sass", "QsciLexerCSS SCSS", ".a\n  font-family: Segoe\n", "Segoe", R::Keyword,
+            false);
         row("b.html", "QsciLexerHTML", page, "note", R::Comment, true);
         row("c.htm", "QsciLexerHTML", page, "Some", R::Text, true);
         row("functions.php", "QsciLexerHTML", php, "note", R::Comment, true);
