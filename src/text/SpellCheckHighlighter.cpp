@@ -26,6 +26,27 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'_' || isApostrophe(c);
 }
 
+// Whether the word from start to end lies in an address, a path or a file name
+// ("developer.wordpress.org", "editor-style.css", "assets/img") or is a doc comment's tag
+// ("@subpackage"): such words are names, not prose, even in a comment.
+bool isInName(QStringView text, qsizetype start, qsizetype end)
+{
+    qsizetype from = start;
+    while (from > 0 && !text[from - 1].isSpace())
+        --from;
+    qsizetype to = end;
+    while (to < text.size() && !text[to].isSpace())
+        ++to;
+    const QStringView run = text.sliced(from, to - from);
+    if (run.startsWith(u'@') || run.contains(u'/') || run.contains(u'\\'))
+        return true;
+    for (qsizetype i = 1; i + 1 < run.size(); ++i) {
+        if (run[i] == u'.' && run[i - 1].isLetterOrNumber() && run[i + 1].isLetterOrNumber())
+            return true;
+    }
+    return false;
+}
+
 // How far back the statement a string is in is looked for: further than any font list.
 constexpr int stringContextBytes = 400;
 
@@ -320,7 +341,7 @@ QList<std::pair<int, int>> SpellCheckHighlighter::misspellings(const QString& te
             ++start;
         while (end > start && isApostrophe(text.at(end - 1)))
             --end;
-        if (!checkable || end - start < 2)
+        if (!checkable || end - start < 2 || isInName(text, start, end))
             continue;
         if (!isCorrect(text.mid(start, end - start)))
             ranges.append({static_cast<int>(start), static_cast<int>(end - start)});

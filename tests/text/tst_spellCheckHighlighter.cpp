@@ -99,6 +99,11 @@ void SpellCheckHighlighterTest::check_underlinesMisspeltWords_data()
     plain("accented letters stay in their word", QStringLiteral("a gem\u00FCtlich cafe"),
           {QStringLiteral("gem\u00FCtlich")});
     plain("hyphen splits words", "well-knwon", {"knwon"});
+    // Addresses, paths, file names and doc tags are names even in prose; a full stop ends a word.
+    plain("names in prose",
+          "See https://developer.wordpress.org/themse, editor-style.css and img/wrold.png, "
+          "@subpackage Twenty. A wrold.",
+          {"wrold"});
     plain("line too long to check",
           QString("wrold ").repeated(SpellCheckHighlighter::longestCheckedLine / 6 + 1), {});
 
