@@ -26,6 +26,14 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'_' || isApostrophe(c);
 }
 
+// Whether the character at i is a dot inside a name ("main.scss", "wordpress.org"), not a full
+// stop: letters or digits on both sides.
+bool isDotInName(QStringView text, qsizetype i)
+{
+    return text[i] == u'.' && i > 0 && i + 1 < text.size() && text[i - 1].isLetterOrNumber() &&
+           text[i + 1].isLetterOrNumber();
+}
+
 // Whether the word from start to end lies in an address, a path or a file name
 // ("developer.wordpress.org", "editor-style.css", "assets/img") or is a doc comment's tag
 // ("@subpackage"): such words are names, not prose, even in a comment.
@@ -40,8 +48,8 @@ bool isInName(QStringView text, qsizetype start, qsizetype end)
     const QStringView run = text.sliced(from, to - from);
     if (run.startsWith(u'@') || run.contains(u'/') || run.contains(u'\\'))
         return true;
-    for (qsizetype i = 1; i + 1 < run.size(); ++i) {
-        if (run[i] == u'.' && run[i - 1].isLetterOrNumber() && run[i + 1].isLetterOrNumber())
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        if (isDotInName(run, i))
             return true;
     }
     return false;
@@ -79,11 +87,8 @@ bool readsAsSentence(QStringView content)
             continue;
         }
         if (c == u'.') {
-            const bool ending = i > 0 && i + 1 < content.size() &&
-                                content[i - 1].isLetterOrNumber() &&
-                                content[i + 1].isLetterOrNumber();
-            if (ending)
-                return false;
+            if (isDotInName(content, i))
+                return false; // a file ending
             continue;
         }
         if (!QStringView(u",!?;:'\u2019\"()-\u2013\u2014&").contains(c))
